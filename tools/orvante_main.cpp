@@ -1,0 +1,3 @@
+int WinMain();
+
+int main() { return WinMain(); }
