@@ -733,7 +733,7 @@ const ScriptEntry stageScript[kScriptStages][kScriptEntriesPerStage] = {
         {  101,  -100,  -300,   256,    402},
         {  101,   100,  -300,   256,    402},
         {  104,     0,  -300,   256,    404},
-        // calm before the mid-boss
+        // calm before the mid-boss, a last pod
         {  201,     0,  -300,    16,    408},
         {  101,  -200,  -300,   256,    412},
         {  101,   200,  -300,   256,    412},
@@ -747,7 +747,7 @@ const ScriptEntry stageScript[kScriptStages][kScriptEntriesPerStage] = {
         {  113,     0,  -300,     0,    440},
         { 4104,  -300,   150,     0,    444},
         {  201,     0,  -300,     9,    448},
-        {  101,     0,  -300,   256,    452},
+        {  102,     0,  -300,   256,    452},
         // mid-boss
         {   21,     0,  -420,     0,    460},
         // === second section ===
@@ -851,7 +851,7 @@ const ScriptEntry stageScript[kScriptStages][kScriptEntriesPerStage] = {
         { 3101,     0,  -300,   256,  10239},
         { 1101,  -200,  -300,   256,  10240},
         {  205,     0,  -300,   256,  10242},
-        {  104,     0,  -300,   256,  10244},
+        {  102,     0,  -300,   256,  10244},
         {  201,     0,  -300,     9,  10245},
         // final boss
         {  100,     0,  -300,     1,  10250},
