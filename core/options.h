@@ -6,13 +6,21 @@
 #include <string>
 #include <vector>
 
+// The files in start-up reading order.
+enum OptionFile {
+    OPTION_SCORE_EASY = 0, OPTION_SCORE_NORMAL, OPTION_SCORE_HARD, OPTION_SCORE_INSANE,
+    OPTION_PRACTICE_EASY, OPTION_PRACTICE_NORMAL, OPTION_PRACTICE_HARD, OPTION_PRACTICE_INSANE,
+    OPTION_COSTUME_ROW_1, OPTION_COSTUME_ROW_2, OPTION_COSTUME_ROW_3, OPTION_COSTUME_ROW_4,
+    OPTION_COSTUME_CHOICE, OPTION_PROGRESS, OPTION_PAD,
+    OPTION_FILE_COUNT
+};
+
 enum {
     HIGH_SCORE_MAX = 99999999,
     PRACTICE_LIMIT_DEFAULT = 6,
 };
 
-// All fifteen, in start-up order: scores, practice limits, costume rows 1-4, costume choice,
-// progress, pad option.
+// All fifteen, in start-up order.
 void ReadOptionFiles();
 
 void WriteScoreFile(int32_t difficulty);      // highScore[difficulty]
@@ -21,6 +29,13 @@ void WriteCostumeFiles();                     // costumeAvailable rows 1-4
 void WriteProgressFile();                     // bestStageReached
 void WriteCostumeChoiceFile();                // costumeChoice
 void WritePadOptionFile();                    // keyboardOnly
+
+const char* OptionFilePath(int32_t file);
+// Stores a number read from a file into the file's values, keeping values the game could not
+// use at their defaults.
+void StoreOptionValue(int32_t file, int32_t value);
+// The number a file is written with.
+int32_t OptionValue(int32_t file);
 
 // Formatted extraction of one decimal number: leading white space, an optional sign, digits;
 // the rest is ignored. false (value untouched) when no number fits in 32 bits.
