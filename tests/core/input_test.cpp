@@ -42,7 +42,7 @@ struct HeldCase {
     int32_t playBits;  // the six play bits the recorded byte gives back
 };
 
-// Pad words as the kit's default map gives them: X is button 2 (0x20), C button 3 (0x40).
+// Pad words as the kit's key map gives them: X as the warp bit (0x20), C as pad button 3 (0x40).
 const HeldCase HELD_CASES[] = {
     {"nothing", 0, 0, 0, 0x00, 0x00, 0x00},
     {"C alone: warp, button 3 stays", 0x40, 0, 0, 0x60, 0x60, 0x20},
