@@ -23,6 +23,8 @@ extern const int32_t backgroundMap[kScriptStages][kBackgroundRows];
 // Indexed by stage number 1..6 (entry 0 unused): rows at or past the bound fall back by the length.
 extern const int32_t backgroundLoopBound[kScriptStages + 1];
 extern const int32_t backgroundLoopLength[kScriptStages + 1];
+// The tile id of map row `row` of the current stage, after the loop; 0 for rows off the map.
+int32_t BackgroundTileAt(int32_t row);
 
 // Sub-pixel remainders (0..1023) of scrollPosition, backgroundScroll and farScroll; the positions,
 // speeds, scriptIndex and scriptGate live with the other shared globals.
