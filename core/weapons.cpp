@@ -1,5 +1,4 @@
 #include "core/weapons.h"
 
-// Placeholders until the mounts' weapons land: the arms keep their angles and no mount fires.
-void SetArmAngles(int32_t) {}
+// Placeholder until the mounts' weapons land: no mount fires.
 void FireMountWeapon(int32_t, int32_t, int32_t, int32_t) {}

@@ -264,7 +264,9 @@ TEST_F(PlayerStep, DeathRespawnReentryAndBackInPlay)
         ASSERT_EQ(replayIndex, readIndex) << "frame " << frame;
         ASSERT_EQ(fireLevel, 0);
         ASSERT_EQ(Player()->y, reentryTimer * 4096 - 409600);
-        if (frame < 50) ASSERT_EQ(respawnTimer, frame + 1);
+        if (frame < 50) {
+            ASSERT_EQ(respawnTimer, frame + 1);
+        }
     }
     EXPECT_EQ(respawnTimer, 0);
     EXPECT_EQ(reentryTimer, 131);

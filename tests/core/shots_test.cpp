@@ -122,7 +122,7 @@ TEST_F(ShotUpdate, FireShotRefusesBusySlotsAndSlotsOutsideThePool)
     EXPECT_EQ(shotPool.shotType[3], 0);
     EXPECT_EQ(shotPool.shotX[3], 1);
     EXPECT_EQ(soundCooldown[SOUND_SHOT], 0);
-    for (int32_t slot : {-1, SHOT_SLOT_COUNT, 119, 135}) {
+    for (int32_t slot : {-1, int32_t(SHOT_SLOT_COUNT), 119, 135}) {
         EXPECT_EQ(IsShotSlotFree(slot), 0) << slot;
         EXPECT_EQ(FireShot(slot, 0, 1, 2, 768, 0), 0) << slot;
     }
