@@ -1,0 +1,5 @@
+// Reading the controls.
+#pragma once
+#include <cstdint>
+
+int32_t ReadInput();

@@ -1,0 +1,4 @@
+// The player's ship.
+#pragma once
+
+void UpdatePlayer();

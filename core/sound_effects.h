@@ -1,0 +1,4 @@
+// The 36 sound effects.
+#pragma once
+
+void LoadSoundEffects();

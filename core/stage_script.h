@@ -1,0 +1,5 @@
+// The stage script and scrolling.
+#pragma once
+#include <cstdint>
+
+extern int32_t scrollRemainder, backgroundScrollRemainder, farScrollRemainder;
