@@ -24,8 +24,11 @@ void PlaceStageStart();       // boss timer, player and arms at their start, per
 void UpdateWorld();           // one frame's updates, companion, boss timer and closing ring
 int32_t RunPlayFrame();       // one pass of the frame loop; 1 when the stage pass must end
 void EndStagePass();          // the clears and the roulette after a stage pass
-int32_t PlayStages();         // the stage loop of one game
+void PlayStages();            // the stage loop of one game
 int32_t EndGame();            // the end of a game: 1 when the program must shut down
+
+// Milliseconds from `since` to `now` on the kit's 31-bit clock, across a wrap.
+int32_t ClockElapsed(int32_t since, int32_t now);
 
 // At a stage clear in normal play: progress and the costume a first clear of stage 2, 4 or 6 wins.
 void UnlockStageCostumes();

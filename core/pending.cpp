@@ -1,0 +1,168 @@
+// Placeholders for functions whose own modules have not landed yet, grouped by the header that
+// declares them. Each keeps the program running with a neutral result; delete a group as soon as
+// its module lands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/objects.h"
+
+// Tests may replace this to watch which placeholders run, and in which order.
+__attribute__((weak)) void NotePendingCall(const char*) {}
+
+// ---- platform/kit.h
+#include "platform/kit.h"
+static int32_t placeholderClock;
+int SetWindowTitle(const char*) { return 0; }
+int ChangeWindowMode(int) { return 0; }
+int AllowWindowResize(int, int) { return 0; }
+int EnableLogFile(int) { return 0; }
+int StartPlatform() { return 0; }
+int SetDisplayMode(int, int, int, int) { return 0; }
+int PumpWindowMessages() { return 0; }
+int PresentFrame() { return 0; }
+int SelectDrawTarget(int) { return 0; }
+int ClearDrawTarget() { return 0; }
+int32_t ReadMillisecondClock() { return placeholderClock; }
+void SleepMilliseconds(int32_t ms) { placeholderClock = (placeholderClock + ms) & 0x7FFFFFFF; }
+int ShutDownPlatform() { return 0; }
+int AskYesNo(const char*, const char*) { return 0; }
+int SetTransparentColor(int, int, int) { return 0; }
+ImageHandle LoadImageFile(const char*, int) { return -1; }
+int ReleaseHandle(int32_t, int) { return 0; }
+int ReleaseAllImages(int) { return 0; }
+int DrawImageAt(int, int, ImageHandle, int) { return 0; }
+int SelectMidiPlayback(int) { return 0; }
+int ReleaseAllSounds(int) { return 0; }
+int IsKeyHeld(int) { return 0; }
+
+// ---- core/field_math.h
+#include "core/field_math.h"
+void BuildTrigTables() {}
+int32_t OffsetXAlongHeading(int32_t x, int32_t, int32_t, int32_t) { return x; }
+int32_t OffsetYAlongHeading(int32_t y, int32_t, int32_t, int32_t) { return y; }
+int32_t FieldToScreenX(int32_t x) { return x + 240 * 1024; }
+int32_t FieldToScreenY(int32_t y) { return y + 240 * 1024; }
+
+// ---- core/rules.h
+#include "core/rules.h"
+void KillPlayer(ObjectList*, int16_t, ObjectList*) { NotePendingCall("KillPlayer"); }
+void FillSoundCooldownFrames() {}
+void TickSoundCooldowns() {}
+
+// ---- core/input.h
+#include "core/input.h"
+int32_t ReadInput() { return 0; }
+
+// ---- core/options.h
+#include "core/options.h"
+void ReadOptionFiles() {}
+void WriteScoreFile(int32_t) { NotePendingCall("WriteScoreFile"); }
+void WriteCostumeFiles() { NotePendingCall("WriteCostumeFiles"); }
+void WriteProgressFile() { NotePendingCall("WriteProgressFile"); }
+
+// ---- core/pictures.h
+#include "core/pictures.h"
+ImageHandle bossSprites[32][16];
+ImageHandle enemySprites[32][16];
+void LoadCommonPictures() {}
+
+// ---- core/sound_effects.h
+#include "core/sound_effects.h"
+void LoadSoundEffects() {}
+
+// ---- core/music.h
+#include "core/music.h"
+void LoadMusicSet(int32_t) {}
+void PlayMusicSlot(int32_t) {}
+
+// ---- core/weapons.h
+#include "core/weapons.h"
+void SetArmAngles(int32_t) {}
+
+// ---- core/shots.h
+#include "core/shots.h"
+void UpdateShots(ShotManager*) { NotePendingCall("UpdateShots"); }
+
+// ---- core/player.h
+#include "core/player.h"
+void UpdatePlayer() { NotePendingCall("UpdatePlayer"); }
+
+// ---- core/effects.h
+#include "core/effects.h"
+void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
+void UpdateEffects(EffectManager* manager)
+{
+    NotePendingCall(manager == &sceneryManager ? "UpdateEffects(scenery)" : "UpdateEffects(sparks)");
+}
+
+// ---- core/items.h
+#include "core/items.h"
+void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
+
+// ---- core/draw_field.h
+#include "core/draw_field.h"
+void DrawFrame() { NotePendingCall("DrawFrame"); }
+
+// ---- core/stage_pictures.h
+#include "core/stage_pictures.h"
+void LoadStageGraphics(int32_t) {}
+
+// ---- core/stage_script.h
+#include "core/stage_script.h"
+int32_t scrollRemainder, backgroundScrollRemainder, farScrollRemainder;
+
+// ---- enemies/enemies.h
+#include "enemies/enemies.h"
+void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
+
+// ---- enemies/enemy_bullets.h
+#include "enemies/enemy_bullets.h"
+void UpdateEnemyBullets(EnemyBulletManager* manager)
+{
+    NotePendingCall(manager == &bulletManagerA ? "UpdateEnemyBullets(A)" : "UpdateEnemyBullets(B)");
+}
+
+// ---- enemies/stage_objects.h
+#include "enemies/stage_objects.h"
+void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
+
+// ---- enemies/shells.h
+#include "enemies/shells.h"
+void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
+
+// ---- bosses/bosses.h
+#include "bosses/bosses.h"
+void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
+
+// ---- frontend/dialogue.h
+#include "frontend/dialogue.h"
+void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
+
+// ---- frontend/scenes.h
+#include "frontend/scenes.h"
+int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
+void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
+void PlayEnding() { NotePendingCall("PlayEnding"); }
+void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
+
+// ---- frontend/title_menu.h
+#include "frontend/title_menu.h"
+// Starts a normal game on NORMAL from stage 1, as choosing START would.
+void RunTitleMenu()
+{
+    NotePendingCall("RunTitleMenu");
+    missCount = 0;
+    gameResult = GAME_RESULT_NONE;
+    leaveStage = 0;
+    wonCostume[0] = wonCostume[1] = -1;
+    playMode = PLAY_MODE_NORMAL;
+    difficulty = DIFFICULTY_NORMAL;
+    stage = 1;
+    stageFrame = 0;
+}
+
+// ---- frontend/results.h
+#include "frontend/results.h"
+void ShowResults(int32_t) { NotePendingCall("ShowResults"); }
