@@ -22,6 +22,7 @@ void BeginStagePass();        // head of a stage pass
 void SetUpStage();            // set-up before the stage's first frame, then its pictures and music
 void PlaceStageStart();       // boss timer, player and arms at their start, per-stage refills
 void UpdateWorld();           // one frame's updates, companion, boss timer and closing ring
+int32_t AfterFrameTests();    // Escape, Space, replay stop and stage clear after a frame; 1 = leave
 int32_t RunPlayFrame();       // one pass of the frame loop; 1 when the stage pass must end
 void EndStagePass();          // the clears and the roulette after a stage pass
 void PlayStages();            // the stage loop of one game

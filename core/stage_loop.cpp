@@ -189,14 +189,8 @@ static void AdvanceAfterClear()
     }
 }
 
-int32_t RunPlayFrame()
+int32_t AfterFrameTests()
 {
-    if (leaveStage != 0) return 1;
-    CountPlayFrame();
-    UpdateWorld();
-    if (stage >= 1) DrawFrame();
-    if (EndFrame() == -1) return 1;
-
     // Escape is remembered, so the end of the game cannot read the key differently.
     if (IsKeyHeld(KEY_ESCAPE) == 1) escapePressed = 1;
     if (escapePressed == 1 || windowClosed == 1) {
@@ -224,6 +218,16 @@ int32_t RunPlayFrame()
     if (clearTally > 240) invincibleTimer = 10;
     if (clearTally > 450) AdvanceAfterClear();
     return 0;
+}
+
+int32_t RunPlayFrame()
+{
+    if (leaveStage != 0) return 1;
+    CountPlayFrame();
+    UpdateWorld();
+    if (stage >= 1) DrawFrame();
+    if (EndFrame() == -1) return 1;
+    return AfterFrameTests();
 }
 
 void EndStagePass()
