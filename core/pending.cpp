@@ -2,40 +2,12 @@
 // declares them. Each keeps the program running with a neutral result; delete a group as soon as
 // its module lands.
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "core/globals.h"
 #include "core/objects.h"
 
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
-
-// ---- platform/kit.h
-#include "platform/kit.h"
-static int32_t placeholderClock;
-int SetWindowTitle(const char*) { return 0; }
-int ChangeWindowMode(int) { return 0; }
-int AllowWindowResize(int, int) { return 0; }
-int EnableLogFile(int) { return 0; }
-int StartPlatform() { return 0; }
-int SetDisplayMode(int, int, int, int) { return 0; }
-int PumpWindowMessages() { return 0; }
-int PresentFrame() { return 0; }
-int SelectDrawTarget(int) { return 0; }
-int ClearDrawTarget() { return 0; }
-int32_t ReadMillisecondClock() { return placeholderClock; }
-void SleepMilliseconds(int32_t ms) { placeholderClock = (placeholderClock + ms) & 0x7FFFFFFF; }
-int ShutDownPlatform() { return 0; }
-int AskYesNo(const char*, const char*) { return 0; }
-int SetTransparentColor(int, int, int) { return 0; }
-ImageHandle LoadImageFile(const char*, int) { return -1; }
-int ReleaseHandle(int32_t, int) { return 0; }
-int ReleaseAllImages(int) { return 0; }
-int DrawImageAt(int, int, ImageHandle, int) { return 0; }
-int SelectMidiPlayback(int) { return 0; }
-int ReleaseAllSounds(int) { return 0; }
-int IsKeyHeld(int) { return 0; }
 
 // ---- core/field_math.h
 #include "core/field_math.h"
