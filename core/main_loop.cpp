@@ -26,17 +26,6 @@ static int32_t QuitRequested()
     return IsKeyHeld(KEY_ESCAPE) == 1 || windowClosed == 1 || escapePressed == 1;
 }
 
-static void PrimeInputLatches()
-{
-    inputBits = ReadInput();
-    fireLatch = (inputBits & INPUT_FIRE) ? 1 : 0;
-    warpLatch = (inputBits & INPUT_WARP) ? 1 : 0;
-    upLatch = (inputBits & INPUT_UP) ? 1 : 0;
-    downLatch = (inputBits & INPUT_DOWN) ? 1 : 0;
-    leftLatch = (inputBits & INPUT_LEFT) ? 1 : 0;
-    rightLatch = (inputBits & INPUT_RIGHT) ? 1 : 0;
-}
-
 // Returns 0 when the kit cannot start.
 static int32_t StartUp()
 {
@@ -57,7 +46,8 @@ static int32_t StartUp()
     ReadOptionFiles();
     BuildTrigTables();
     BuildFamilyManagers();
-    PrimeInputLatches();
+    inputBits = ReadInput();
+    PrimeInputLatches(inputBits);
     difficulty = DIFFICULTY_NORMAL;
     FillSoundCooldownFrames();
     SelectMidiPlayback(1);

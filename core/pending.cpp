@@ -26,6 +26,13 @@ void TickSoundCooldowns() {}
 // ---- core/input.h
 #include "core/input.h"
 int32_t ReadInput() { return 0; }
+void PrimeInputLatches(int32_t) {}
+
+// ---- core/replay.h
+#include "core/replay.h"
+uint8_t replayBuffer[REPLAY_BUFFER_SIZE];
+void LoadReplayFile(const char*) {}
+bool SaveReplayFile(const char*) { return false; }
 
 // ---- core/options.h
 #include "core/options.h"
