@@ -42,7 +42,6 @@ int16_t armWeaponHistory[2][10] = {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 
 int16_t leftArmFireAngle = 640, rightArmFireAngle = 896;
 int16_t leftArmPlaceAngle = 512, rightArmPlaceAngle = 0;
 int32_t leftArmX, leftArmY, rightArmX, rightArmY;
-int32_t leftArmAimX, leftArmAimY, rightArmAimX, rightArmAimY;
 int32_t mountCooldown[3];
 int16_t burstStep[3];
 int16_t fireLevel;

@@ -63,8 +63,6 @@ extern int16_t armWeaponHistory[2][10];
 extern int16_t leftArmFireAngle, rightArmFireAngle;
 extern int16_t leftArmPlaceAngle, rightArmPlaceAngle;
 extern int32_t leftArmX, leftArmY, rightArmX, rightArmY;
-// Where each arm eases toward; the shot update writes them, the player step reads them.
-extern int32_t leftArmAimX, leftArmAimY, rightArmAimX, rightArmAimY;
 extern int32_t mountCooldown[3];
 extern int16_t burstStep[3];
 extern int16_t fireLevel;

@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "core/pictures.h"
 #include "core/rules.h"
+#include "core/shots.h"
 #include "core/sound_effects.h"
 #include "core/stage_script.h"
 #include "core/statdump.h"
@@ -49,7 +50,7 @@ static int32_t StartUp()
     inputBits = ReadInput();
     PrimeInputLatches(inputBits);
     difficulty = DIFFICULTY_NORMAL;
-    FillSoundCooldownFrames();
+    SetSoundCooldownLengths();
     SelectMidiPlayback(1);
     ReleaseAllSounds(0);
     LoadSoundEffects();

@@ -9,38 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- core/field_math.h
-#include "core/field_math.h"
-void BuildTrigTables() {}
-int32_t OffsetXAlongHeading(int32_t x, int32_t, int32_t, int32_t) { return x; }
-int32_t OffsetYAlongHeading(int32_t y, int32_t, int32_t, int32_t) { return y; }
-int32_t FieldToScreenX(int32_t x) { return x + 240 * 1024; }
-int32_t FieldToScreenY(int32_t y) { return y + 240 * 1024; }
-
-// ---- core/rules.h
-#include "core/rules.h"
-void KillPlayer(ObjectList*, int16_t, ObjectList*) { NotePendingCall("KillPlayer"); }
-void FillSoundCooldownFrames() {}
-void TickSoundCooldowns() {}
-
-// ---- core/input.h
-#include "core/input.h"
-int32_t ReadInput() { return 0; }
-void PrimeInputLatches(int32_t) {}
-
-// ---- core/replay.h
-#include "core/replay.h"
-uint8_t replayBuffer[REPLAY_BUFFER_SIZE];
-void LoadReplayFile(const char*) {}
-bool SaveReplayFile(const char*) { return false; }
-
-// ---- core/options.h
-#include "core/options.h"
-void ReadOptionFiles() {}
-void WriteScoreFile(int32_t) { NotePendingCall("WriteScoreFile"); }
-void WriteCostumeFiles() { NotePendingCall("WriteCostumeFiles"); }
-void WriteProgressFile() { NotePendingCall("WriteProgressFile"); }
-
 // ---- core/pictures.h
 #include "core/pictures.h"
 ImageHandle bossSprites[32][16];
@@ -49,6 +17,7 @@ void LoadCommonPictures() {}
 
 // ---- core/sound_effects.h
 #include "core/sound_effects.h"
+SoundHandle soundHandles[38];
 void LoadSoundEffects() {}
 
 // ---- core/music.h
@@ -59,14 +28,6 @@ void PlayMusicSlot(int32_t) {}
 // ---- core/weapons.h
 #include "core/weapons.h"
 void SetArmAngles(int32_t) {}
-
-// ---- core/shots.h
-#include "core/shots.h"
-void UpdateShots(ShotManager*) { NotePendingCall("UpdateShots"); }
-
-// ---- core/player.h
-#include "core/player.h"
-void UpdatePlayer() { NotePendingCall("UpdatePlayer"); }
 
 // ---- core/effects.h
 #include "core/effects.h"
@@ -88,9 +49,12 @@ void DrawFrame() { NotePendingCall("DrawFrame"); }
 #include "core/stage_pictures.h"
 void LoadStageGraphics(int32_t) {}
 
-// ---- core/stage_script.h
+// ---- core/stage_script.h (the tables of core/stage_tables.cpp): empty scripts, blank background
 #include "core/stage_script.h"
-int32_t scrollRemainder, backgroundScrollRemainder, farScrollRemainder;
+extern const ScriptEntry stageScript[kScriptStages][kScriptEntriesPerStage] = {};
+extern const int32_t backgroundMap[kScriptStages][kBackgroundRows] = {};
+extern const int32_t backgroundLoopBound[kScriptStages + 1] = {};
+extern const int32_t backgroundLoopLength[kScriptStages + 1] = {};
 
 // ---- enemies/enemies.h
 #include "enemies/enemies.h"

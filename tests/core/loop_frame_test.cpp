@@ -28,9 +28,10 @@ struct LoopFrameTest : ::testing::Test {
     void TearDown() override { stage = 0; }
 };
 
+// The families whose updates are still placeholders; the player's step shows itself through
+// frameClock, which it raises on every step.
 const Calls kFamilyOrder = {
-    "UpdatePlayer", "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateShots",
-    "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)", "UpdateParticles", "UpdateItems", "UpdateStageObjects",
+    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)", "UpdateParticles", "UpdateItems", "UpdateStageObjects",
     "UpdateEffects(sparks)", "UpdateEffects(scenery)", "UpdateShells",
 };
 
@@ -41,17 +42,18 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         int16_t warp;
         int32_t tally, stageNumber;
         Calls expected;
+        bool playerSteps;
     };
     Calls stageSix = kFamilyOrder;
-    stageSix.erase(stageSix.begin() + 11);   // no scenery on the last stage
+    stageSix.erase(std::find(stageSix.begin(), stageSix.end(), "UpdateEffects(scenery)"));   // not on stage 6
     const Case cases[] = {
-        {"normal", 0, 0, 1, kFamilyOrder},
-        {"last stage", 0, 0, 6, stageSix},
-        {"early tally", 0, 250, 1, kFamilyOrder},
-        {"warp", 5, 0, 1, {"UpdatePlayer"}},
-        {"warp in early tally", 5, 250, 1, {"UpdatePlayer"}},
-        {"tally screen", 0, 251, 1, {}},
-        {"warp on tally screen", 5, 251, 1, {}},
+        {"normal", 0, 0, 1, kFamilyOrder, true},
+        {"last stage", 0, 0, 6, stageSix, true},
+        {"early tally", 0, 250, 1, kFamilyOrder, true},
+        {"warp", 5, 0, 1, {}, true},
+        {"warp in early tally", 5, 250, 1, {}, true},
+        {"tally screen", 0, 251, 1, {}, false},
+        {"warp on tally screen", 5, 251, 1, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,8 +62,10 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         clearTally = c.tally;
         stage = c.stageNumber;
         nearestBulletDistance = 3;
+        int32_t clock = frameClock;
         UpdateWorld();
         EXPECT_EQ(PendingCalls(), c.expected);
+        EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
         EXPECT_EQ(nearestBulletDistance, 640);
     }
 }
@@ -126,9 +130,11 @@ TEST_F(LoopFrameTest, ClosingRingKillsThePlayerInsideItEveryFrame)
     UpdateWorld();   // radius 16: outside
     EXPECT_EQ(missCount, 0);
     UpdateWorld();   // radius 32: inside
+    EXPECT_EQ(missCount, 1);
+    EXPECT_EQ(Player()->hitPoints, 0);   // the ring takes every life
+    ringRadius = 2000;                   // wherever the dead player went, it is still inside
     UpdateWorld();
     EXPECT_EQ(missCount, 2);
-    EXPECT_EQ(std::count(PendingCalls().begin(), PendingCalls().end(), "KillPlayer"), 2);
     for (int32_t i = 0; i < 200; ++i) UpdateWorld();
     EXPECT_EQ(ringRadius, 2400);
 }

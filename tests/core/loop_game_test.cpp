@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/objects.h"
+#include "core/shots.h"
 #include "core/stage_script.h"
 #include "platform/random.h"
 #include "tests/core/loop_trace.h"
@@ -120,30 +123,59 @@ TEST_F(LoopCostumeTest, OnlyAFirstClearOfStageTwoFourOrSixInNormalPlayUnlocks)
 
 // ---- end of a game ----------------------------------------------------------------------------
 
-TEST(LoopEndGameTest, WhatEachEndingSavesAndShows)
+// Runs in a scratch folder holding an empty Option folder, so the option files show what was saved.
+struct LoopEndGameTest : ::testing::Test {
+    std::filesystem::path home, scratch;
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvante-endgame-XXXXXX").string();
+        scratch = mkdtemp(pattern.data());
+        std::filesystem::current_path(scratch);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(scratch);
+        escapePressed = 0;
+        windowClosed = 0;
+        highScore[DIFFICULTY_NORMAL] = 0;
+    }
+    static std::string Saved()
+    {
+        std::string saved;
+        for (const char* name : {"score_normal", "avable1", "avaget"})
+            if (std::filesystem::exists(std::string("Option/") + name + ".dat")) saved += std::string(name) + " ";
+        return saved;
+    }
+};
+
+TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
 {
     struct Case {
         const char* name;
         int32_t mode, result, escape, closed, score, high;
-        Calls expected;
+        const char* saved;
+        Calls screens;
         int32_t shutDown;
     };
     const Case cases[] = {
-        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, {}, 1},
-        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, {}, 1},
-        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, {"WriteCostumeFiles", "WriteProgressFile"}, 0},
-        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100,
-         {"WriteScoreFile", "WriteCostumeFiles", "WriteProgressFile", "ShowResults"}, 0},
-        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100,
-         {"WriteCostumeFiles", "WriteProgressFile", "ShowResults"}, 0},
-        {"full clear", PLAY_MODE_NORMAL, 2, 0, 0, 500, 900,
-         {"WriteCostumeFiles", "WriteProgressFile", "PlayCutscene", "PlayEnding", "ShowResults"}, 0},
-        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, {"WriteProgressFile", "ShowResults"}, 0},
-        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, {"WriteProgressFile", "ShowResults"}, 0},
-        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, {"WriteProgressFile"}, 0},
+        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, "", {}, 1},
+        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, "", {}, 1},
+        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, "avable1 avaget ", {}, 0},
+        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ",
+         {"ShowResults"}, 0},
+        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", {"ShowResults"}, 0},
+        {"full clear", PLAY_MODE_NORMAL, 2, 0, 0, 500, 900, "avable1 avaget ",
+         {"PlayCutscene", "PlayEnding", "ShowResults"}, 0},
+        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", {"ShowResults"}, 0},
+        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", {"ShowResults"}, 0},
+        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("Option");
+        std::filesystem::create_directory("Option");
         PendingCalls().clear();
         playMode = c.mode;
         gameResult = c.result;
@@ -153,12 +185,10 @@ TEST(LoopEndGameTest, WhatEachEndingSavesAndShows)
         score = c.score;
         highScore[difficulty] = c.high;
         EXPECT_EQ(EndGame(), c.shutDown);
-        EXPECT_EQ(PendingCalls(), c.expected);
-        EXPECT_EQ(highScore[difficulty], c.expected.size() && c.expected[0] == "WriteScoreFile" ? c.score : c.high);
+        EXPECT_EQ(Saved(), c.saved);
+        EXPECT_EQ(PendingCalls(), c.screens);
+        EXPECT_EQ(highScore[difficulty], std::string(c.saved).find("score") == 0 ? c.score : c.high);
     }
-    escapePressed = 0;
-    windowClosed = 0;
-    highScore[DIFFICULTY_NORMAL] = 0;
 }
 
 // ---- two games in one run ---------------------------------------------------------------------
