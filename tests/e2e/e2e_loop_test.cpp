@@ -59,10 +59,8 @@ TEST(E2eLoopTest, EscapeSpaceAndCloseInPlay)
         EXPECT_EQ(Field(lines.back(), "result"), "0");
         EXPECT_EQ(Field(lines.back(), "frames"), c.frames);
         EXPECT_EQ(run.Read("Option/score_normal.dat"), "100\n");   // no game-over or clear: no score
-        if (!c.savesProgress) {
-            EXPECT_FALSE(run.Exists("Option/avaget.dat"));
-            EXPECT_FALSE(run.Exists("Option/avable1.dat"));
-        }
+        EXPECT_EQ(run.Exists("Option/avaget.dat"), c.savesProgress);
+        EXPECT_EQ(run.Exists("Option/avable1.dat"), c.savesProgress);
     }
 }
 
