@@ -49,13 +49,6 @@ void DrawFrame() { NotePendingCall("DrawFrame"); }
 #include "core/stage_pictures.h"
 void LoadStageGraphics(int32_t) {}
 
-// ---- core/stage_script.h (the tables of core/stage_tables.cpp): empty scripts, blank background
-#include "core/stage_script.h"
-extern const ScriptEntry stageScript[kScriptStages][kScriptEntriesPerStage] = {};
-extern const int32_t backgroundMap[kScriptStages][kBackgroundRows] = {};
-extern const int32_t backgroundLoopBound[kScriptStages + 1] = {};
-extern const int32_t backgroundLoopLength[kScriptStages + 1] = {};
-
 // ---- enemies/enemies.h
 #include "enemies/enemies.h"
 void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
