@@ -25,6 +25,9 @@ extern ImageHandle captionStrip;
 extern ImageHandle demoCaption;
 extern ImageHandle melScenePicture;
 extern ImageHandle overlayPicture;
+// common sheets that stage pictures cut from as well
+extern ImageHandle tekiSheet;
+extern ImageHandle bulletSheet;
 
 // the ship's centre inside its 52 x 65 picture
 extern int32_t shipOriginX;
