@@ -207,7 +207,7 @@ extern const PictureFile commonPictureFiles[] = {
     Whole("data/stand0.dds", &portraitSprites[0], 280, 397, ROLE_PORTRAIT, "ORVANTE"),
     Whole("data/stand0R.dds", &portraitSprites[7], 280, 397, ROLE_PORTRAIT, "ORVANTE R"),
     Sheet("data/fuki.dds", nullptr, fukiCuts, ROLE_WINDOW),
-    Whole("data/waku.bmp", &panelFrameSprite, 640, 480, ROLE_PANEL, "panel"),
+    Whole("data/waku.bmp", &panelFrameSprite, 160, 480, ROLE_PANEL, "panel"),
     Sheet("data/jiki_soubi.bmp", nullptr, jikiSoubiCuts, ROLE_ARM),
     Sheet("data/jiki.bmp", nullptr, jikiCuts, ROLE_SHIP),
     Sheet("data/jikigold.bmp", nullptr, jikigoldCuts, ROLE_SHIP),
