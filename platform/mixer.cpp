@@ -47,8 +47,8 @@ void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
     done += got;
     voice.position += got;
     if (got > 0) freshPass = false;
-    if (got == want) continue;
-    // The end of the tune. A pass that gave nothing at all would loop forever.
+    if (!voice.stream->AtEnd()) continue;
+    // A pass that gave nothing at all would loop forever.
     if (!voice.looping || freshPass || !voice.stream->Rewind()) {
       voice.playing = false;
       return;

@@ -17,11 +17,14 @@ struct PcmClip {
 };
 
 // A sound decoded while it plays. Read fills whole frames in the mixer's format and returns
-// how many it wrote; fewer than asked means the end was reached. Rewind starts it over.
+// how many it wrote; it writes fewer than asked only at the end. AtEnd tells, after a read,
+// that nothing more follows, so a once-sound stops on the call that plays its last frame.
+// Rewind starts it over.
 class SampleStream {
  public:
   virtual ~SampleStream() = default;
   virtual int Read(int16_t* out, int frames) = 0;
+  virtual bool AtEnd() const = 0;
   virtual bool Rewind() = 0;
 };
 

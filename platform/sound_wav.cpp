@@ -19,8 +19,7 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip) {
   bool ok = converter.Open(spec.format, spec.channels, spec.freq) &&
             converter.Put(data, static_cast<int>(length));
   SDL_FreeWAV(data);
-  if (!ok) return false;
-  converter.Flush();
+  if (!ok || !converter.Finish()) return false;
   clip.samples.clear();
   int16_t chunk[1024 * MIXER_CHANNELS];
   for (;;) {

@@ -50,7 +50,7 @@ struct VorbisStream::Impl {
   int channels = 0;
   long rate = 0;
   bool decoderDone = false;
-  bool flushed = false;
+  bool finished = false;
   bool broken = false;  // the stream broke off before its end
 
   ~Impl() {
@@ -102,26 +102,33 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::shared_ptr<const std::vect
 int VorbisStream::Read(int16_t* out, int frames) {
   Impl& s = *impl_;
   int done = 0;
-  while (done < frames) {
-    int got = s.converter.Get(out + done * MIXER_CHANNELS, frames - done);
-    done += got;
-    if (done == frames) break;
-    if (s.decoderDone) {
-      if (s.flushed) break;
-      s.converter.Flush();
-      s.flushed = true;
-    } else if (!s.DecodeMore()) {
-      s.decoderDone = true;
+  // Decodes on until the request is met and one more frame waits (or the tune is over), so
+  // that AtEnd is known the moment the last frame has been read.
+  while (done < frames || (s.converter.Available() == 0 && !s.finished)) {
+    if (done < frames) done += s.converter.Get(out + done * MIXER_CHANNELS, frames - done);
+    if (done == frames && s.converter.Available() > 0) break;
+    if (s.converter.Available() > 0) continue;
+    if (!s.decoderDone) {
+      if (!s.DecodeMore()) s.decoderDone = true;
+    } else if (!s.finished) {
+      if (!s.converter.Finish()) s.broken = true;
+      s.finished = true;
+    } else {
+      break;
     }
   }
   return done;
 }
 
+bool VorbisStream::AtEnd() const { return impl_->finished && impl_->converter.Available() == 0; }
+
 bool VorbisStream::Rewind() {
   Impl& s = *impl_;
   if (s.broken || ov_pcm_seek(&s.vorbis, 0) != 0) return false;
+  // Each pass is converted afresh, just as a tune decoded whole wraps to its first frame.
+  s.converter.Reset();
   s.decoderDone = false;
-  s.flushed = false;
+  s.finished = false;
   return true;
 }
 
@@ -151,10 +158,9 @@ bool DecodeVorbisWhole(std::shared_ptr<const std::vector<uint8_t>> bytes, PcmCli
   if (!stream) return false;
   clip.samples.clear();
   int16_t chunk[1024 * MIXER_CHANNELS];
-  for (;;) {
+  do {
     int got = stream->Read(chunk, 1024);
     clip.samples.insert(clip.samples.end(), chunk, chunk + got * MIXER_CHANNELS);
-    if (got < 1024) break;
-  }
+  } while (!stream->AtEnd());
   return !stream->BrokeOff();
 }

@@ -14,6 +14,7 @@ class VorbisStream : public SampleStream {
   static std::unique_ptr<VorbisStream> Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
   ~VorbisStream() override;
   int Read(int16_t* out, int frames) override;
+  bool AtEnd() const override;
   bool Rewind() override;
   // True when decoding stopped at damaged data rather than at the end.
   bool BrokeOff() const;

@@ -123,7 +123,7 @@ std::string WriteFixture(const std::string& name, const std::vector<uint8_t>& by
   std::filesystem::path path = folder / name;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
   return path.string();
