@@ -1,6 +1,7 @@
 // The headless run: frame count, closing, the present hook, the virtual clock, shots.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/png_write.h"
@@ -155,6 +156,7 @@ TEST(KitPng, TinyPictureSpansSeveralStoredBlocks)
 // The window path, on SDL's dummy video driver: the renderer target must draw too.
 TEST(KitWindowed, DummyDisplayDrawsAndPresents)
 {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);   // never a real display from a test
     HarnessReset();
     ChangeWindowMode(1);
     AllowWindowResize(1, 1);
