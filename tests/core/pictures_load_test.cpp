@@ -1,6 +1,9 @@
 // The common pictures and sound effects load back from the stand-in folder through the kit.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "../tools/mkdata_fixture.h"
 #include "core/asset_tables.h"
 #include "core/pictures.h"
@@ -10,20 +13,24 @@
 TEST(PicturesLoad, EveryCommonPictureAndCutLoadsWithNoFailedHandle) {
     WorkingFolder inside(StandInFolder());
     LoadCommonPictures();
+    // later cuts replace entries of earlier ones, so each entry keeps the size of its last cut
+    std::map<const ImageHandle*, std::pair<int, int>> lastSize;
     for (int32_t f = 0; f < commonPictureFileCount; f++) {
         const PictureFile& file = commonPictureFiles[f];
         SCOPED_TRACE(file.path);
-        if (file.whole != nullptr) EXPECT_GT(*file.whole, 0);
+        if (file.whole != nullptr) {
+            EXPECT_GT(*file.whole, 0);
+        }
         for (int c = 0; c < file.cutCount; c++)
-            for (int i = 0; i < file.cuts[c].count; i++) {
-                ImageHandle handle = file.cuts[c].target[i];
-                int width = 0, height = 0;
-                ASSERT_GT(handle, 0) << "cut " << c << " cell " << i;
-                GetImageSize(handle, &width, &height);
-                EXPECT_EQ(width, file.cuts[c].w) << "cut " << c << " cell " << i;
-                EXPECT_EQ(height, file.cuts[c].h) << "cut " << c << " cell " << i;
-            }
-        for (int n = 0; n < file.gridCount; n++) EXPECT_GT(file.grid[n], 0) << "cell " << n;
+            for (int i = 0; i < file.cuts[c].count; i++) lastSize[&file.cuts[c].target[i]] = {file.cuts[c].w, file.cuts[c].h};
+        for (int n = 0; n < file.gridCount; n++) lastSize[&file.grid[n]] = {file.cellWidth, file.cellHeight};
+    }
+    for (const auto& [entry, size] : lastSize) {
+        int width = 0, height = 0;
+        ASSERT_GT(*entry, 0);
+        GetImageSize(*entry, &width, &height);
+        EXPECT_EQ(width, size.first);
+        EXPECT_EQ(height, size.second);
     }
     EXPECT_EQ(shipOriginX, 26);
     EXPECT_EQ(shipOriginY, 33);
