@@ -4,8 +4,31 @@
 
 #include "platform/sound_convert.h"
 
+namespace {
+
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Every chunk must lie inside the file. SDL reserves a chunk's declared size before reading
+// it, so a damaged length would otherwise ask for gigabytes.
+bool ChunksFitInFile(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 12 || SDL_memcmp(bytes.data(), "RIFF", 4) != 0 || SDL_memcmp(&bytes[8], "WAVE", 4) != 0)
+    return false;
+  size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    uint64_t size = Read32(bytes, at + 4);
+    if (size > bytes.size() - at - 8) return false;
+    at += 8 + size + (size & 1);
+    if (at > bytes.size()) break;  // a missing pad byte at the very end is harmless
+  }
+  return true;
+}
+
+}  // namespace
+
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip) {
-  if (bytes.empty()) return false;
+  if (!ChunksFitInFile(bytes)) return false;
   // A cut-off file is refused rather than played short.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -1,5 +1,6 @@
 #include "sound_fixtures.h"
 
+#include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -120,7 +121,11 @@ std::vector<uint8_t> MakeOgg(int rate, int channels, const std::vector<float>& s
 std::string WriteFixture(const std::string& name, const std::vector<uint8_t>& bytes) {
   std::filesystem::path folder = std::filesystem::path(ORVANTE_BINARY_DIR) / "sound_fixtures";
   std::filesystem::create_directories(folder);
-  std::filesystem::path path = folder / name;
+  // CTest runs tests side by side, so each test writes under its own name.
+  std::string owner = "shared";
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    owner = std::string(test->test_suite_name()) + "." + test->name();
+  std::filesystem::path path = folder / (owner + "." + name);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f) {
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -15,7 +15,8 @@ std::vector<uint8_t> MakeWavFloat(int rate, int channels, const std::vector<floa
 // An Ogg Vorbis stream of the interleaved samples (-1..1).
 std::vector<uint8_t> MakeOgg(int rate, int channels, const std::vector<float>& samples);
 
-// Writes the bytes under the test build's scratch folder and returns the full path.
+// Writes the bytes under the test build's scratch folder, under the running test's name, and
+// returns the full path.
 std::string WriteFixture(const std::string& name, const std::vector<uint8_t>& bytes);
 
 // Every test of the sound layer starts from no sounds, the whole-decode load mode and a mixer

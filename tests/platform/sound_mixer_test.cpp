@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/harness.h"
 #include "platform/kit.h"
 #include "platform/sound_internal.h"
 #include "platform/sound_test_access.h"
@@ -156,7 +157,7 @@ TEST_F(SoundMixerTest, ReleasedAndInvalidHandlesAreSilentNoOps) {
   SoundHandle sound = LoadStereoWav("long.wav", Constant(1000, 1000));
   ASSERT_NE(sound, -1);
   StartSound(sound, SOUND_PLAY_LOOP, 1);
-  ReleaseSoundHandle(sound);
+  EXPECT_EQ(ReleaseHandle(sound, 0), 0);
   EXPECT_EQ(PullFrames(1)[0], 0);
   for (SoundHandle handle : {sound, 0, -1}) {
     SCOPED_TRACE(handle);
@@ -164,7 +165,7 @@ TEST_F(SoundMixerTest, ReleasedAndInvalidHandlesAreSilentNoOps) {
     StartSound(handle, SOUND_PLAY_ONCE, 1);
     HaltSound(handle);
     EXPECT_EQ(IsSoundPlaying(handle), 0);
-    ReleaseSoundHandle(handle);
+    ReleaseHandle(handle, 0);
   }
   SoundHandle next = LoadStereoWav("long.wav", Constant(1000, 1000));
   EXPECT_NE(next, sound);  // a stale handle never reaches a new sound
@@ -179,6 +180,24 @@ TEST_F(SoundMixerTest, ReleaseAllSoundsSilencesEverything) {
   EXPECT_EQ(IsSoundPlaying(a), 0);
   EXPECT_EQ(IsSoundPlaying(b), 0);
   EXPECT_EQ(PullFrames(1)[0], 0);
+}
+
+// The real present path of a headless run moves the mixer, 17 ms of sound per frame.
+TEST(SoundHeadlessTest, PresentsAdvanceTheMixerDeterministically) {
+  HarnessReset();
+  HarnessSetHeadless(true);
+  HarnessSetDrawing(false);
+  ASSERT_EQ(StartPlatform(), 0);
+  SoundHandle sound = LoadStereoWav("half_second.wav", Constant(22050, 1));
+  ASSERT_NE(sound, -1);
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  for (int frame = 1; frame <= 29; ++frame) PresentFrame();  // 493 ms
+  EXPECT_EQ(IsSoundPlaying(sound), 1);
+  PresentFrame();  // 510 ms
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+  ShutDownPlatform();
+  HarnessReset();
+  EXPECT_EQ(IsSoundPlaying(sound), 0);  // shutting down freed it
 }
 
 }  // namespace
