@@ -3,3 +3,6 @@
 #include "platform/kit.h"
 
 extern SoundHandle soundHandles[38];
+
+// Loads the 36 effects with their volumes, in number order.
+void LoadSoundEffects();
