@@ -25,10 +25,6 @@ void LoadSoundEffects() {}
 void LoadMusicSet(int32_t) {}
 void PlayMusicSlot(int32_t) {}
 
-// ---- core/weapons.h
-#include "core/weapons.h"
-void SetArmAngles(int32_t) {}
-
 // ---- core/effects.h
 #include "core/effects.h"
 void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
