@@ -48,7 +48,10 @@ inline void MoveShot(int32_t slot)
     shotPool.shotY[slot] += shotPool.shotVY[slot];
 }
 
-inline void SetShotRadius(int32_t slot, int32_t r) { shotPool.shotBoxHalfW[slot][0] = shotPool.shotBoxHalfH[slot][0] = r; }
+inline void SetShotRadius(int32_t slot, int32_t r)
+{
+    shotPool.shotBoxHalfW[slot][0] = shotPool.shotBoxHalfH[slot][0] = r;
+}
 
 inline void AdvanceShotAge(int32_t slot) { shotPool.shotAge[slot] = (shotPool.shotAge[slot] + 1) % SHOT_AGE_MODULUS; }
 

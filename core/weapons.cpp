@@ -78,28 +78,29 @@ struct WeaponKind {
 // Indexed by weapon kind 1-19; kind 8 starts the burst instead, rows 0 and 8 fire nothing. Kind 1
 // is the arm's version and kind 10 the left arm's; the ship and right arm versions follow.
 static const WeaponKind kWeaponKinds[20] = {
-    {0, TRY_ALL_FREE, 0, false, 0, {}},
-    {16, TRY_ACCEPTED, 4, false, 1, {{1, 0, 22, 0, 0}}},
-    {10, TRY_ALL_FREE, 4, false, 2, {{1, 21, 21, -64, 0}, {1, -21, 21, 64, 10}}},
-    {6, TRY_ALL_FREE, 4, false, 3, {{1, 0, 22, 0, 0}, {1, 28, -2, -256, 6}, {1, -28, -2, 256, 12}}},
-    {1, TRY_ALL_FREE, 2, false, 1, {{6, 0, 16, 0, 0}}},
-    {6, TRY_ACCEPTED, 8, false, 1, {{4, 0, 16, 0, 0}}},
-    {1, TRY_ALL_FREE, 0, false, 1, {{9, 0, 115, 0, 0}}},
-    {2, TRY_ALL_FREE, 4, true, 9,
+    {0, TRY_ALL_FREE, 0, false, 0, {}},   // 0
+    {16, TRY_ACCEPTED, 4, false, 1, {{1, 0, 22, 0, 0}}},   // 1
+    {10, TRY_ALL_FREE, 4, false, 2, {{1, 21, 21, -64, 0}, {1, -21, 21, 64, 10}}},   // 2
+    {6, TRY_ALL_FREE, 4, false, 3, {{1, 0, 22, 0, 0}, {1, 28, -2, -256, 6}, {1, -28, -2, 256, 12}}},   // 3
+    {1, TRY_ALL_FREE, 2, false, 1, {{6, 0, 16, 0, 0}}},   // 4
+    {6, TRY_ACCEPTED, 8, false, 1, {{4, 0, 16, 0, 0}}},   // 5
+    {1, TRY_ALL_FREE, 0, false, 1, {{9, 0, 115, 0, 0}}},   // 6
+    {2, TRY_ALL_FREE, 4, true, 9,   // 7
      {{1, 0, 22, 0, 0}, {1, 0, 22, -256, 2}, {1, 0, 22, -192, 4}, {1, 0, 22, -128, 6}, {1, 0, 22, -64, 8},
       {1, 0, 22, 64, 10}, {1, 0, 22, 128, 12}, {1, 0, 22, 192, 14}, {1, 0, 22, 256, 16}}},
-    {0, TRY_ALL_FREE, 0, false, 0, {}},
-    {16, TRY_ACCEPTED, 4, false, 1, {{10, 0, 22, 0, 0}}},
-    {10, TRY_ALL_FREE, 4, false, 1, {{11, 10, 0, -128, 0}}},
-    {1, TRY_ALL_FREE, 0, false, 1, {{19, 0, 0, 0, 0}}},
-    {5, TRY_ALL_FREE, 10, false, 2, {{12, 17, 12, -128, 0}, {12, -17, 12, 128, 8}}},
-    {1, TRY_ALL_FREE, 2, false, 2, {{13, 15, 9, -128, 0}, {13, -15, 9, 128, 8}}},
-    {1, TRY_ALL_FREE, 0, false, 4, {{15, 11, 19, 0, 0}, {15, -11, 19, 256, 4}, {15, 11, 19, 512, 8}, {15, -11, 19, 768, 12}}},
-    {1, TRY_ALL_FREE, 0, false, 1, {{16, 0, 0, 0, 0}}},
-    {3, TRY_ALL_FREE, 4, false, 3, {{17, 0, 17, 0, 0}, {17, 14, 6, -128, 6}, {17, -14, 6, 128, 12}}},
-    {16, TRY_ALL_FREE, 4, false, 3, {{0, 0, 39, 0, 0}, {0, 12, 39, -64, 60}, {0, -12, 39, 64, 80}}},
-    {16, TRY_ACCEPTED, 4, false, 1, {{18, 0, 39, 0, 0}}},
-    {16, TRY_ALL_FREE, 4, false, 3, {{18, 0, 39, 0, 0}, {18, 12, 39, -64, 60}, {18, -12, 39, 64, 80}}},
+    {0, TRY_ALL_FREE, 0, false, 0, {}},   // 8
+    {16, TRY_ACCEPTED, 4, false, 1, {{10, 0, 22, 0, 0}}},   // 9
+    {10, TRY_ALL_FREE, 4, false, 1, {{11, 10, 0, -128, 0}}},   // 10
+    {1, TRY_ALL_FREE, 0, false, 1, {{19, 0, 0, 0, 0}}},   // 11
+    {5, TRY_ALL_FREE, 10, false, 2, {{12, 17, 12, -128, 0}, {12, -17, 12, 128, 8}}},   // 12
+    {1, TRY_ALL_FREE, 2, false, 2, {{13, 15, 9, -128, 0}, {13, -15, 9, 128, 8}}},   // 13
+    {1, TRY_ALL_FREE, 0, false, 4,   // 14
+     {{15, 11, 19, 0, 0}, {15, -11, 19, 256, 4}, {15, 11, 19, 512, 8}, {15, -11, 19, 768, 12}}},
+    {1, TRY_ALL_FREE, 0, false, 1, {{16, 0, 0, 0, 0}}},   // 15
+    {3, TRY_ALL_FREE, 4, false, 3, {{17, 0, 17, 0, 0}, {17, 14, 6, -128, 6}, {17, -14, 6, 128, 12}}},   // 16
+    {16, TRY_ALL_FREE, 4, false, 3, {{0, 0, 39, 0, 0}, {0, 12, 39, -64, 60}, {0, -12, 39, 64, 80}}},   // 17
+    {16, TRY_ACCEPTED, 4, false, 1, {{18, 0, 39, 0, 0}}},   // 18
+    {16, TRY_ALL_FREE, 4, false, 3, {{18, 0, 39, 0, 0}, {18, 12, 39, -64, 60}, {18, -12, 39, 64, 80}}},   // 19
 };
 static const WeaponKind kShipBasicShot = {16, TRY_ACCEPTED, 4, false, 1, {{0, 0, 39, 0, 0}}};
 static const WeaponKind kRightArmBlade = {10, TRY_ALL_FREE, 4, false, 1, {{11, -10, 0, 128, 0}}};
@@ -138,7 +139,8 @@ static void FireVolley(const WeaponKind& w, int32_t mount, int32_t x, int32_t y,
             if (FireVolleyShot(w, w.shots[0], trySlot, mount, x, y, heading) == 0) continue;
         } else {
             if (!VolleySlotsFree(w, trySlot)) continue;
-            for (int32_t k = 0; k < w.shotCount; ++k) FireVolleyShot(w, w.shots[k], trySlot + w.shots[k].slot, mount, x, y, heading);
+            for (int32_t k = 0; k < w.shotCount; ++k)
+                FireVolleyShot(w, w.shots[k], trySlot + w.shots[k].slot, mount, x, y, heading);
         }
         mountCooldown[mount] = w.cooldown;
         return;
@@ -152,10 +154,10 @@ static void RunBurstStep(int32_t mount, int32_t x, int32_t y, int32_t heading, b
     if (step < 1 || mountCooldown[mount] > 0) return;
     if (step <= BURST_PAIRS && firing && mountWeapon[mount] == KIND_BURST) {
         int32_t first = MOUNT_SLOTS * mount;
-        FireShot(first + step - 1, 8, OffsetXAlongHeading(x, -19, 12, heading), OffsetYAlongHeading(y, -19, 12, heading),
-                 heading + 64, mount);
-        FireShot(first + step + 7, 8, OffsetXAlongHeading(x, 19, 12, heading), OffsetYAlongHeading(y, 19, 12, heading),
-                 heading - 64, mount);
+        FireShot(first + step - 1, 8, OffsetXAlongHeading(x, -19, 12, heading),
+                 OffsetYAlongHeading(y, -19, 12, heading), heading + 64, mount);
+        FireShot(first + step + 7, 8, OffsetXAlongHeading(x, 19, 12, heading),
+                 OffsetYAlongHeading(y, 19, 12, heading), heading - 64, mount);
     }
     mountCooldown[mount] = BURST_INTERVAL;
     step += 1;
