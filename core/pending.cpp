@@ -9,10 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- core/weapons.h
-#include "core/weapons.h"
-void SetArmAngles(int32_t) {}
-
 // ---- core/effects.h
 #include "core/effects.h"
 void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
