@@ -1,0 +1,129 @@
+// DDS pictures: uncompressed 24/32-bit with channel masks, and DXT1/3/5 blocks.
+#include <squish.h>
+
+#include <bit>
+#include <cstring>
+
+#include "platform/image_decode.h"
+
+namespace {
+
+constexpr size_t DDS_DATA_OFFSET = 128;   // magic + 124-byte header
+constexpr uint32_t DDSD_PITCH = 0x8;
+constexpr uint32_t DDPF_ALPHAPIXELS = 0x1;
+constexpr uint32_t DDPF_FOURCC = 0x4;
+constexpr uint32_t DDPF_RGB = 0x40;
+
+uint32_t ReadU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+constexpr uint32_t FourCC(char a, char b, char c, char d)
+{
+    return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 |
+           uint32_t(uint8_t(d)) << 24;
+}
+
+// One channel out of a packed pixel, scaled to 0..255 whatever the mask's width.
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint64_t top = 0;
+
+    explicit Channel(uint32_t m) : mask(m)
+    {
+        if (mask == 0) return;
+        shift = std::countr_zero(mask);
+        top = mask >> shift;
+    }
+    uint8_t Extract(uint32_t pixel, uint8_t absent) const
+    {
+        if (mask == 0) return absent;
+        uint64_t value = (pixel & mask) >> shift;
+        return static_cast<uint8_t>((value * 255 + top / 2) / top);
+    }
+};
+
+bool DecodeMasked(const uint8_t* header, const uint8_t* data, size_t dataSize, int width,
+                  int height, DecodedImage& image)
+{
+    uint32_t flags = ReadU32(header + 8);
+    uint32_t pitchField = ReadU32(header + 20);
+    uint32_t pfFlags = ReadU32(header + 80);
+    uint32_t bitCount = ReadU32(header + 88);
+    if (bitCount != 24 && bitCount != 32) return false;
+    uint32_t rMask = ReadU32(header + 92), gMask = ReadU32(header + 96);
+    uint32_t bMask = ReadU32(header + 100), aMask = ReadU32(header + 104);
+    if (rMask == 0 && gMask == 0 && bMask == 0) {
+        rMask = 0xFF0000;
+        gMask = 0xFF00;
+        bMask = 0xFF;
+    }
+    if (!(pfFlags & DDPF_ALPHAPIXELS) || bitCount == 24) aMask = 0;
+
+    const size_t bytesPerPixel = bitCount / 8;
+    const size_t rowBytes = size_t(width) * bytesPerPixel;
+    size_t pitch = rowBytes;
+    if ((flags & DDSD_PITCH) && pitchField >= rowBytes && pitchField <= rowBytes + 16) pitch = pitchField;
+    if (pitch * size_t(height - 1) + rowBytes > dataSize) return false;
+
+    const Channel r(rMask), g(gMask), b(bMask), a(aMask);
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(size_t(width) * height * 4, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = data + pitch * y;
+        uint8_t* dst = image.rgba.data() + size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x, src += bytesPerPixel, dst += 4) {
+            uint32_t pixel = src[0] | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+            if (bytesPerPixel == 4) pixel |= uint32_t(src[3]) << 24;
+            dst[0] = r.Extract(pixel, 0);
+            dst[1] = g.Extract(pixel, 0);
+            dst[2] = b.Extract(pixel, 0);
+            dst[3] = a.Extract(pixel, 255);
+        }
+    }
+    return true;
+}
+
+bool DecodeBlocks(uint32_t fourCC, const uint8_t* data, size_t dataSize, int width, int height,
+                  DecodedImage& image)
+{
+    int squishFlags;
+    size_t blockBytes;
+    switch (fourCC) {
+    case FourCC('D', 'X', 'T', '1'): squishFlags = squish::kDxt1; blockBytes = 8; break;
+    case FourCC('D', 'X', 'T', '3'): squishFlags = squish::kDxt3; blockBytes = 16; break;
+    case FourCC('D', 'X', 'T', '5'): squishFlags = squish::kDxt5; blockBytes = 16; break;
+    default: return false;
+    }
+    size_t blocks = size_t((width + 3) / 4) * size_t((height + 3) / 4);
+    if (blocks * blockBytes > dataSize) return false;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(size_t(width) * height * 4, 0);
+    squish::DecompressImage(image.rgba.data(), width, height, data, squishFlags);
+    return true;
+}
+
+}  // namespace
+
+bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image)
+{
+    if (size < DDS_DATA_OFFSET || std::memcmp(data, "DDS ", 4) != 0) return false;
+    const uint8_t* header = data;
+    if (ReadU32(header + 4) != 124) return false;
+    uint32_t height = ReadU32(header + 12);
+    uint32_t width = ReadU32(header + 16);
+    if (width == 0 || height == 0 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE) return false;
+    if (int64_t(width) * height > IMAGE_MAX_PIXELS) return false;
+
+    const uint8_t* pixels = data + DDS_DATA_OFFSET;
+    size_t pixelBytes = size - DDS_DATA_OFFSET;
+    uint32_t pfFlags = ReadU32(header + 80);
+    if (pfFlags & DDPF_FOURCC)
+        return DecodeBlocks(ReadU32(header + 84), pixels, pixelBytes, int(width), int(height), image);
+    if (pfFlags & DDPF_RGB) return DecodeMasked(header, pixels, pixelBytes, int(width), int(height), image);
+    return false;
+}

@@ -1,0 +1,149 @@
+// Files as the game names them. The game was written for a file system that ignores case
+// ("option/mihon.rpy" beside "Option/"), so a missing name is looked up again one folder at a
+// time, ignoring case.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/kit.h"
+#include "platform/platform_internal.h"
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::string Join(const std::string& folder, const std::string& name)
+{
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+// Case-insensitive match of `name` in `folder`; the first in byte order when several match.
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    bool any = false;
+    while (dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+        if (!any || found.compare(entry->d_name) > 0) found = entry->d_name;
+        any = true;
+    }
+    closedir(dir);
+    return any;
+}
+
+// Letters compare as capitals, as the original file system ordered its folders ("_" after
+// the letters); names equal but for case keep byte order so the result is always the same.
+bool LessIgnoringCase(const std::string& a, const std::string& b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const int x = std::toupper(static_cast<unsigned char>(a[i]));
+        const int y = std::toupper(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+}  // namespace
+
+std::string ResolvePath(const char* path)
+{
+    if (!path || !*path) return "";
+    std::string given(path);
+    std::replace(given.begin(), given.end(), '\\', '/');
+    if (Exists(given)) return given;
+
+    std::string resolved = given[0] == '/' ? "/" : "";
+    size_t start = 0;
+    while (start < given.size()) {
+        size_t end = given.find('/', start);
+        if (end == std::string::npos) end = given.size();
+        const std::string part = given.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        std::string next = Join(resolved, part);
+        std::string match;
+        if (part != "." && part != ".." && !Exists(next) && FindIgnoringCase(resolved, part, match))
+            next = Join(resolved, match);
+        resolved = next;
+    }
+    return resolved;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty()) return false;
+    struct stat info;
+    if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    FILE* file = std::fopen(resolved.c_str(), "rb");
+    if (!file) return false;
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool WriteWholeFile(const char* path, const void* data, size_t size)
+{
+    const std::string resolved = ResolvePath(path);
+    if (resolved.empty() || (size > 0 && !data)) return false;
+    const std::string temporary = resolved + ".tmp";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+
+    // A test may stop the write part-way, as a crash would: the temporary file stays behind
+    // and the old file is not touched.
+    const int64_t interruption = TakeWriteInterruption();
+    size_t toWrite = interruption >= 0 ? std::min<size_t>(size, size_t(interruption)) : size;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < toWrite) {
+        ssize_t wrote = write(fd, bytes + done, toWrite - done);
+        if (wrote <= 0) break;
+        done += size_t(wrote);
+    }
+    if (interruption >= 0) {
+        close(fd);
+        return false;
+    }
+    bool ok = done == size && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temporary.c_str(), resolved.c_str()) == 0) return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+std::vector<std::string> ListFolderFiles(const char* folder)
+{
+    std::vector<std::string> names;
+    const std::string resolved = ResolvePath(folder);
+    DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir)) {
+        struct stat info;
+        if (stat(Join(resolved, entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    return names;
+}

@@ -1,0 +1,44 @@
+// Control of the kit for the headless runner and the tests: headless runs, scripted input,
+// the start-up answer, pictures out, closing. The game's own code never includes this.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Back to a windowed, drawing, unscripted kit with no hook. Call before StartPlatform.
+void HarnessReset();
+// Set before StartPlatform: no window, virtual clock, scripted input, off-screen picture.
+void HarnessSetHeadless(bool headless);
+// Headless only: false skips every pixel (the draw calls still run and return).
+void HarnessSetDrawing(bool drawing);
+// The answer AskYesNo gives headless (default no).
+void HarnessSetAnswer(bool yes);
+
+// Held input from the pump made after `frame` presented frames, until the next entry.
+// Names: down left right up z x c a s d q w escape space kp2 kp4 kp6 kp8 mouse1 mouse2
+// pad1..pad10. False (and nothing added) for an unknown name or a frame out of order.
+bool HarnessAddInput(int32_t frame, const std::vector<std::string>& names, std::string* error);
+// Lines "FRAME NAME...", '#' starts a comment.
+bool HarnessLoadInputScript(const std::string& text, std::string* error);
+bool HarnessLoadInputFile(const char* path, std::string* error);
+
+// Saves the picture presented as frame `frame` (counted from 1) as PNG.
+void HarnessAddShot(int32_t frame, const std::string& pngPath);
+// The pump returns -1 once this many frames were presented (0 = never).
+void HarnessCloseAfterFrames(int32_t frames);
+// The pump returns -1 from its next call on.
+void HarnessRequestClose();
+int32_t HarnessPresentedFrames();
+
+// Called at every present with the number of the frame just presented (from 1).
+typedef void (*HarnessPresentHook)(int32_t frame);
+void HarnessSetPresentHook(HarnessPresentHook hook);
+
+// The back buffer as it stands.
+bool HarnessReadPixel(int x, int y, uint8_t rgb[3]);
+bool HarnessSavePicture(const char* pngPath);
+
+// The virtual clock's value at StartPlatform (default 0).
+void HarnessSetClockStart(int32_t ms);
+// Makes the next WriteWholeFile stop after this many bytes as if the program died there.
+void HarnessInterruptNextWrite(int64_t afterBytes);

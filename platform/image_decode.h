@@ -1,0 +1,21 @@
+// Turning picture files into RGBA pixels. Every reader checks sizes against the bytes it was
+// given, so a truncated or corrupt file is refused instead of read past its end.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;   // width * height * 4, rows top to bottom
+};
+
+// Larger pictures are refused; no picture of the game comes near this.
+constexpr int IMAGE_MAX_SIDE = 16384;
+constexpr int64_t IMAGE_MAX_PIXELS = 16 * 1024 * 1024;
+
+bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image);
+bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image);
+// Chooses the reader by the file's first bytes.
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& image);

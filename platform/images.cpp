@@ -1,0 +1,145 @@
+// Picture handles. A sheet lives as long as any handle cut from it, so releasing a sub-image
+// never frees its sheet, and releasing the sheet's own handle leaves its sub-images drawable.
+#include <cstring>
+
+#include "platform/gpu_target.h"
+#include "platform/handles.h"
+#include "platform/image_decode.h"
+#include "platform/kit.h"
+#include "platform/picture.h"
+#include "platform/platform_internal.h"
+#include "platform/sound_internal.h"
+
+namespace {
+
+// Slot i holds handle i + 1; freed slots are reused lowest first.
+std::vector<std::unique_ptr<Picture>> pictures;
+
+struct ColorKey {
+    bool set = false;
+    uint8_t r = 0, g = 0, b = 0;
+} colorKey;
+
+ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int height)
+{
+    auto picture = std::make_unique<Picture>();
+    picture->sheet = std::move(sheet);
+    picture->x = x;
+    picture->y = y;
+    picture->width = width;
+    picture->height = height;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!pictures[i]) {
+            pictures[i] = std::move(picture);
+            return static_cast<ImageHandle>(i + 1);
+        }
+    }
+    if (pictures.size() >= size_t(IMAGE_HANDLE_LAST)) return -1;
+    pictures.push_back(std::move(picture));
+    return static_cast<ImageHandle>(pictures.size());
+}
+
+std::shared_ptr<Sheet> LoadSheet(const char* path)
+{
+    if (!path) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return nullptr;
+    DecodedImage image;
+    if (!DecodeImage(bytes.data(), bytes.size(), image)) return nullptr;
+    if (colorKey.set) {
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            uint8_t* p = &image.rgba[i];
+            if (p[0] == colorKey.r && p[1] == colorKey.g && p[2] == colorKey.b) std::memset(p, 0, 4);
+        }
+    }
+    auto sheet = std::make_shared<Sheet>();
+    sheet->width = image.width;
+    sheet->height = image.height;
+    sheet->rgba = std::move(image.rgba);
+    GpuUploadSheet(*sheet);
+    return sheet;
+}
+
+}  // namespace
+
+Sheet::~Sheet()
+{
+    GpuDestroyTexture(texture);
+}
+
+const Picture* FindPicture(int32_t handle)
+{
+    if (!IsImageHandleRange(handle) || size_t(handle) > pictures.size()) return nullptr;
+    return pictures[handle - 1].get();
+}
+
+int SetTransparentColor(int r, int g, int b)
+{
+    colorKey.set = true;
+    colorKey.r = static_cast<uint8_t>(r);
+    colorKey.g = static_cast<uint8_t>(g);
+    colorKey.b = static_cast<uint8_t>(b);
+    return 0;
+}
+
+ImageHandle LoadImageFile(const char* path, int)
+{
+    std::shared_ptr<Sheet> sheet = LoadSheet(path);
+    if (!sheet) return -1;
+    int width = sheet->width, height = sheet->height;
+    return Store(std::move(sheet), 0, 0, width, height);
+}
+
+int LoadImageGrid(const char* path, int count, int across, int, int cellWidth, int cellHeight,
+                  ImageHandle* handles)
+{
+    if (!handles || count <= 0) return -1;
+    std::shared_ptr<Sheet> sheet = LoadSheet(path);
+    if (!sheet || across <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+        for (int i = 0; i < count; ++i) handles[i] = -1;
+        return -1;
+    }
+    for (int i = 0; i < count; ++i)
+        handles[i] = Store(sheet, (i % across) * cellWidth, (i / across) * cellHeight, cellWidth, cellHeight);
+    return 0;
+}
+
+ImageHandle MakeSubImage(int x, int y, int width, int height, ImageHandle source)
+{
+    const Picture* parent = FindPicture(source);
+    if (!parent || width <= 0 || height <= 0 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE) return -1;
+    if (x < -IMAGE_MAX_SIDE || x > IMAGE_MAX_SIDE || y < -IMAGE_MAX_SIDE || y > IMAGE_MAX_SIDE) return -1;
+    return Store(parent->sheet, parent->x + x, parent->y + y, width, height);
+}
+
+int ReleaseHandle(int32_t handle, int)
+{
+    if (IsSoundHandleRange(handle)) {
+        ReleaseSoundHandle(handle);
+        return 0;
+    }
+    if (!FindPicture(handle)) return -1;
+    pictures[handle - 1].reset();
+    return 0;
+}
+
+int ReleaseAllImages(int)
+{
+    pictures.clear();
+    return 0;
+}
+
+int GetImageSize(ImageHandle handle, int* width, int* height)
+{
+    const Picture* picture = FindPicture(handle);
+    if (!picture) return -1;
+    if (width) *width = picture->width;
+    if (height) *height = picture->height;
+    return 0;
+}
+
+void ResetPictureState()
+{
+    pictures.clear();
+    colorKey = ColorKey();
+}

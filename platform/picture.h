@@ -1,0 +1,23 @@
+// Pictures inside the kit: a sheet holds the pixels, every handle is a rectangle of a sheet.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SDL_Texture;
+
+struct Sheet {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    SDL_Texture* texture = nullptr;   // the window's copy, when there is a window
+    ~Sheet();
+};
+
+// A sub-image may reach outside its sheet; the part outside is transparent.
+struct Picture {
+    std::shared_ptr<Sheet> sheet;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+const Picture* FindPicture(int32_t handle);

@@ -1,0 +1,33 @@
+// Shared between the kit's own files; the game never includes this.
+#pragma once
+#include <cstdint>
+
+// True when the kit runs without a window: virtual clock, scripted input, off-screen picture.
+bool PlatformIsHeadless();
+// False when a headless run skips every pixel (the game's draw calls still run and return).
+bool PlatformDrawsPixels();
+// Between StartPlatform and ShutDownPlatform.
+bool PlatformStarted();
+
+// Headless bookkeeping kept by the harness side.
+int HeadlessAnswer();
+bool HeadlessWindowClosed();        // a close was requested or the frame limit is reached
+void HeadlessOnStart();
+void HeadlessOnPresent();           // after the presented frame is counted
+int32_t PresentedFrameCount();
+void CountPresentedFrame();
+void RunPresentHook();
+struct InputSnapshot;
+void HeadlessInputForFrame(int32_t presentedFrames, InputSnapshot& snapshot);
+
+// Clock
+void AdvanceVirtualClock(int32_t ms);
+void ResetVirtualClock();
+
+// Files: the interruption point of the next write, for tests (-1 = none).
+int64_t TakeWriteInterruption();
+void SetVirtualClockStart(int32_t ms);
+void ResetDrawState();
+void ResetPictureState();   // frees every picture and forgets the transparent colour
+void StartInput();
+void StopInput();

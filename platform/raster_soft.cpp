@@ -1,0 +1,179 @@
+// The headless picture: plain RGB memory and our own blending, so every pixel is exactly
+//   a = texel alpha * amount / 255 (truncated)
+//   alpha:    out = (src * a + dst * (255 - a)) / 255, rounded to nearest
+//   additive: out = min(255, dst + src * a / 255 rounded to nearest)
+// with the tint applied to the source first: src = channel * tint / 255, rounded to nearest.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kit.h"
+#include "platform/raster.h"
+
+namespace {
+
+int width = 0, height = 0;
+std::vector<uint8_t> pixels;
+
+inline int Div255Round(int value)
+{
+    return (value + 127) / 255;
+}
+
+// The source colour after tint, and the blend weight, for one texel.
+struct Source {
+    int r, g, b, a;
+};
+
+inline bool Shade(const uint8_t* texel, const DrawStyle& style, Source& source)
+{
+    int alpha = style.opaque ? 255 : texel[3];
+    source.a = alpha * style.amount / 255;
+    if (source.a == 0) return false;
+    source.r = Div255Round(texel[0] * style.tint[0]);
+    source.g = Div255Round(texel[1] * style.tint[1]);
+    source.b = Div255Round(texel[2] * style.tint[2]);
+    return true;
+}
+
+inline void Blend(uint8_t* dst, const Source& s, int mode)
+{
+    if (mode == BLEND_ADD) {
+        dst[0] = static_cast<uint8_t>(std::min(255, dst[0] + Div255Round(s.r * s.a)));
+        dst[1] = static_cast<uint8_t>(std::min(255, dst[1] + Div255Round(s.g * s.a)));
+        dst[2] = static_cast<uint8_t>(std::min(255, dst[2] + Div255Round(s.b * s.a)));
+        return;
+    }
+    const int keep = 255 - s.a;
+    dst[0] = static_cast<uint8_t>(Div255Round(s.r * s.a + dst[0] * keep));
+    dst[1] = static_cast<uint8_t>(Div255Round(s.g * s.a + dst[1] * keep));
+    dst[2] = static_cast<uint8_t>(Div255Round(s.b * s.a + dst[2] * keep));
+}
+
+// The texel of a picture at (u, v) in picture coordinates; null outside its sheet.
+inline const uint8_t* Texel(const Picture& picture, int u, int v)
+{
+    const int sx = picture.x + u, sy = picture.y + v;
+    const Sheet& sheet = *picture.sheet;
+    if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) return nullptr;
+    return &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
+}
+
+void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
+{
+    const int64_t u0 = std::max<int64_t>(0, -int64_t(x)), v0 = std::max<int64_t>(0, -int64_t(y));
+    const int64_t u1 = std::min<int64_t>(picture.width, int64_t(width) - x);
+    const int64_t v1 = std::min<int64_t>(picture.height, int64_t(height) - y);
+    Source source;
+    for (int64_t v = v0; v < v1; ++v) {
+        uint8_t* dst = &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3];
+        for (int64_t u = u0; u < u1; ++u, dst += 3) {
+            const uint8_t* texel = Texel(picture, int(u), int(v));
+            if (texel && Shade(texel, style, source)) Blend(dst, source, style.mode);
+        }
+    }
+}
+
+// Each target pixel (px, py) takes the texel under its top-left corner, mapped back through
+// the turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
+// (x - width / 2, y - height / 2).
+void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& style)
+{
+    if (!(std::fabs(at.scale) >= 1e-6 && std::fabs(at.scale) <= 1e6) || !std::isfinite(at.angle)) return;
+    if (!(std::fabs(at.cx) <= 1e9 && std::fabs(at.cy) <= 1e9)) return;
+    const double c = std::cos(at.angle), s = std::sin(at.angle);
+    const double halfW = picture.width / 2.0, halfH = picture.height / 2.0;
+    // Bounding box of the turned picture.
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double lx = ((corner & 1) ? halfW : -halfW) * at.scale;
+        const double ly = ((corner & 2) ? halfH : -halfH) * at.scale;
+        const double X = at.cx + lx * c - ly * s, Y = at.cy + lx * s + ly * c;
+        minX = std::min(minX, X); maxX = std::max(maxX, X);
+        minY = std::min(minY, Y); maxY = std::max(maxY, Y);
+    }
+    auto clampTo = [](double value, int limit) { return int(std::clamp(value, -1.0, double(limit))); };
+    const int x0 = std::max(0, clampTo(std::floor(minX) - 1, width));
+    const int x1 = std::min(width - 1, clampTo(std::ceil(maxX) + 1, width));
+    const int y0 = std::max(0, clampTo(std::floor(minY) - 1, height));
+    const int y1 = std::min(height - 1, clampTo(std::ceil(maxY) + 1, height));
+    if (x0 > x1 || y0 > y1) return;
+    // Nudges sample points that land on a texel edge to the texel they start, whatever
+    // rounding the sine and cosine carry.
+    const double nudge = 1e-7;
+    const double stepU = c / at.scale, stepV = -s / at.scale;
+    Source source;
+    for (int py = y0; py <= y1; ++py) {
+        const double dy = py - at.cy;
+        double dx = x0 - at.cx;
+        double u = (dx * c + dy * s) / at.scale + halfW + nudge;
+        double v = (-dx * s + dy * c) / at.scale + halfH + nudge;
+        uint8_t* dst = &pixels[(size_t(py) * width + x0) * 3];
+        for (int px = x0; px <= x1; ++px, dst += 3, u += stepU, v += stepV) {
+            if (!(u >= 0 && v >= 0 && u < picture.width && v < picture.height)) continue;
+            int iu = int(u);
+            const int iv = int(v);
+            if (at.mirror) iu = picture.width - 1 - iu;
+            const uint8_t* texel = Texel(picture, iu, iv);
+            if (texel && Shade(texel, style, source)) Blend(dst, source, style.mode);
+        }
+    }
+}
+
+}  // namespace
+
+void SoftCreate(int w, int h)
+{
+    width = w;
+    height = h;
+    pixels.assign(size_t(w) * h * 3, 0);
+}
+
+void SoftDestroy()
+{
+    width = height = 0;
+    pixels.clear();
+    pixels.shrink_to_fit();
+}
+
+void SoftClear()
+{
+    std::fill(pixels.begin(), pixels.end(), 0);
+}
+
+void SoftDrawPicture(const Picture& picture, const Placement& placement, const DrawStyle& style)
+{
+    if (pixels.empty()) return;
+    if (placement.rotated)
+        DrawTurned(picture, placement, style);
+    else
+        DrawUpright(picture, placement.x, placement.y, style);
+}
+
+void SoftFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const DrawStyle& style)
+{
+    if (pixels.empty()) return;
+    const uint8_t texel[4] = {rgb[0], rgb[1], rgb[2], 255};
+    Source source;
+    if (!Shade(texel, style, source)) return;
+    for (const Box& box : boxes) {
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            uint8_t* dst = &pixels[(size_t(y) * width + box.x) * 3];
+            for (int i = 0; i < box.width; ++i, dst += 3) Blend(dst, source, style.mode);
+        }
+    }
+}
+
+bool SoftReadPixel(int x, int y, uint8_t rgb[3])
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const uint8_t* p = &pixels[(size_t(y) * width + x) * 3];
+    rgb[0] = p[0];
+    rgb[1] = p[1];
+    rgb[2] = p[2];
+    return true;
+}
+
+const uint8_t* SoftPixels()
+{
+    return pixels.data();
+}
