@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/pictures.h"
+#include "core/stage_pictures.h"
 
 namespace {
 
@@ -234,6 +235,7 @@ extern const int32_t commonPictureFileCount = int32_t(std::size(commonPictureFil
 
 extern const PictureTable pictureTables[] = {
     {commonPictureFiles, int32_t(std::size(commonPictureFiles))},
+    {stagePictureFiles, stagePictureFileCount},
 };
 extern const int32_t pictureTableCount = int32_t(std::size(pictureTables));
 

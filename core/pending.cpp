@@ -21,13 +21,15 @@ void UpdateEffects(EffectManager* manager)
 #include "core/items.h"
 void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
 
-// ---- core/draw_field.h
-#include "core/draw_field.h"
-void DrawFrame() { NotePendingCall("DrawFrame"); }
+// ---- core/panel.h
+#include "core/panel.h"
+__attribute__((weak)) void DrawFontText(int32_t, int32_t, const char*) {}
+void DrawPanelLayers() {}
 
-// ---- core/stage_pictures.h
-#include "core/stage_pictures.h"
-void LoadStageGraphics(int32_t) {}
+// ---- core/tally.h
+#include "core/tally.h"
+void CountClearTally() {}
+void DrawClearTallyScreen() {}
 
 // ---- enemies/enemies.h
 #include "enemies/enemies.h"
@@ -55,6 +57,7 @@ void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
 // ---- frontend/dialogue.h
 #include "frontend/dialogue.h"
 void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
+void DrawTalkWindow() {}
 
 // ---- frontend/scenes.h
 #include "frontend/scenes.h"
