@@ -1,1 +1,83 @@
-int main() { return 0; }
+// orvante-headless: the real program, headless, with scripted input and run statistics.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/main_loop.h"
+#include "core/replay.h"
+#include "core/statdump.h"
+#include "platform/harness.h"
+#include "platform/kit.h"
+#include "tools/headless/headless_options.h"
+
+static RunHooks hooks;
+static int32_t playFrameLimit;
+
+static void ClosePlayWhenDone(int32_t)
+{
+    if (hooks.playFrames >= playFrameLimit) HarnessRequestClose();
+}
+
+static bool LoadReplay(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        std::fprintf(stderr, "orvante-headless: cannot read replay %s\n", path);
+        return false;
+    }
+    LoadReplayFile(path);
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    HeadlessOptions options;
+    std::string error;
+    if (!ParseHeadlessOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "orvante-headless: %s\n%s", error.c_str(), HEADLESS_USAGE);
+        return 2;
+    }
+
+    HarnessReset();
+    HarnessSetHeadless(true);
+    HarnessSetDrawing(!options.noDraw);
+    HarnessSetAnswer(options.answerYes);
+    if (!options.inputPath.empty() && !HarnessLoadInputFile(options.inputPath.c_str(), &error)) {
+        std::fprintf(stderr, "orvante-headless: %s: %s\n", options.inputPath.c_str(), error.c_str());
+        return 2;
+    }
+    for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
+    if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
+    if (options.playFrames > 0) {
+        playFrameLimit = options.playFrames;
+        HarnessSetPresentHook(ClosePlayWhenDone);
+    }
+
+    if (!options.statdumpPath.empty()) {
+        hooks.statFile = std::fopen(options.statdumpPath.c_str(), "w");
+        if (!hooks.statFile) {
+            std::fprintf(stderr, "orvante-headless: cannot write %s\n", options.statdumpPath.c_str());
+            return 2;
+        }
+    }
+    if (options.start) {
+        hooks.startGame = 1;
+        hooks.startMode = options.startMode;
+        hooks.startDifficulty = options.startDifficulty;
+        hooks.startStage = options.startStage;
+        if (options.startMode == PLAY_MODE_REPLAY && !LoadReplay(options.replayPath.c_str())) return 2;
+        if (options.startMode == PLAY_MODE_DEMO && !LoadReplay(DEMO_REPLAY_PATH)) return 2;
+    }
+    runHooks = &hooks;
+
+    int32_t status = WinMain();
+
+    if (windowClosed == 1) WriteStatLine();   // a run closed early ends with its state once more
+    if (!options.recordPath.empty() && playMode == PLAY_MODE_NORMAL &&
+        !SaveReplayFile(options.recordPath.c_str()))
+        std::fprintf(stderr, "orvante-headless: cannot write the replay to %s\n", options.recordPath.c_str());
+    runHooks = nullptr;
+    if (hooks.statFile) std::fclose(hooks.statFile);
+    return status;
+}

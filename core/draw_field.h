@@ -1,0 +1,4 @@
+// Drawing one frame of play.
+#pragma once
+
+void DrawFrame();

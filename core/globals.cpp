@@ -1,0 +1,82 @@
+#include "core/globals.h"
+
+int32_t quitGame;
+int32_t windowClosed;
+uint8_t escapePressed;
+uint8_t gameAborted;
+int32_t leaveStage;
+int32_t playMode;
+int32_t difficulty = 1;
+int32_t stage;
+int32_t gameResult;
+int32_t titleState;
+int16_t menuCursor;
+int32_t clearTally;
+int32_t replayIndex;
+int32_t practiceStageLimit[4] = {6, 6, 6, 6};
+int32_t highScore[4];
+int16_t bestStageReached[4];
+uint8_t costumeAvailable[5][4] = {{1, 1, 1, 1}};
+int16_t costumeChoice[4];
+int16_t wonCostume[2] = {-1, -1};
+int16_t keyboardOnly;
+
+int32_t inputBits;
+int32_t fireLatch, warpLatch, upLatch, downLatch, leftLatch, rightLatch;
+
+int32_t score;
+int32_t extendProgress;
+int32_t extendsLeft;
+int32_t rank = 200;
+int16_t missCount;
+int32_t shields;
+int16_t extendBannerY;
+
+int32_t respawnTimer;
+int32_t invincibleTimer;
+int32_t reentryTimer;
+int16_t warpFrames;
+int16_t warpEnergy;
+int16_t mountWeapon[3] = {1, 1, 1};
+int16_t armWeaponHistory[2][10] = {{1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}};
+int16_t leftArmFireAngle = 640, rightArmFireAngle = 896;
+int16_t leftArmPlaceAngle = 512, rightArmPlaceAngle = 0;
+int32_t leftArmX, leftArmY, rightArmX, rightArmY;
+int32_t mountCooldown[3];
+int16_t burstStep[3];
+int16_t fireLevel;
+int32_t warpSparkPending, warpSparkX, warpSparkY;
+int32_t companionX, companionY;
+int32_t nearestBulletDistance;
+
+int32_t stageFrame;
+int32_t frameClock;
+int32_t scrollPosition;
+int32_t scrollSpeed;
+int32_t farScrollSpeed;
+int32_t driftSpeed;
+int32_t backgroundScroll, farScroll;
+int32_t horizontalScroll;
+int32_t scriptIndex;
+int32_t scriptGate[5];
+int16_t largeEnemyCount;
+int32_t fieldHalfWidth, fieldHalfHeight;
+int16_t scoreTintRed, scoreTintGreen, scoreTintBlue;
+uint8_t talkSceneOne, talkSceneTwo;
+uint8_t fieldQuiet;
+
+int32_t battlePhase = 10;
+int16_t bossesAlive;
+int32_t bossTimer;
+int32_t bossTimerStart;
+int32_t gaugeMax[2];
+int32_t gaugeValue[2];
+int32_t killAllTimer;
+int32_t cancelBulletsTimer;
+int32_t bossSignalA, bossSignalB, bossSignalC;
+int32_t bounceWallLeft, bounceWallRight;
+int32_t ringX, ringY;
+int32_t ringRadius;
+int16_t bannerOffset;
+int16_t whiteFlash;
+int16_t overlayFade;

@@ -1,0 +1,104 @@
+// Placeholders for functions whose own modules have not landed yet, grouped by the header that
+// declares them. Each keeps the program running with a neutral result; delete a group as soon as
+// its module lands.
+#include <cstdint>
+
+#include "core/globals.h"
+#include "core/objects.h"
+
+// Tests may replace this to watch which placeholders run, and in which order.
+__attribute__((weak)) void NotePendingCall(const char*) {}
+
+// ---- core/pictures.h
+#include "core/pictures.h"
+ImageHandle bossSprites[32][16];
+ImageHandle enemySprites[32][16];
+void LoadCommonPictures() {}
+
+// ---- core/sound_effects.h
+#include "core/sound_effects.h"
+SoundHandle soundHandles[38];
+void LoadSoundEffects() {}
+
+// ---- core/music.h
+#include "core/music.h"
+void LoadMusicSet(int32_t) {}
+void PlayMusicSlot(int32_t) {}
+
+// ---- core/weapons.h
+#include "core/weapons.h"
+void SetArmAngles(int32_t) {}
+
+// ---- core/effects.h
+#include "core/effects.h"
+void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
+void UpdateEffects(EffectManager* manager)
+{
+    NotePendingCall(manager == &sceneryManager ? "UpdateEffects(scenery)" : "UpdateEffects(sparks)");
+}
+
+// ---- core/items.h
+#include "core/items.h"
+void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
+
+// ---- core/draw_field.h
+#include "core/draw_field.h"
+void DrawFrame() { NotePendingCall("DrawFrame"); }
+
+// ---- core/stage_pictures.h
+#include "core/stage_pictures.h"
+void LoadStageGraphics(int32_t) {}
+
+// ---- enemies/enemies.h
+#include "enemies/enemies.h"
+void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
+
+// ---- enemies/enemy_bullets.h
+#include "enemies/enemy_bullets.h"
+void UpdateEnemyBullets(EnemyBulletManager* manager)
+{
+    NotePendingCall(manager == &bulletManagerA ? "UpdateEnemyBullets(A)" : "UpdateEnemyBullets(B)");
+}
+
+// ---- enemies/stage_objects.h
+#include "enemies/stage_objects.h"
+void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
+
+// ---- enemies/shells.h
+#include "enemies/shells.h"
+void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
+
+// ---- bosses/bosses.h
+#include "bosses/bosses.h"
+void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
+
+// ---- frontend/dialogue.h
+#include "frontend/dialogue.h"
+void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
+
+// ---- frontend/scenes.h
+#include "frontend/scenes.h"
+int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
+void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
+void PlayEnding() { NotePendingCall("PlayEnding"); }
+void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
+
+// ---- frontend/title_menu.h
+#include "frontend/title_menu.h"
+// Starts a normal game on NORMAL from stage 1, as choosing START would.
+void RunTitleMenu()
+{
+    NotePendingCall("RunTitleMenu");
+    missCount = 0;
+    gameResult = GAME_RESULT_NONE;
+    leaveStage = 0;
+    wonCostume[0] = wonCostume[1] = -1;
+    playMode = PLAY_MODE_NORMAL;
+    difficulty = DIFFICULTY_NORMAL;
+    stage = 1;
+    stageFrame = 0;
+}
+
+// ---- frontend/results.h
+#include "frontend/results.h"
+void ShowResults(int32_t) { NotePendingCall("ShowResults"); }

@@ -1,0 +1,3 @@
+#include "core/shot_pool.h"
+
+ShotPool shotPool;

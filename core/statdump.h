@@ -1,0 +1,22 @@
+// Tooling hooks for the headless runner: a line of run statistics at the end of every stage pass
+// and of every game, and a way to start one game directly. Only the runner sets runHooks; in the
+// game it stays null and every hook does nothing.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+struct RunHooks {
+    std::FILE* statFile;   // where the statistics lines go; null = none
+    int32_t playFrames;    // frames of play (frame-loop passes) so far in this run
+    int32_t startGame;     // 1 = skip logo, opening and title; play one game, then shut down
+    int32_t startMode;     // PlayMode of that game
+    int32_t startDifficulty;
+    int32_t startStage;
+};
+
+extern RunHooks* runHooks;
+
+// "stage=S result=R frames=F score=N lives=L rank=R miss=M shields=S replayIndex=I rng=STATE"
+void FormatStatLine(char* out, int32_t size);
+void WriteStatLine();
+void CountPlayFrame();

@@ -1,0 +1,5 @@
+// The enemy family.
+#pragma once
+#include "core/objects.h"
+
+void UpdateEnemies(EnemyManager* manager);

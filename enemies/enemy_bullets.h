@@ -1,0 +1,5 @@
+// The enemy-bullet family.
+#pragma once
+#include "core/objects.h"
+
+void UpdateEnemyBullets(EnemyBulletManager* manager);

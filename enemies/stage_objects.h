@@ -1,0 +1,5 @@
+// Stage objects.
+#pragma once
+#include "core/objects.h"
+
+void UpdateStageObjects(StageObjectManager* manager);

@@ -1,0 +1,4 @@
+// Talk windows during play.
+#pragma once
+
+void UpdateDialogue();

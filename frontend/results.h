@@ -1,0 +1,5 @@
+// The results screen.
+#pragma once
+#include <cstdint>
+
+void ShowResults(int32_t cleared);

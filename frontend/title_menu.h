@@ -1,0 +1,4 @@
+// The title menu.
+#pragma once
+
+void RunTitleMenu();

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/main_loop.h"
+#include "core/objects.h"
+#include "tests/core/loop_trace.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+struct LoopFrameTest : ::testing::Test {
+    void SetUp() override
+    {
+        BuildFamilyManagers();
+        StartNewGame();
+        stage = 1;
+        playMode = PLAY_MODE_NORMAL;
+        BeginStagePass();
+        SetUpStage();
+        PlaceStageStart();
+        PendingCalls().clear();
+    }
+    void TearDown() override { stage = 0; }
+};
+
+// The families whose updates are still placeholders; the player's step shows itself through
+// frameClock, which it raises on every step.
+const Calls kFamilyOrder = {
+    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)", "UpdateParticles", "UpdateItems", "UpdateStageObjects",
+    "UpdateEffects(sparks)", "UpdateEffects(scenery)", "UpdateShells",
+};
+
+TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
+{
+    struct Case {
+        const char* name;
+        int16_t warp;
+        int32_t tally, stageNumber;
+        Calls expected;
+        bool playerSteps;
+    };
+    Calls stageSix = kFamilyOrder;
+    stageSix.erase(std::find(stageSix.begin(), stageSix.end(), "UpdateEffects(scenery)"));   // not on stage 6
+    const Case cases[] = {
+        {"normal", 0, 0, 1, kFamilyOrder, true},
+        {"last stage", 0, 0, 6, stageSix, true},
+        {"early tally", 0, 250, 1, kFamilyOrder, true},
+        {"warp", 5, 0, 1, {}, true},
+        {"warp in early tally", 5, 250, 1, {}, true},
+        {"tally screen", 0, 251, 1, {}, false},
+        {"warp on tally screen", 5, 251, 1, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingCalls().clear();
+        warpFrames = c.warp;
+        clearTally = c.tally;
+        stage = c.stageNumber;
+        nearestBulletDistance = 3;
+        int32_t clock = frameClock;
+        UpdateWorld();
+        EXPECT_EQ(PendingCalls(), c.expected);
+        EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
+        EXPECT_EQ(nearestBulletDistance, 640);
+    }
+}
+
+// The companion, the boss timer and the closing ring move only with the families.
+TEST_F(LoopFrameTest, CompanionTimerAndRingStandStillDuringWarpAndTally)
+{
+    battlePhase = BATTLE_PHASE_BOSS;
+    gaugeMax[0] = 100;
+    bossesAlive = 1;
+    ringX = 0;
+    ringY = 0;
+    const int32_t startX = companionX, startY = companionY;
+    for (int16_t warp : {int16_t{1}, int16_t{0}}) {
+        warpFrames = warp;
+        clearTally = warp ? 0 : 300;
+        UpdateWorld();
+        EXPECT_EQ(companionX, startX);
+        EXPECT_EQ(companionY, startY);
+        EXPECT_EQ(bossTimer, 100000);
+        EXPECT_EQ(ringRadius, 0);
+    }
+    warpFrames = 0;
+    clearTally = 0;
+    UpdateWorld();
+    EXPECT_EQ(bossTimer, 99999);
+    EXPECT_EQ(ringRadius, 16);
+    // quiet field: toward (player x + 60 px, player y - 60 px), a 32nd of the way, truncated
+    EXPECT_EQ(companionX, 60 * 1024 + (0 + 60 * 1024 - 60 * 1024) / 32);
+    EXPECT_EQ(companionY, 240 * 1024 + (60 * 1024 - 240 * 1024) / 32);
+}
+
+TEST_F(LoopFrameTest, BossTimerCountsOnlyInAFightWithAGauge)
+{
+    struct Case {
+        int32_t phase, gauge0, gauge1, tally, alive, timer, expected;
+    };
+    const Case cases[] = {
+        {9, 100, 0, 0, 1, 50, 49},   {1, 0, 5, 0, 1, 50, 49},  {8, 1, 0, 0, 2, 0, 0},   // floor 0
+        {10, 100, 0, 0, 1, 50, 50},  {0, 100, 0, 0, 1, 50, 50}, {9, 0, 0, 0, 1, 50, 50},
+        {9, 100, 0, 1, 1, 50, 50},   {9, 100, 0, 0, 0, 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "phase " << c.phase << " timer " << c.timer);
+        battlePhase = c.phase;
+        gaugeMax[0] = c.gauge0;
+        gaugeMax[1] = c.gauge1;
+        clearTally = c.tally;
+        bossesAlive = static_cast<int16_t>(c.alive);
+        bossTimer = c.timer;
+        UpdateWorld();
+        EXPECT_EQ(bossTimer, c.expected);
+    }
+}
+
+TEST_F(LoopFrameTest, ClosingRingKillsThePlayerInsideItEveryFrame)
+{
+    // The player stands at screen (240, 360); the ring centre 20 px to its left.
+    ringX = 220;
+    ringY = 360;
+    missCount = 0;
+    UpdateWorld();   // radius 16: outside
+    EXPECT_EQ(missCount, 0);
+    UpdateWorld();   // radius 32: inside
+    EXPECT_EQ(missCount, 1);
+    EXPECT_EQ(Player()->hitPoints, 0);   // the ring takes every life
+    ringRadius = 2000;                   // wherever the dead player went, it is still inside
+    UpdateWorld();
+    EXPECT_EQ(missCount, 2);
+    for (int32_t i = 0; i < 200; ++i) UpdateWorld();
+    EXPECT_EQ(ringRadius, 2400);
+}
+
+TEST_F(LoopFrameTest, StageClearAdvancesByMode)
+{
+    struct Case {
+        int32_t mode, stageNumber, nextStage, result;
+    };
+    const Case cases[] = {
+        {PLAY_MODE_NORMAL, 1, 2, 0},   {PLAY_MODE_NORMAL, 6, 0, 2},   {PLAY_MODE_REPLAY, 6, 0, 2},
+        {PLAY_MODE_PRACTICE, 4, 0, 1}, {PLAY_MODE_DEMO, 2, 3, 0},     {PLAY_MODE_DEMO, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " stage " << c.stageNumber);
+        playMode = c.mode;
+        stage = c.stageNumber;
+        gameResult = 0;
+        leaveStage = 0;
+        clearTally = 451;
+        EXPECT_EQ(AfterFrameTests(), 0);
+        EXPECT_EQ(leaveStage, 1);
+        EXPECT_EQ(stage, c.nextStage);
+        EXPECT_EQ(gameResult, c.result);
+        EXPECT_EQ(RunPlayFrame(), 1);   // the loop head ends the stage
+    }
+    clearTally = 241;
+    invincibleTimer = 0;
+    leaveStage = 0;
+    stage = 1;
+    AfterFrameTests();
+    EXPECT_EQ(invincibleTimer, 10);
+    EXPECT_EQ(leaveStage, 0);
+}
+
+TEST(LoopClockTest, ElapsedTimeSurvivesTheWrapOfThe31BitClock)
+{
+    EXPECT_EQ(ClockElapsed(100, 117), 17);
+    EXPECT_EQ(ClockElapsed(0x7FFFFFF8, 9), 17);
+    EXPECT_EQ(ClockElapsed(0x7FFFFFFF, 0), 1);
+    EXPECT_EQ(ClockElapsed(0, 0x7FFFFFFF), 0x7FFFFFFF);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/main_loop.h"
+#include "core/objects.h"
+#include "core/shots.h"
+#include "core/stage_script.h"
+#include "platform/random.h"
+#include "tests/core/loop_trace.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// ---- costume unlock ---------------------------------------------------------------------------
+
+struct LoopCostumeTest : ::testing::Test {
+    void SetUp() override
+    {
+        std::memset(costumeAvailable, 0, sizeof costumeAvailable);
+        for (uint8_t& column : costumeAvailable[0]) column = 1;
+        std::memset(bestStageReached, 0, sizeof bestStageReached);
+        wonCostume[0] = wonCostume[1] = -1;
+        playMode = PLAY_MODE_NORMAL;
+    }
+    void TearDown() override { SetUp(); }
+    static int32_t FirstDraw(uint32_t seed)
+    {
+        GameSrand(seed);
+        return GameRand();
+    }
+    static void Take(int32_t id) { costumeAvailable[id / 4][id % 4] = 1; }
+};
+
+TEST_F(LoopCostumeTest, DrawPicksTheFirstFreeIdFromTheDrawnOneAndWraps)
+{
+    struct Case {
+        int32_t difficultyLevel;
+        std::vector<int32_t> taken;   // besides row 0
+        int32_t low, count;
+        int32_t expected;             // -1: nothing left
+    };
+    const int32_t seed = 77;
+    const int32_t draw = FirstDraw(seed);
+    const int32_t normalId = draw % 12 + 4;
+    const int32_t insaneId = draw % 4 + 16;
+    std::vector<int32_t> allNormal, allButFour, allInsane;
+    for (int32_t id = 4; id < 16; ++id) allNormal.push_back(id);
+    for (int32_t id = 5; id < 16; ++id) allButFour.push_back(id);
+    for (int32_t id = 16; id < 20; ++id) allInsane.push_back(id);
+    std::vector<int32_t> insaneAllButOne;
+    for (int32_t id : allInsane) if (id != 16 + (insaneId - 16 + 3) % 4) insaneAllButOne.push_back(id);
+    const Case cases[] = {
+        {DIFFICULTY_EASY, {}, 4, 12, normalId},
+        {DIFFICULTY_HARD, {normalId}, 4, 12, normalId == 15 ? 4 : normalId + 1},
+        {DIFFICULTY_NORMAL, allButFour, 4, 12, 4},   // scans up and wraps from 16 to 4
+        {DIFFICULTY_NORMAL, allNormal, 4, 12, -1},
+        {DIFFICULTY_INSANE, {}, 16, 4, insaneId},
+        {DIFFICULTY_INSANE, insaneAllButOne, 16, 4, 16 + (insaneId - 16 + 3) % 4},
+        {DIFFICULTY_INSANE, allInsane, 16, 4, -1},
+        {DIFFICULTY_INSANE, allNormal, 16, 4, insaneId},   // the lower rows do not matter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "difficulty " << c.difficultyLevel << " expected " << c.expected);
+        SetUp();
+        for (int32_t id : c.taken) Take(id);
+        difficulty = c.difficultyLevel;
+        GameSrand(seed);
+        UnlockCostume(0);
+        EXPECT_EQ(wonCostume[0], c.expected);
+        EXPECT_EQ(wonCostume[1], -1);
+        if (c.expected >= 0) {
+            EXPECT_EQ(costumeAvailable[c.expected / 4][c.expected % 4], 1);
+        }
+        // exactly one draw, whether or not a costume was free
+        GameSrand(seed);
+        GameRand();
+        uint32_t afterOne = GameRandState();
+        GameSrand(seed);
+        UnlockCostume(1);
+        EXPECT_EQ(GameRandState(), afterOne);
+    }
+}
+
+TEST_F(LoopCostumeTest, OnlyAFirstClearOfStageTwoFourOrSixInNormalPlayUnlocks)
+{
+    struct Case {
+        int32_t mode, newStage, best;
+        int32_t draws, bestAfter;
+    };
+    const Case cases[] = {
+        {PLAY_MODE_NORMAL, 3, 0, 1, 3},   {PLAY_MODE_NORMAL, 5, 3, 1, 5},   {PLAY_MODE_NORMAL, 7, 6, 2, 7},
+        {PLAY_MODE_NORMAL, 2, 0, 0, 2},   {PLAY_MODE_NORMAL, 4, 3, 0, 4},   {PLAY_MODE_NORMAL, 3, 3, 0, 3},
+        {PLAY_MODE_NORMAL, 3, 7, 0, 7},   {PLAY_MODE_REPLAY, 3, 0, 0, 0},   {PLAY_MODE_PRACTICE, 7, 0, 0, 0},
+        {PLAY_MODE_DEMO, 3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " stage " << c.newStage << " best " << c.best);
+        SetUp();
+        playMode = c.mode;
+        difficulty = DIFFICULTY_EASY;
+        stage = c.newStage;
+        bestStageReached[difficulty] = static_cast<int16_t>(c.best);
+        GameSrand(5);
+        UnlockStageCostumes();
+        uint32_t after = GameRandState();
+        GameSrand(5);
+        for (int32_t i = 0; i < c.draws; ++i) GameRand();
+        EXPECT_EQ(after, GameRandState());
+        EXPECT_EQ(bestStageReached[difficulty], c.bestAfter);
+        EXPECT_EQ(wonCostume[0] >= 0, c.draws >= 1);
+        EXPECT_EQ(wonCostume[1] >= 0, c.draws >= 2);
+    }
+    stage = 0;
+}
+
+// ---- end of a game ----------------------------------------------------------------------------
+
+// Runs in a scratch folder holding an empty Option folder, so the option files show what was saved.
+struct LoopEndGameTest : ::testing::Test {
+    std::filesystem::path home, scratch;
+    void SetUp() override
+    {
+        home = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvante-endgame-XXXXXX").string();
+        scratch = mkdtemp(pattern.data());
+        std::filesystem::current_path(scratch);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(scratch);
+        escapePressed = 0;
+        windowClosed = 0;
+        highScore[DIFFICULTY_NORMAL] = 0;
+    }
+    static std::string Saved()
+    {
+        std::string saved;
+        for (const char* name : {"score_normal", "avable1", "avaget"})
+            if (std::filesystem::exists(std::string("Option/") + name + ".dat")) saved += std::string(name) + " ";
+        return saved;
+    }
+};
+
+TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
+{
+    struct Case {
+        const char* name;
+        int32_t mode, result, escape, closed, score, high;
+        const char* saved;
+        Calls screens;
+        int32_t shutDown;
+    };
+    const Case cases[] = {
+        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, "", {}, 1},
+        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, "", {}, 1},
+        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, "avable1 avaget ", {}, 0},
+        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ",
+         {"ShowResults"}, 0},
+        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", {"ShowResults"}, 0},
+        {"full clear", PLAY_MODE_NORMAL, 2, 0, 0, 500, 900, "avable1 avaget ",
+         {"PlayCutscene", "PlayEnding", "ShowResults"}, 0},
+        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", {"ShowResults"}, 0},
+        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", {"ShowResults"}, 0},
+        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("Option");
+        std::filesystem::create_directory("Option");
+        PendingCalls().clear();
+        playMode = c.mode;
+        gameResult = c.result;
+        escapePressed = static_cast<uint8_t>(c.escape);
+        windowClosed = c.closed;
+        difficulty = DIFFICULTY_NORMAL;
+        score = c.score;
+        highScore[difficulty] = c.high;
+        EXPECT_EQ(EndGame(), c.shutDown);
+        EXPECT_EQ(Saved(), c.saved);
+        EXPECT_EQ(PendingCalls(), c.screens);
+        EXPECT_EQ(highScore[difficulty], std::string(c.saved).find("score") == 0 ? c.score : c.high);
+    }
+}
+
+// ---- two games in one run ---------------------------------------------------------------------
+
+// Everything a game's first frame can read: the player record, the shared globals that the new
+// game, the stage head or the stage set-up reset, and the generator.
+std::vector<uint8_t> GameStartState()
+{
+    std::vector<uint8_t> bytes;
+    auto add = [&bytes](const auto& value) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof value);
+    };
+    GameObject player = *Player();
+    player.serial = 0;
+    add(player);
+    add(score); add(extendProgress); add(extendsLeft); add(rank); add(shields); add(extendBannerY);
+    add(respawnTimer); add(invincibleTimer); add(reentryTimer); add(warpFrames); add(warpEnergy);
+    add(mountWeapon); add(armWeaponHistory); add(leftArmX); add(leftArmY); add(rightArmX); add(rightArmY);
+    add(leftArmAimX); add(leftArmAimY); add(rightArmAimX); add(rightArmAimY); add(warpLatch);
+    add(mountCooldown); add(burstStep); add(fireLevel); add(warpSparkPending); add(warpSparkX); add(warpSparkY);
+    add(companionX); add(companionY); add(nearestBulletDistance); add(stageFrame); add(frameClock);
+    add(scrollPosition); add(scrollSpeed); add(farScrollSpeed); add(driftSpeed); add(backgroundScroll);
+    add(farScroll); add(scriptIndex); add(scriptGate); add(largeEnemyCount); add(fieldHalfWidth);
+    add(fieldHalfHeight); add(scoreTintRed); add(scoreTintGreen); add(scoreTintBlue); add(talkSceneOne);
+    add(talkSceneTwo); add(fieldQuiet); add(battlePhase); add(bossesAlive); add(bossTimer); add(bossTimerStart);
+    add(gaugeMax); add(gaugeValue); add(killAllTimer); add(cancelBulletsTimer); add(bossSignalA);
+    add(bossSignalB); add(bossSignalC); add(bounceWallLeft); add(bounceWallRight); add(ringX); add(ringY);
+    add(ringRadius); add(bannerOffset); add(whiteFlash); add(overlayFade); add(clearTally); add(gameResult);
+    add(replayIndex); add(leaveStage); add(replayStopLatch); add(escapePressed); add(gameAborted);
+    add(scrollRemainder); add(backgroundScrollRemainder); add(farScrollRemainder);
+    add(GameRandState());
+    for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &particleList, &itemList,
+                             &sparkList, &sceneryList, &shellList, &stageObjectList})
+        add(list->first);
+    return bytes;
+}
+
+void StartGameToFirstFrame()
+{
+    GameSrand(1);
+    StartNewGame();
+    stage = 1;
+    BeginStagePass();
+    SetUpStage();
+    PlaceStageStart();
+}
+
+// Scribbles over everything a game changes, as a long first game would leave it.
+void PlayAMessyGame()
+{
+    GameObject* player = Player();
+    std::memset(static_cast<void*>(&player->x), 0x5A, offsetof(GameObject, serial) - offsetof(GameObject, x));
+    score = 1234; extendProgress = 99; extendsLeft = 0; rank = 13; shields = 2; extendBannerY = 482;
+    respawnTimer = 7; invincibleTimer = 250; reentryTimer = 3; warpFrames = 9; warpEnergy = 12;
+    mountWeapon[1] = 9; armWeaponHistory[1][9] = 4; leftArmX = rightArmY = 77;
+    leftArmAimX = 5000; leftArmAimY = -300; rightArmAimX = 99; rightArmAimY = 1; warpLatch = 1;
+    mountCooldown[2] = 4; burstStep[1] = 3; fireLevel = 12; warpSparkPending = 15; warpSparkX = 4;
+    companionX = -8; companionY = 9; nearestBulletDistance = 10; stageFrame = 4000; frameClock = 4100;
+    scrollPosition = 5000; scrollSpeed = 800; farScrollSpeed = 40; driftSpeed = 600; backgroundScroll = 300;
+    farScroll = 30; scriptIndex = 88; scriptGate[3] = 5; largeEnemyCount = 2; scoreTintRed = 10;
+    talkSceneOne = 1; fieldQuiet = 0; battlePhase = 1; bossesAlive = 1; bossTimer = 5; bossTimerStart = 3000;
+    gaugeMax[0] = 500; gaugeValue[1] = 3; killAllTimer = 3; cancelBulletsTimer = 3; bossSignalB = 4;
+    bounceWallLeft = 0; ringX = 200; ringRadius = 400; bannerOffset = 0; whiteFlash = 80; overlayFade = 20;
+    clearTally = 460; gameResult = 2; replayIndex = 30000; leaveStage = 1; replayStopLatch = 1;
+    escapePressed = 0; gameAborted = 0; scrollRemainder = 1000; backgroundScrollRemainder = 7;
+    farScrollRemainder = 3;
+    GameObject* enemy = AllocObject();
+    ResetObject(enemy);
+    AppendNode(&enemyList, enemy);
+    GameRand();
+}
+
+TEST(LoopTwoGamesTest, ASecondGameStartsFromTheSameStateAsTheFirst)
+{
+    BuildFamilyManagers();
+    playMode = PLAY_MODE_NORMAL;
+    StartGameToFirstFrame();
+    std::vector<uint8_t> first = GameStartState();
+    PlayAMessyGame();
+    StartGameToFirstFrame();
+    EXPECT_EQ(GameStartState(), first);
+    EXPECT_EQ(leftArmAimX, 0);
+    EXPECT_EQ(rightArmAimY, 0);
+    EXPECT_EQ(warpLatch, 0);
+    stage = 0;
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/options.h"
+#include "input_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every option value with the defaults a missing file leaves.
+struct OptionValues {
+    int32_t highScore[4] = {0, 0, 0, 0};
+    int32_t practiceStageLimit[4] = {6, 6, 6, 6};
+    uint8_t costumeAvailable[5][4] = {{1, 1, 1, 1}};
+    int16_t costumeChoice[4] = {0, 0, 0, 0};
+    int16_t bestStageReached[4] = {0, 0, 0, 0};
+    int16_t keyboardOnly = 0;
+};
+
+OptionValues Current()
+{
+    OptionValues v;
+    std::memcpy(v.highScore, highScore, sizeof highScore);
+    std::memcpy(v.practiceStageLimit, practiceStageLimit, sizeof practiceStageLimit);
+    std::memcpy(v.costumeAvailable, costumeAvailable, sizeof costumeAvailable);
+    std::memcpy(v.costumeChoice, costumeChoice, sizeof costumeChoice);
+    std::memcpy(v.bestStageReached, bestStageReached, sizeof bestStageReached);
+    v.keyboardOnly = keyboardOnly;
+    return v;
+}
+
+void Apply(const OptionValues& v)
+{
+    std::memcpy(highScore, v.highScore, sizeof highScore);
+    std::memcpy(practiceStageLimit, v.practiceStageLimit, sizeof practiceStageLimit);
+    std::memcpy(costumeAvailable, v.costumeAvailable, sizeof costumeAvailable);
+    std::memcpy(costumeChoice, v.costumeChoice, sizeof costumeChoice);
+    std::memcpy(bestStageReached, v.bestStageReached, sizeof bestStageReached);
+    keyboardOnly = v.keyboardOnly;
+}
+
+bool operator==(const OptionValues& a, const OptionValues& b)
+{
+    return std::memcmp(a.highScore, b.highScore, sizeof a.highScore) == 0 &&
+           std::memcmp(a.practiceStageLimit, b.practiceStageLimit, sizeof a.practiceStageLimit) == 0 &&
+           std::memcmp(a.costumeAvailable, b.costumeAvailable, sizeof a.costumeAvailable) == 0 &&
+           std::memcmp(a.costumeChoice, b.costumeChoice, sizeof a.costumeChoice) == 0 &&
+           std::memcmp(a.bestStageReached, b.bestStageReached, sizeof a.bestStageReached) == 0 &&
+           a.keyboardOnly == b.keyboardOnly;
+}
+
+class OptionFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = Current();
+        Apply(OptionValues{});
+    }
+    void TearDown() override { Apply(saved_); }
+    InputScratchFolder scratch_;
+
+private:
+    OptionValues saved_;
+};
+
+void WriteAllOptionFiles()
+{
+    for (int32_t d = 0; d < 4; d++) {
+        WriteScoreFile(d);
+        WritePracticeFile(d);
+    }
+    WriteCostumeFiles();
+    WriteProgressFile();
+    WriteCostumeChoiceFile();
+    WritePadOptionFile();
+}
+
+TEST_F(OptionFiles, MissingFolderKeepsDefaultsAndWritesNothing)
+{
+    ReadOptionFiles();
+    EXPECT_TRUE(Current() == OptionValues{});
+    WriteAllOptionFiles();
+    EXPECT_FALSE(fs::exists("Option"));
+    EXPECT_TRUE(fs::is_empty(fs::current_path()));
+}
+
+struct FileCase {
+    const char* path;
+    const char* text;
+    OptionValues (*expected)();
+};
+
+OptionValues With(void (*change)(OptionValues&))
+{
+    OptionValues v;
+    change(v);
+    return v;
+}
+
+// Each case writes one file; everything else must stay at its default.
+const FileCase FILE_CASES[] = {
+    {"Option/avable1.dat", "1011\r\n", [] { return With([](OptionValues& v) { std::memcpy(v.costumeAvailable[1], "\1\0\1\1", 4); }); }},
+    {"Option/avable3.dat", "2\n", [] { return OptionValues{}; }},
+    {"Option/avable4.dat", "11111\n", [] { return With([](OptionValues& v) { std::memcpy(v.costumeAvailable[4], "\1\1\1\1", 4); }); }},
+    {"Option/avable2.dat", "-1011\n", [] { return OptionValues{}; }},
+    {"Option/avaget.dat", "357\n", [] { return With([](OptionValues& v) { v.bestStageReached[1] = 3, v.bestStageReached[2] = 5, v.bestStageReached[3] = 7; }); }},
+    {"Option/avaset.dat", "1234\n", [] { return With([](OptionValues& v) { v.costumeChoice[0] = 1, v.costumeChoice[1] = 2, v.costumeChoice[2] = 3, v.costumeChoice[3] = 4; }); }},
+    {"Option/avaset.dat", "5948\n", [] { return With([](OptionValues& v) { v.costumeChoice[2] = 4; }); }},
+    {"Option/avaset.dat", "-1234\n", [] { return OptionValues{}; }},
+    {"Option/score_normal.dat", "  \r\n 12345 and then text", [] { return With([](OptionValues& v) { v.highScore[1] = 12345; }); }},
+    {"Option/score_hard.dat", "-500\n", [] { return OptionValues{}; }},
+    {"Option/score_insane.dat", "1999999999\n", [] { return With([](OptionValues& v) { v.highScore[3] = 99999999; }); }},
+    {"Option/score_easy.dat", "99999999999\n", [] { return OptionValues{}; }},
+    {"Option/score_easy.dat", "garbage 77\n", [] { return OptionValues{}; }},
+    {"Option/score_easy.dat", "", [] { return OptionValues{}; }},
+    {"Option/start1.dat", "3\n", [] { return With([](OptionValues& v) { v.practiceStageLimit[1] = 3; }); }},
+    {"Option/start0.dat", "0\n", [] { return OptionValues{}; }},
+    {"Option/start2.dat", "7\n", [] { return OptionValues{}; }},
+    {"Option/start3.dat", "-2\n", [] { return OptionValues{}; }},
+    {"Option/usepad.dat", "1\n", [] { return With([](OptionValues& v) { v.keyboardOnly = 1; }); }},
+    {"Option/usepad.dat", "-3\n", [] { return With([](OptionValues& v) { v.keyboardOnly = 1; }); }},
+    {"Option/usepad.dat", "0\n", [] { return OptionValues{}; }},
+};
+
+TEST_F(OptionFiles, EachFileAloneSetsOnlyItsValues)
+{
+    fs::create_directories("Option");
+    for (const FileCase& c : FILE_CASES) {
+        SCOPED_TRACE(std::string(c.path) + " holding \"" + c.text + "\"");
+        Apply(OptionValues{});
+        fs::remove_all("Option");
+        fs::create_directories("Option");
+        InputScratchFolder::WriteText(c.path, c.text);
+        ReadOptionFiles();
+        EXPECT_TRUE(Current() == c.expected());
+    }
+}
+
+TEST_F(OptionFiles, DamagedFileLeavesTheOthersAlone)
+{
+    fs::create_directories("Option");
+    InputScratchFolder::WriteText("Option/score_easy.dat", "x\n");
+    InputScratchFolder::WriteText("Option/score_normal.dat", "800\n");
+    InputScratchFolder::WriteText("Option/start0.dat", "\n");
+    InputScratchFolder::WriteText("Option/start1.dat", "2\n");
+    ReadOptionFiles();
+    EXPECT_EQ(highScore[0], 0);
+    EXPECT_EQ(highScore[1], 800);
+    EXPECT_EQ(practiceStageLimit[0], 6);
+    EXPECT_EQ(practiceStageLimit[1], 2);
+}
+
+TEST_F(OptionFiles, EveryFileReadsBackWhatWasWritten)
+{
+    OptionValues chosen;
+    const int32_t scores[4] = {1, 99999999, 5000, 0};
+    const int32_t limits[4] = {1, 2, 5, 6};
+    std::memcpy(chosen.highScore, scores, sizeof scores);
+    std::memcpy(chosen.practiceStageLimit, limits, sizeof limits);
+    std::memcpy(chosen.costumeAvailable, "\1\1\1\1" "\1\0\0\1" "\0\0\0\0" "\1\1\1\1" "\0\1\0\0", 20);
+    const int16_t choices[4] = {4, 0, 3, 1};
+    const int16_t best[4] = {7, 0, 3, 5};
+    std::memcpy(chosen.costumeChoice, choices, sizeof choices);
+    std::memcpy(chosen.bestStageReached, best, sizeof best);
+    chosen.keyboardOnly = 1;
+
+    fs::create_directories("Option");
+    Apply(chosen);
+    WriteAllOptionFiles();
+    EXPECT_EQ(InputScratchFolder::ReadText("Option/avable1.dat"), "1001\n");
+    EXPECT_EQ(InputScratchFolder::ReadText("Option/avable2.dat"), "0\n");
+    EXPECT_EQ(InputScratchFolder::ReadText("Option/avaset.dat"), "4031\n");
+    EXPECT_EQ(InputScratchFolder::ReadText("Option/score_normal.dat"), "99999999\n");
+
+    Apply(OptionValues{});
+    ReadOptionFiles();
+    EXPECT_TRUE(Current() == chosen);
+    // Fifteen files and no temporary left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), OPTION_FILE_COUNT);
+}
+
+TEST(OptionNumber, ExtractionLikeAFormattedRead)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"42", true, 42},          {"\t\r\n 42\r\n", true, 42}, {"+7x", true, 7},
+        {"-2147483648", true, INT32_MIN}, {"2147483647", true, INT32_MAX}, {"2147483648", false, 0},
+        {"-", false, 0},           {"", false, 0},             {"x1", false, 0},
+        {"00000000000000000001", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<uint8_t> bytes(c.text, c.text + std::strlen(c.text));
+        int32_t value = -99;
+        EXPECT_EQ(ParseOptionNumber(bytes, &value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : -99);
+    }
+}
+
+}  // namespace

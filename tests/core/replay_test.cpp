@@ -1,0 +1,155 @@
+#include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/input.h"
+#include "core/objects.h"
+#include "core/replay.h"
+#include "input_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_.assign(replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE);
+        savedIndex_ = replayIndex;
+    }
+    void TearDown() override
+    {
+        std::memcpy(replayBuffer, saved_.data(), saved_.size());
+        replayIndex = savedIndex_;
+        ClearReplayNameList(&replayNameList);
+    }
+    InputScratchFolder scratch_;
+
+private:
+    std::vector<uint8_t> saved_;
+    int32_t savedIndex_ = 0;
+};
+
+std::vector<std::string> ListedNames(const ReplayNameList& list)
+{
+    std::vector<std::string> names;
+    int32_t expectedIndex = 0;
+    for (const ReplayNameNode* node = list.first; node; node = node->next) {
+        EXPECT_EQ(node->index, expectedIndex++);
+        names.push_back(node->name);
+    }
+    return names;
+}
+
+// Only this file's tests touch the buffer, and each puts it back.
+TEST_F(ReplayFiles, BufferStartsWithFourZeroCharacters)
+{
+    EXPECT_EQ(std::memcmp(replayBuffer, "0000", 4), 0);
+    for (int32_t i = 4; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0) << i;
+}
+
+TEST(ReplayPaths, FolderAndFileNames)
+{
+    EXPECT_EQ(SavedReplayPath(DIFFICULTY_EASY, 1234), "replay/easy/easy_000001234.rpy");
+    EXPECT_EQ(SavedReplayPath(DIFFICULTY_INSANE, 99999999), "replay/insane/insane_099999999.rpy");
+    EXPECT_EQ(SavedReplayPath(DIFFICULTY_NORMAL, 0), "replay/normal/normal_000000000.rpy");
+    EXPECT_EQ(ReplayFilePath(DIFFICULTY_HARD, "hard_000000050.rpy"), "replay/hard/hard_000000050.rpy");
+    EXPECT_STREQ(DEMO_REPLAY_PATH, "option/mihon.rpy");
+}
+
+TEST_F(ReplayFiles, ShortFilePlaysItsBytesThenFireAndWarp)
+{
+    fs::create_directories("replay/normal");
+    const std::string bytes("\x01\x02\x04\x08\x10\x20\x40\x80\xFF\x00", 10);
+    InputScratchFolder::WriteText("replay/normal/ten.rpy", bytes);
+    std::memset(replayBuffer, 0x55, sizeof replayBuffer);
+
+    LoadReplayFile(ReplayFilePath(DIFFICULTY_NORMAL, "ten.rpy").c_str());
+    for (int32_t i = 0; i < 10; i++) EXPECT_EQ(replayBuffer[i], static_cast<uint8_t>(bytes[i])) << i;
+    for (int32_t i = 10; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x30) << i;
+
+    replayIndex = 40;
+    EXPECT_EQ(ReadReplayInput() & 0x3F, INPUT_FIRE | INPUT_WARP);
+}
+
+TEST_F(ReplayFiles, MissingFileLoadsAsFireAndWarpEverywhere)
+{
+    std::memset(replayBuffer, 0, sizeof replayBuffer);
+    LoadReplayFile("replay/easy/none.rpy");
+    for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x30) << i;
+}
+
+TEST_F(ReplayFiles, LongerFileFillsOnlyTheBuffer)
+{
+    std::vector<uint8_t> bytes(REPLAY_BUFFER_SIZE + 100, 0x07);
+    bytes[REPLAY_BUFFER_SIZE - 1] = 0x09;
+    FillReplayBuffer(bytes);
+    EXPECT_EQ(replayBuffer[0], 0x07);
+    EXPECT_EQ(replayBuffer[REPLAY_BUFFER_SIZE - 1], 0x09);
+}
+
+TEST_F(ReplayFiles, SavedFileIsTheWholeBufferAndLoadsBack)
+{
+    for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) replayBuffer[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    std::vector<uint8_t> written(replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE);
+    fs::create_directories("replay/hard");
+    std::string path = SavedReplayPath(DIFFICULTY_HARD, 4200);
+    InputScratchFolder::WriteText(path, "an older replay with the same score");
+
+    ASSERT_TRUE(SaveReplayFile(path.c_str()));
+    EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(REPLAY_BUFFER_SIZE));
+    EXPECT_EQ(std::distance(fs::directory_iterator("replay/hard"), fs::directory_iterator()), 1);
+
+    std::memset(replayBuffer, 0, sizeof replayBuffer);
+    LoadReplayFile(path.c_str());
+    EXPECT_EQ(std::memcmp(replayBuffer, written.data(), written.size()), 0);
+}
+
+TEST_F(ReplayFiles, SavingWithoutTheFolderCreatesNothing)
+{
+    EXPECT_FALSE(SaveReplayFile(SavedReplayPath(DIFFICULTY_EASY, 10).c_str()));
+    EXPECT_FALSE(fs::exists("replay"));
+}
+
+TEST_F(ReplayFiles, NameLengthAndSuffixDecideWhatIsListed)
+{
+    const std::string name28 = std::string(24, 'n') + ".rpy";
+    const std::string name29 = std::string(25, 'n') + ".rpy";
+    std::vector<std::string> found = {"rpy", ".rpy", "a.rpy", name28, name29, "b.txt", "C.RPY", "d.rpy.bak"};
+    EXPECT_EQ(TakeReplayNames(found, &replayNameList), 4);
+    EXPECT_EQ(ListedNames(replayNameList), (std::vector<std::string>{".rpy", "a.rpy", name28, "C.RPY"}));
+}
+
+TEST_F(ReplayFiles, ListingStopsAtAThousandInSearchOrder)
+{
+    std::vector<std::string> found;
+    for (int32_t i = 0; i < 1200; i++) found.push_back("r" + std::to_string(100000 + i) + ".rpy");
+    EXPECT_EQ(TakeReplayNames(found, &replayNameList), REPLAY_LIST_MAX);
+    std::vector<std::string> listed = ListedNames(replayNameList);
+    ASSERT_EQ(listed.size(), 1000u);
+    EXPECT_EQ(listed.front(), "r100000.rpy");
+    EXPECT_EQ(listed.back(), "r100999.rpy");
+    // A new listing replaces the old one.
+    EXPECT_EQ(TakeReplayNames({"x.rpy"}, &replayNameList), 1);
+    EXPECT_EQ(ListedNames(replayNameList), std::vector<std::string>{"x.rpy"});
+}
+
+TEST_F(ReplayFiles, FolderListingSkipsFoldersAndMissingFolderListsNothing)
+{
+    EXPECT_EQ(ListReplayFiles(DIFFICULTY_NORMAL), 0);
+    EXPECT_EQ(replayNameList.first, nullptr);
+
+    fs::create_directories("replay/normal/folder.rpy");
+    for (int32_t i = 0; i < 1200; i++)
+        InputScratchFolder::WriteText("replay/normal/normal_" + std::to_string(100000000 + i) + ".rpy", "0");
+    EXPECT_EQ(ListReplayFiles(DIFFICULTY_NORMAL), 1000);
+    for (const std::string& name : ListedNames(replayNameList)) EXPECT_NE(name, "folder.rpy");
+}
+
+}  // namespace

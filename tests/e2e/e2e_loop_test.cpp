@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_run.h"
+
+namespace {
+
+std::string Field(const std::string& line, const std::string& key)
+{
+    size_t at = line.find(key + "=");
+    if (at == std::string::npos) return "";
+    size_t end = line.find(' ', at);
+    return line.substr(at + key.size() + 1, end == std::string::npos ? end : end - at - key.size() - 1);
+}
+
+TEST(E2eLoopTest, StatLineHasEveryFieldInOrder)
+{
+    HeadlessRun run;
+    ASSERT_EQ(run.Run("--no-draw --start normal:normal:1 --play-frames 5 --statdump stats.txt"), 0);
+    std::vector<std::string> lines = run.Lines("stats.txt");
+    ASSERT_FALSE(lines.empty());
+    const char* keys[] = {"stage", "result", "frames", "score", "lives", "rank", "miss", "shields", "replayIndex",
+                          "rng"};
+    std::string pattern;
+    for (const char* key : keys) pattern += std::string(pattern.empty() ? "" : " ") + key + "=-?[0-9]+";
+    EXPECT_TRUE(testing::internal::RE::FullMatch(lines[0], testing::internal::RE(pattern))) << lines[0];
+}
+
+// What each way out of play leaves behind: Escape and a closed window save nothing and end the
+// program; Space abandons the game (and a direct start ends after that game).
+TEST(E2eLoopTest, EscapeSpaceAndCloseInPlay)
+{
+    struct Case {
+        const char* key;        // held from the 10th frame of play; null = none
+        const char* arguments;
+        size_t statLines;       // stage pass, end of game, and once more when closed
+        const char* frames;
+        bool savesProgress;
+    };
+    const Case cases[] = {
+        {"escape", "", 2, "10", false},
+        {"space", "", 2, "10", true},
+        {nullptr, "--play-frames 10", 3, "11", false},   // the 11th frame finds the window closed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key ? c.key : "closed");
+        HeadlessRun run;
+        run.Write("Option/score_normal.dat", "100\n");
+        // the start-up logo presents 30 frames; the pump after 39 is the 10th frame of play's
+        run.Write("keys.txt", c.key ? std::string("39 ") + c.key + "\n" : "");
+        ASSERT_EQ(run.Run(std::string("--no-draw --start normal:normal:1 --statdump stats.txt --input keys.txt ") +
+                          c.arguments),
+                  0);
+        std::vector<std::string> lines = run.Lines("stats.txt");
+        ASSERT_EQ(lines.size(), c.statLines);
+        EXPECT_EQ(Field(lines.back(), "stage"), "0");
+        EXPECT_EQ(Field(lines.back(), "result"), "0");
+        EXPECT_EQ(Field(lines.back(), "frames"), c.frames);
+        EXPECT_EQ(run.Read("Option/score_normal.dat"), "100\n");   // no game-over or clear: no score
+        EXPECT_EQ(run.Exists("Option/avaget.dat"), c.savesProgress);
+        EXPECT_EQ(run.Exists("Option/avable1.dat"), c.savesProgress);
+    }
+}
+
+TEST(E2eLoopTest, FramesCloseTheRunAndShotsAreSaved)
+{
+    HeadlessRun run;
+    ASSERT_EQ(run.Run("--frames 40 --shot 3:logo.png --statdump stats.txt"), 0);
+    EXPECT_TRUE(run.Exists("logo.png"));
+    // the program got through the start-up logo (30 frames) and the logo before the title
+    EXPECT_EQ(run.Lines("stats.txt").size(), 1u);   // closed before play: only the closing line
+}
+
+TEST(E2eLoopTest, BadCommandLinesAreRefused)
+{
+    HeadlessRun run;
+    for (const char* arguments : {"--bogus", "--frames", "--frames x", "--start normal:normal:7",
+                                  "--start arcade:normal:1", "--start replay:easy:1", "--replay r.rpy",
+                                  "--answer maybe", "--shot 3"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(run.Run(arguments), 2);
+    }
+}
+
+// A recorded game played back gives exactly the recording's statistics lines.
+TEST(E2eLoopTest, ReplayReproducesTheRecordedGame)
+{
+    HeadlessRun run;
+    run.Write("keys.txt", "30 right z\n120 left\n200 up x\n260 down z\n");
+    ASSERT_EQ(run.Run("--no-draw --start normal:hard:1 --input keys.txt --play-frames 300 --statdump "
+                      "recorded.txt --record game.rpy"),
+              0);
+    if (!run.Exists("game.rpy")) GTEST_SKIP() << "replay files cannot be written yet";
+    ASSERT_EQ(run.Run("--no-draw --start replay:hard:1 --replay game.rpy --play-frames 300 --statdump "
+                      "played.txt"),
+              0);
+    EXPECT_EQ(run.Lines("played.txt"), run.Lines("recorded.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tests/e2e/e2e_run.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+HeadlessRun::HeadlessRun()
+{
+    std::string pattern = (fs::temp_directory_path() / "orvante-e2e-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+}
+
+HeadlessRun::~HeadlessRun()
+{
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+void HeadlessRun::Write(const std::string& name, const std::string& text) const
+{
+    fs::create_directories((folder / name).parent_path());
+    std::ofstream(folder / name, std::ios::binary) << text;
+}
+
+std::string HeadlessRun::Read(const std::string& name) const
+{
+    std::ifstream in(folder / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool HeadlessRun::Exists(const std::string& name) const { return fs::exists(folder / name); }
+
+int HeadlessRun::Run(const std::string& arguments) const
+{
+    std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                          std::string(ORVANTE_BINARY_DIR) + "/orvante-headless' " + arguments +
+                          " >stdout.txt 2>stderr.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> HeadlessRun::Lines(const std::string& name) const
+{
+    std::vector<std::string> lines;
+    std::istringstream text(Read(name));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}

@@ -1,0 +1,17 @@
+// Runs orvante-headless in a fresh temporary folder.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct HeadlessRun {
+    std::filesystem::path folder;
+    HeadlessRun();
+    ~HeadlessRun();
+    void Write(const std::string& name, const std::string& text) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+    // The exit status of orvante-headless with these arguments.
+    int Run(const std::string& arguments) const;
+    std::vector<std::string> Lines(const std::string& name) const;
+};

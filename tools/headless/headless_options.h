@@ -1,0 +1,24 @@
+// The headless runner's command line.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct HeadlessOptions {
+    int32_t frames = 0;       // close after this many presented frames; 0 = never
+    int32_t playFrames = 0;   // close after this many frames of play; 0 = never
+    std::string inputPath;
+    bool answerYes = false;
+    std::vector<std::pair<int32_t, std::string>> shots;
+    bool noDraw = false;
+    bool start = false;
+    int32_t startMode = 0, startDifficulty = 0, startStage = 0;
+    std::string replayPath;
+    std::string recordPath;
+    std::string statdumpPath;
+};
+
+// false with a message in *error when the command line is wrong.
+bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::string* error);
+extern const char* const HEADLESS_USAGE;
