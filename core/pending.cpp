@@ -13,6 +13,13 @@ __attribute__((weak)) void NotePendingCall(const char*) {}
 #include "core/pictures.h"
 ImageHandle bossSprites[32][16];
 ImageHandle enemySprites[32][16];
+ImageHandle panelFrameSprite;
+ImageHandle extendBannerSprite;
+ImageHandle captionStrip;
+ImageHandle demoCaption;
+ImageHandle effectSprites[69];
+ImageHandle fontGlyphs[128];
+ImageHandle costumeSprites[5][4];
 void LoadCommonPictures() {}
 
 // ---- core/sound_effects.h
@@ -28,18 +35,6 @@ void PlayMusicSlot(int32_t) {}
 // ---- core/weapons.h
 #include "core/weapons.h"
 void SetArmAngles(int32_t) {}
-
-// ---- core/effects.h
-#include "core/effects.h"
-void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
-void UpdateEffects(EffectManager* manager)
-{
-    NotePendingCall(manager == &sceneryManager ? "UpdateEffects(scenery)" : "UpdateEffects(sparks)");
-}
-
-// ---- core/items.h
-#include "core/items.h"
-void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
 
 // ---- core/draw_field.h
 #include "core/draw_field.h"
