@@ -9,33 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- core/pictures.h
-#include "core/pictures.h"
-ImageHandle bossSprites[32][16];
-ImageHandle enemySprites[32][16];
-ImageHandle panelFrameSprite;
-ImageHandle extendBannerSprite;
-ImageHandle captionStrip;
-ImageHandle demoCaption;
-ImageHandle effectSprites[69];
-ImageHandle fontGlyphs[128];
-ImageHandle costumeSprites[5][4];
-void LoadCommonPictures() {}
-
-// ---- core/sound_effects.h
-#include "core/sound_effects.h"
-SoundHandle soundHandles[38];
-void LoadSoundEffects() {}
-
-// ---- core/music.h
-#include "core/music.h"
-void LoadMusicSet(int32_t) {}
-void PlayMusicSlot(int32_t) {}
-
-// ---- core/weapons.h
-#include "core/weapons.h"
-void SetArmAngles(int32_t) {}
-
 // ---- core/draw_field.h
 #include "core/draw_field.h"
 void DrawFrame() { NotePendingCall("DrawFrame"); }
