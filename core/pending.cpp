@@ -13,7 +13,10 @@ __attribute__((weak)) void NotePendingCall(const char*) {}
 #include "core/pictures.h"
 ImageHandle bossSprites[32][16];
 ImageHandle enemySprites[32][16];
+ImageHandle captionSheet;
+ImageHandle costumeSprites[5][4];
 void LoadCommonPictures() {}
+void LoadPictureFile(const PictureFile&) {}
 
 // ---- core/sound_effects.h
 #include "core/sound_effects.h"
@@ -83,22 +86,8 @@ void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
 void PlayEnding() { NotePendingCall("PlayEnding"); }
 void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
 
-// ---- frontend/title_menu.h
-#include "frontend/title_menu.h"
-// Starts a normal game on NORMAL from stage 1, as choosing START would.
-void RunTitleMenu()
-{
-    NotePendingCall("RunTitleMenu");
-    missCount = 0;
-    gameResult = GAME_RESULT_NONE;
-    leaveStage = 0;
-    wonCostume[0] = wonCostume[1] = -1;
-    playMode = PLAY_MODE_NORMAL;
-    difficulty = DIFFICULTY_NORMAL;
-    stage = 1;
-    stageFrame = 0;
-}
-
-// ---- frontend/results.h
-#include "frontend/results.h"
-void ShowResults(int32_t) { NotePendingCall("ShowResults"); }
+// ---- core/panel.h
+#include "core/panel.h"
+void DrawFontText(int32_t, int32_t, const char*) {}
+void DrawFontNumber(int32_t, int32_t, int32_t, int32_t) {}
+void DrawSmallNumber(int32_t, int32_t, int32_t, int32_t) {}
