@@ -17,6 +17,7 @@ struct HeadlessScreen {
         HarnessSetDrawing(drawing);
         std::string error;
         EXPECT_TRUE(HarnessLoadInputScript(script, &error)) << error;
+        HarnessCloseAfterFrames(5000);   // a screen that never ends fails instead of hanging
         EXPECT_EQ(StartPlatform(), 0);
         windowClosed = 0;
         quitGame = 0;
@@ -25,8 +26,6 @@ struct HeadlessScreen {
     {
         ShutDownPlatform();
         HarnessReset();
-        windowClosed = 0;
-        quitGame = 0;
     }
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
