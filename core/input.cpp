@@ -7,7 +7,7 @@
 // Pad buttons 2 to 8 share the warp bit with the keys.
 static const int32_t WARP_BUTTONS = 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800;
 
-int32_t CombineInputWord(int32_t padState, int32_t firstMouseRead, int32_t secondMouseRead)
+static int32_t CombineInputWord(int32_t padState, int32_t firstMouseRead, int32_t secondMouseRead)
 {
     int32_t word = padState;
     if (word & WARP_BUTTONS) word |= INPUT_WARP;

@@ -5,8 +5,6 @@
 // The live word: pad state (keyboard and first pad, or keyboard only when keyboardOnly is set),
 // pad buttons 2 to 8 folded into warp, left mouse as fire, right mouse as warp.
 int32_t ReadInput();
-// The word ReadInput builds from the pad state and its two mouse-button reads.
-int32_t CombineInputWord(int32_t padState, int32_t firstMouseRead, int32_t secondMouseRead);
 
 // ReadInput, and in normal play the byte of that word stored in replayBuffer[replayIndex].
 // Nothing is recorded once replayIndex has run past the buffer.

@@ -9,29 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- core/pictures.h
-#include "core/pictures.h"
-ImageHandle bossSprites[32][16];
-ImageHandle enemySprites[32][16];
-ImageHandle captionSheet;
-ImageHandle costumeSprites[5][4];
-void LoadCommonPictures() {}
-void LoadPictureFile(const PictureFile&) {}
-
-// ---- core/sound_effects.h
-#include "core/sound_effects.h"
-SoundHandle soundHandles[38];
-void LoadSoundEffects() {}
-
-// ---- core/music.h
-#include "core/music.h"
-void LoadMusicSet(int32_t) {}
-void PlayMusicSlot(int32_t) {}
-
-// ---- core/weapons.h
-#include "core/weapons.h"
-void SetArmAngles(int32_t) {}
-
 // ---- core/effects.h
 #include "core/effects.h"
 void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
@@ -44,13 +21,17 @@ void UpdateEffects(EffectManager* manager)
 #include "core/items.h"
 void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
 
-// ---- core/draw_field.h
-#include "core/draw_field.h"
-void DrawFrame() { NotePendingCall("DrawFrame"); }
+// ---- core/panel.h
+#include "core/panel.h"
+__attribute__((weak)) void DrawFontText(int32_t, int32_t, const char*) {}
+void DrawFontNumber(int32_t, int32_t, int32_t, int32_t) {}
+void DrawSmallNumber(int32_t, int32_t, int32_t, int32_t) {}
+void DrawPanelLayers() {}
 
-// ---- core/stage_pictures.h
-#include "core/stage_pictures.h"
-void LoadStageGraphics(int32_t) {}
+// ---- core/tally.h
+#include "core/tally.h"
+void CountClearTally() {}
+void DrawClearTallyScreen() {}
 
 // ---- enemies/enemies.h
 #include "enemies/enemies.h"
@@ -78,6 +59,7 @@ void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
 // ---- frontend/dialogue.h
 #include "frontend/dialogue.h"
 void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
+void DrawTalkWindow() {}
 
 // ---- frontend/scenes.h
 #include "frontend/scenes.h"
@@ -85,9 +67,3 @@ int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
 void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
 void PlayEnding() { NotePendingCall("PlayEnding"); }
 void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
-
-// ---- core/panel.h
-#include "core/panel.h"
-void DrawFontText(int32_t, int32_t, const char*) {}
-void DrawFontNumber(int32_t, int32_t, int32_t, int32_t) {}
-void DrawSmallNumber(int32_t, int32_t, int32_t, int32_t) {}

@@ -2,3 +2,5 @@
 #pragma once
 
 void UpdateDialogue();
+// The talk window's layer of a play frame, while a talk scene runs.
+void DrawTalkWindow();

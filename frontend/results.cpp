@@ -14,8 +14,6 @@
 ResultsRun resultsRun;
 ImageHandle yesNoPicture;
 
-enum { MUSIC_SET_GAME_OVER = 11 };
-
 static constexpr PictureFile resultsFiles[] = {
     {"data/yesno.bmp", &yesNoPicture, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 394, 80, ROLE_CAPTION, "YES / NO"},
 };

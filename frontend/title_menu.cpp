@@ -401,7 +401,7 @@ void BeginTitleRun()
     leaveStage = 0;
     LoadStageGraphics(0);
     wonCostume[0] = wonCostume[1] = -1;
-    LoadMusicSet(0);
+    LoadMusicSet(MUSIC_SET_TITLE);
     PlayMusicSlot(3);
     titleRun = TitleRun{0, 0, 0, INTRO_FADE_START, 0, FLASH_HIDDEN, FLASH_HIDDEN, keyboardOnly};
     closet = ClosetState{0, costumeChoice[0], 0};

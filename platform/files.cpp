@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/kit.h"
@@ -43,10 +44,18 @@ bool FindIgnoringCase(const std::string& folder, const std::string& name, std::s
     return any;
 }
 
+// Letters compare as capitals, as the original file system ordered its folders ("_" after
+// the letters); names equal but for case keep byte order so the result is always the same.
 bool LessIgnoringCase(const std::string& a, const std::string& b)
 {
-    int order = strcasecmp(a.c_str(), b.c_str());
-    return order != 0 ? order < 0 : a < b;
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const int x = std::toupper(static_cast<unsigned char>(a[i]));
+        const int y = std::toupper(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
 }
 
 }  // namespace

@@ -73,6 +73,17 @@ void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
     }
 }
 
+// Narrows [first, last] to the steps k where start + k * step lies in [0, size).
+bool NarrowRun(double start, double step, int size, double& first, double& last)
+{
+    if (step == 0) return start >= 0 && start < size;
+    double a = (0 - start) / step, b = (size - start) / step;
+    if (a > b) std::swap(a, b);
+    first = std::max(first, std::floor(a));
+    last = std::min(last, std::ceil(b));
+    return first <= last;
+}
+
 // Each target pixel (px, py) takes the texel under its top-left corner, mapped back through
 // the turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
 // (x - width / 2, y - height / 2).
@@ -107,8 +118,16 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
         double dx = x0 - at.cx;
         double u = (dx * c + dy * s) / at.scale + halfW + nudge;
         double v = (-dx * s + dy * c) / at.scale + halfH + nudge;
-        uint8_t* dst = &pixels[(size_t(py) * width + x0) * 3];
-        for (int px = x0; px <= x1; ++px, dst += 3, u += stepU, v += stepV) {
+        // Only the stretch of the row where both coordinates can be inside the picture is
+        // walked (give or take a pixel); the test in the loop still decides every pixel.
+        double first = 0, last = x1 - x0;
+        if (!NarrowRun(u, stepU, picture.width, first, last) || !NarrowRun(v, stepV, picture.height, first, last))
+            continue;
+        const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
+        u += from * stepU;
+        v += from * stepV;
+        uint8_t* dst = &pixels[(size_t(py) * width + x0 + from) * 3];
+        for (int px = x0 + from; px <= x0 + to; ++px, dst += 3, u += stepU, v += stepV) {
             if (!(u >= 0 && v >= 0 && u < picture.width && v < picture.height)) continue;
             int iu = int(u);
             const int iv = int(v);

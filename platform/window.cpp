@@ -122,7 +122,6 @@ int StartPlatform()
             SDL_Quit();
             return -1;
         }
-        SDL_ShowCursor(settings.windowed ? SDL_ENABLE : SDL_DISABLE);
     }
     targetWidth = DEFAULT_WIDTH;
     targetHeight = DEFAULT_HEIGHT;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/replay.h"
+#include "tests/platform/headless_kit.h"
 
 namespace {
 
@@ -34,38 +36,71 @@ private:
     int32_t savedMode_ = 0, savedIndex_ = 0, savedStage_ = 0, savedLeave_ = 0;
 };
 
+class InputHeldKeys : public HeadlessKit {
+protected:
+    void TearDown() override
+    {
+        keyboardOnly = savedKeyboardOnly_;
+        HeadlessKit::TearDown();
+    }
+    // Holds `names` from the next pump on.
+    void Hold(const std::vector<std::string>& names)
+    {
+        std::string error;
+        ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), names, &error)) << error;
+        ASSERT_EQ(PumpWindowMessages(), 0);
+    }
+
+private:
+    int16_t savedKeyboardOnly_ = keyboardOnly;
+};
+
 struct HeldCase {
-    const char* held;
-    int32_t pad, firstMouse, secondMouse;
+    std::vector<std::string> held;
+    int16_t keyboardOnly;
     int32_t word;
     uint8_t recorded;
     int32_t playBits;  // the six play bits the recorded byte gives back
 };
 
-// Pad words as the kit's key map gives them: X as the warp bit (0x20), C as pad button 3 (0x40).
-const HeldCase HELD_CASES[] = {
-    {"nothing", 0, 0, 0, 0x00, 0x00, 0x00},
-    {"C alone: warp, button 3 stays", 0x40, 0, 0, 0x60, 0x60, 0x20},
-    {"X and left mouse", 0x20, 1, 1, 0x30, 0x30, 0x30},
-    {"button 8 folds into warp", 0x800, 0, 0, 0x820, 0x20, 0x20},
-    {"button 9 stays out of play", 0x1000, 0, 0, 0x1000, 0x00, 0x00},
-    {"right mouse counts on the second read only", 0x1, 2, 0, 0x01, 0x01, 0x01},
-    {"right mouse on the second read", 0x0, 0, 2, 0x20, 0x20, 0x20},
-    {"left mouse counts on the first read only", 0x0, 0, 1, 0x00, 0x00, 0x00},
-    // Every play bit and buttons 3 and 4: the live game acted on all of them, so the byte keeps
-    // them (the old rule recorded 0 here and played back a different game).
-    {"everything", 0x0F | 0x10 | 0x20 | 0x40 | 0x80, 1, 2, 0xFF, 0xFF, 0x3F},
-};
-
-TEST(InputWord, HeldControlsGiveWordAndRecordedByte)
+TEST_F(InputHeldKeys, HeldControlsGiveWordAndRecordedByte)
 {
-    for (const HeldCase& c : HELD_CASES) {
-        SCOPED_TRACE(c.held);
-        int32_t word = CombineInputWord(c.pad, c.firstMouse, c.secondMouse);
+    const HeldCase cases[] = {
+        {{}, 0, 0x00, 0x00, 0x00},
+        {{"c"}, 0, 0x60, 0x60, 0x20},                      // warp, and button 3 stays in the word
+        {{"x", "mouse1"}, 0, 0x30, 0x30, 0x30},
+        {{"mouse2", "kp8"}, 0, 0x28, 0x28, 0x28},
+        {{"w"}, 0, 0x820, 0x20, 0x20},                      // button 8 folds into warp
+        {{"pad1", "pad10"}, 0, 0x2010, 0x10, 0x10},
+        {{"pad1", "left"}, 1, 0x02, 0x02, 0x02},            // keyboard only: the pad is not read
+        // Every play bit and buttons 3 and 4: the live game acted on all of them, so the byte keeps
+        // them (the old rule recorded 0 here and played back a different game).
+        {{"down", "left", "right", "up", "z", "x", "c", "a"}, 0, 0xFF, 0xFF, 0x3F},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.held));
+        keyboardOnly = c.keyboardOnly;
+        Hold(c.held);
+        int32_t word = ReadInput();
         EXPECT_EQ(word, c.word);
         EXPECT_EQ(RecordedByte(word), c.recorded);
         EXPECT_EQ(PlaybackWord(RecordedByte(word)) & 0x3F, c.playBits);
+        PresentFrame();
     }
+}
+
+TEST_F(InputHeldKeys, PlayReadRecordsTheLiveWordInNormalPlay)
+{
+    const int32_t savedMode = playMode, savedIndex = replayIndex;
+    const uint8_t savedByte = replayBuffer[33];
+    playMode = PLAY_MODE_NORMAL;
+    replayIndex = 33;
+    Hold({"c", "z", "kp2"});
+    EXPECT_EQ(ReadPlayInput(), 0x71);
+    EXPECT_EQ(replayBuffer[33], 0x71);
+    playMode = savedMode;
+    replayIndex = savedIndex;
+    replayBuffer[33] = savedByte;
 }
 
 TEST(InputWord, RecordedByteWidensWithItsSign)

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/options.h"
 #include "input_test_support.h"
+#include "platform/harness.h"
 
 namespace {
 
@@ -182,6 +183,20 @@ TEST_F(OptionFiles, EveryFileReadsBackWhatWasWritten)
     EXPECT_TRUE(Current() == chosen);
     // Fifteen files and no temporary left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), OPTION_FILE_COUNT);
+}
+
+TEST_F(OptionFiles, WriteCutShortKeepsTheOldFile)
+{
+    fs::create_directories("Option");
+    highScore[2] = 500;
+    WriteScoreFile(DIFFICULTY_HARD);
+    highScore[2] = 123456;
+    HarnessInterruptNextWrite(3);
+    WriteScoreFile(DIFFICULTY_HARD);
+    HarnessReset();
+    EXPECT_EQ(InputScratchFolder::ReadText("Option/score_hard.dat"), "500\n");
+    ReadOptionFiles();
+    EXPECT_EQ(highScore[2], 500);
 }
 
 TEST(OptionNumber, ExtractionLikeAFormattedRead)

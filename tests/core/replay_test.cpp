@@ -11,6 +11,7 @@
 #include "core/objects.h"
 #include "core/replay.h"
 #include "input_test_support.h"
+#include "platform/harness.h"
 
 namespace {
 
@@ -109,6 +110,23 @@ TEST_F(ReplayFiles, SavedFileIsTheWholeBufferAndLoadsBack)
     std::memset(replayBuffer, 0, sizeof replayBuffer);
     LoadReplayFile(path.c_str());
     EXPECT_EQ(std::memcmp(replayBuffer, written.data(), written.size()), 0);
+}
+
+TEST_F(ReplayFiles, SaveCutShortKeepsTheOlderReplay)
+{
+    fs::create_directories("replay/easy");
+    std::string path = SavedReplayPath(DIFFICULTY_EASY, 77);
+    std::memset(replayBuffer, 0x11, sizeof replayBuffer);
+    ASSERT_TRUE(SaveReplayFile(path.c_str()));
+    std::memset(replayBuffer, 0x22, sizeof replayBuffer);
+    HarnessInterruptNextWrite(REPLAY_BUFFER_SIZE / 2);
+    EXPECT_FALSE(SaveReplayFile(path.c_str()));
+    HarnessReset();
+
+    LoadReplayFile(path.c_str());
+    for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x11) << i;
+    // The piece left by the cut-short write is not taken for a replay.
+    EXPECT_EQ(ListReplayFiles(DIFFICULTY_EASY), 1);
 }
 
 TEST_F(ReplayFiles, SavingWithoutTheFolderCreatesNothing)

@@ -1,9 +1,7 @@
-// Weak stand-ins so the rules and spawn tests link while the sound table, the kit's sound and
-// the arm angles are still being built elsewhere. Any real definition overrides these.
+// Weak stand-ins so the rules and spawn tests link while the sound table and the kit's sound are
+// still being built elsewhere. Any real definition overrides these.
 #include "core/sound_effects.h"
-#include "core/weapons.h"
 #include "platform/kit.h"
 
 __attribute__((weak)) SoundHandle soundHandles[38];
 __attribute__((weak)) int StartSound(SoundHandle, int, int) { return 0; }
-__attribute__((weak)) void SetArmAngles(int32_t) {}

@@ -65,12 +65,13 @@ protected:
         shotPool.shotBoxHalfW[slot][0] = shotPool.shotBoxHalfH[slot][0] = 4;
     }
 
-    // An area shot with one round box of radius 10 px on its position.
+    // An area shot with one round box of radius 10 px on its position. Type 3 has no behaviour of
+    // its own, so the shot keeps exactly what is placed here.
     static void PlaceAreaShot(int32_t slot, int32_t xPx, int32_t yPx, int32_t damage)
     {
         ResetShotSlot(slot);
         shotPool.shotState[slot] = SHOT_STATE_AREA;
-        shotPool.shotType[slot] = 7;
+        shotPool.shotType[slot] = 3;
         shotPool.shotNoCull[slot] = 1;
         shotPool.shotX[slot] = xPx * PX;
         shotPool.shotY[slot] = yPx * PX;
@@ -246,6 +247,8 @@ TEST_F(ShotUpdate, PointHitsByTargetKind)
         GameObject* t = AddTarget(c.list, 0, 0, c.hitClass, 500);
         t->shotProof = c.shotProof;
         PlacePointShot(0, c.shotType, 0, 5, 60);
+        shotPool.shotOwner[0] = 1;
+        mountWeapon[1] = 16;   // the boomerang's own arm weapon, so it flies on
         UpdateShots(&shotManager);
         EXPECT_EQ(t->hitPoints, c.hitPointsAfter) << c.what;
         EXPECT_EQ(shotPool.shotState[0], c.shotStateAfter) << c.what;
@@ -283,6 +286,8 @@ TEST_F(ShotUpdate, BladeBouncesOffTheSideItHits)
         SetUp();
         AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, 500);
         PlacePointShot(0, 11, row.dx, row.dy, 90);
+        shotPool.shotOwner[0] = 1;
+        mountWeapon[1] = 10;
         shotPool.shotAngle[0] = row.heading;
         UpdateShots(&shotManager);
         EXPECT_EQ(shotPool.shotAngle[0], row.after) << row.dx << "," << row.dy << " heading " << row.heading;
@@ -297,8 +302,10 @@ TEST_F(ShotUpdate, BladeStillCoolingDownFinishesInsteadOfBouncing)
 {
     AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, 500);
     PlacePointShot(0, 11, 0, 10, 90);
+    shotPool.shotOwner[0] = 1;
+    mountWeapon[1] = 10;
     shotPool.shotAngle[0] = 640;
-    shotPool.shotBounceCooldown[0] = 10;
+    shotPool.shotBounceCooldown[0] = 11;   // the blade's step lowers it to 10 before the test
     UpdateShots(&shotManager);
     EXPECT_EQ(shotPool.shotWorkA[0], 1);
     EXPECT_EQ(shotPool.shotState[0], SHOT_STATE_HIT);

@@ -1,0 +1,102 @@
+// Milliseconds per frame to draw and present many rotated, blended sprites.
+//   bench_sprites_bench            a real window (run under a display, e.g. Xvfb)
+//   bench_sprites_bench --headless the headless software picture
+// Prints figures only; nothing here passes or fails.
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/harness.h"
+#include "platform/kit.h"
+#include "tests/platform/test_images.h"
+
+namespace {
+
+using testimg::Rgba;
+
+// A round sprite with soft edges, so blending does real work.
+std::vector<uint8_t> SpriteFile(int side, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<Rgba> pixels;
+    const double middle = (side - 1) / 2.0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            double d = ((x - middle) * (x - middle) + (y - middle) * (y - middle)) / (middle * middle);
+            pixels.push_back({r, g, b, uint8_t(d >= 1 ? 0 : 255 * (1 - d))});
+        }
+    }
+    return testimg::Dds32(side, side, pixels);
+}
+
+struct Cost {
+    double wall, cpu;   // milliseconds per frame; cpu counts every thread of this process
+};
+
+double CpuMilliseconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, bool interleaved, int frames)
+{
+    auto drawFrame = [&](int frame) {
+        ClearDrawTarget();
+        for (int i = 0; i < count; ++i) {
+            // Grouped: runs of one sprite and one blend, as the game draws a family at a time.
+            // Interleaved: every sprite changes picture and blend, the worst case for batching.
+            const int group = interleaved ? i : i / 50;
+            SetBlendState(group % 2 ? BLEND_ADD : BLEND_ALPHA, 180);
+            const int x = (i * 97 + frame * 3) % 640, y = (i * 61 + frame * 2) % 480;
+            DrawImageRotated(x, y, 1.0 + (i % 3) * 0.25, (i * 13 + frame) * 0.006135, sprites[group % 4], 1, i % 2);
+        }
+        SetBlendState(BLEND_NONE, 100);
+        PumpWindowMessages();
+        PresentFrame();
+    };
+    for (int frame = 0; frame < 10; ++frame) drawFrame(frame);
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuMilliseconds();
+    for (int frame = 0; frame < frames; ++frame) drawFrame(frame);
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return {spent.count() / frames, (CpuMilliseconds() - cpuStart) / frames};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    HarnessReset();
+    HarnessSetHeadless(headless);
+    ChangeWindowMode(1);
+    if (StartPlatform() != 0) {
+        std::fprintf(stderr, "the kit could not start (no display?)\n");
+        return 1;
+    }
+    SetDisplayMode(640, 480, 32, 60);
+    testimg::ScratchFolder folder;
+    const int sides[4] = {16, 32, 48, 64};
+    ImageHandle sprites[4];
+    for (int i = 0; i < 4; ++i) {
+        std::string name = "s";
+        name += std::to_string(i);
+        name += ".dds";
+        const std::string path = folder / name;
+        testimg::WriteBytes(path, SpriteFile(sides[i], uint8_t(60 * i + 40), 200, uint8_t(255 - 50 * i)));
+        sprites[i] = LoadImageFile(path.c_str(), 0);
+    }
+    std::printf("%s, sprites 16x16 to 64x64, rotated, alpha and additive\n",
+                headless ? "headless software picture" : "window");
+    for (int count : {500, 1000, 2000}) {
+        const Cost grouped = MillisecondsPerFrame(sprites, count, false, 100);
+        const Cost interleaved = MillisecondsPerFrame(sprites, count, true, 100);
+        std::printf("%5d sprites: grouped %7.2f ms/frame (cpu %7.2f), interleaved %7.2f ms/frame (cpu %7.2f)\n",
+                    count, grouped.wall, grouped.cpu, interleaved.wall, interleaved.cpu);
+    }
+    ShutDownPlatform();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include "platform/sound_wav.h"
+
+#include <SDL.h>
+
+#include "platform/sound_convert.h"
+
+namespace {
+
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// Every chunk must lie inside the file. SDL reserves a chunk's declared size before reading
+// it, so a damaged length would otherwise ask for gigabytes.
+bool ChunksFitInFile(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 12 || SDL_memcmp(bytes.data(), "RIFF", 4) != 0 || SDL_memcmp(&bytes[8], "WAVE", 4) != 0)
+    return false;
+  size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    uint64_t size = Read32(bytes, at + 4);
+    if (size > bytes.size() - at - 8) return false;
+    at += 8 + size + (size & 1);
+    if (at > bytes.size()) break;  // a missing pad byte at the very end is harmless
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip) {
+  if (!ChunksFitInFile(bytes)) return false;
+  // A cut-off file is refused rather than played short.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return false;
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return false;
+
+  PcmConverter converter;
+  bool ok = converter.Open(spec.format, spec.channels, spec.freq) &&
+            converter.Put(data, static_cast<int>(length));
+  SDL_FreeWAV(data);
+  if (!ok || !converter.Finish()) return false;
+  clip.samples.clear();
+  int16_t chunk[1024 * MIXER_CHANNELS];
+  for (;;) {
+    int got = converter.Get(chunk, 1024);
+    if (got <= 0) break;
+    clip.samples.insert(clip.samples.end(), chunk, chunk + got * MIXER_CHANNELS);
+  }
+  return true;
+}

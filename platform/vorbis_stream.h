@@ -1,0 +1,33 @@
+// Ogg Vorbis through vorbisfile, read from the compressed bytes kept in memory. The same
+// decoder serves a tune decoded whole at load and one decoded while it plays, so both give
+// the same samples.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/mixer.h"
+
+class VorbisStream : public SampleStream {
+ public:
+  // Null when the bytes are not an Ogg Vorbis stream we can play.
+  static std::unique_ptr<VorbisStream> Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  ~VorbisStream() override;
+  int Read(int16_t* out, int frames) override;
+  bool AtEnd() const override;
+  bool Rewind() override;
+  // True when decoding stopped at damaged data rather than at the end.
+  bool BrokeOff() const;
+
+ private:
+  struct Impl;
+  explicit VorbisStream(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// True when the bytes are whole Ogg pages end to end and the last one closes the stream, so
+// a file cut short is told from a short tune.
+bool IsCompleteOggFile(const std::vector<uint8_t>& bytes);
+
+// False when the stream cannot be opened or breaks off before its end.
+bool DecodeVorbisWhole(std::shared_ptr<const std::vector<uint8_t>> bytes, PcmClip& clip);

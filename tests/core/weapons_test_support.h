@@ -1,0 +1,114 @@
+// A stage-1 game past its opening frames, played back from the replay buffer so the fire button is
+// ours to script, with empty target lists. Shared by the weapon and shot type tests.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/field_math.h"
+#include "core/globals.h"
+#include "core/objects.h"
+#include "core/player.h"
+#include "core/replay.h"
+#include "core/rules.h"
+#include "core/shots.h"
+#include "core/weapons.h"
+#include "platform/random.h"
+
+namespace weapons_test {
+
+constexpr int32_t PX = 1024;
+constexpr int32_t kArmDistance = 48;
+
+class WeaponsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        BuildFamilyManagers();
+        SetSoundCooldownLengths();
+        std::memset(soundCooldown, 0, sizeof soundCooldown);
+        for (ObjectList* list : {&playerList, &bossList, &enemyList, &stageObjectList, &particleList, &itemList,
+                                 &sparkList})
+            ClearList(list);
+        ResetShotPool();
+        GameSrand(7);
+        GameObject* p = Player();
+        p->x = 0;
+        p->y = 120 * PX;
+        p->hitPoints = 3;
+        p->dropItem = kArmDistance;
+        playMode = PLAY_MODE_REPLAY;
+        stage = 1;
+        difficulty = DIFFICULTY_NORMAL;
+        rank = shields = 0;
+        leaveStage = 0;
+        gameResult = GAME_RESULT_NONE;
+        std::memset(replayBuffer, 0, sizeof replayBuffer);
+        replayIndex = REPLAY_FIRST_FRAME - 1;
+        stageFrame = frameClock = 149;   // the next step is the first that reads the controls
+        fieldHalfWidth = fieldHalfHeight = 240;
+        horizontalScroll = 0;
+        scrollPosition = -1;
+        scrollSpeed = farScrollSpeed = driftSpeed = 0;
+        scriptIndex = 0;
+        std::memset(scriptGate, 0, sizeof scriptGate);
+        battlePhase = BATTLE_PHASE_NONE;
+        talkSceneOne = talkSceneTwo = 0;
+        warpFrames = 0;
+        warpEnergy = 400;
+        warpLatch = 0;
+        inputBits = 0;
+        fireLevel = 0;
+        whiteFlash = 0;
+        respawnTimer = reentryTimer = invincibleTimer = 0;
+        killAllTimer = cancelBulletsTimer = 0;
+        for (int32_t m = 0; m < 3; ++m) mountCooldown[m] = 0, burstStep[m] = 0;
+        ArmWeapons(1, 1, 1);
+    }
+
+    // Gives the mounts their weapons and puts each arm at its rest point.
+    static void ArmWeapons(int16_t ship, int16_t left, int16_t right)
+    {
+        mountWeapon[0] = ship;
+        mountWeapon[1] = left;
+        mountWeapon[2] = right;
+        SetArmAngles(0);
+        SetArmAngles(1);
+        const GameObject* p = Player();
+        leftArmX = leftArmAimX = OffsetXAlongHeading(p->x, 0, kArmDistance, leftArmPlaceAngle);
+        leftArmY = leftArmAimY = OffsetYAlongHeading(p->y, 0, kArmDistance, leftArmPlaceAngle);
+        rightArmX = rightArmAimX = OffsetXAlongHeading(p->x, 0, kArmDistance, rightArmPlaceAngle);
+        rightArmY = rightArmAimY = OffsetYAlongHeading(p->y, 0, kArmDistance, rightArmPlaceAngle);
+    }
+
+    // The controls read on stage frame `frame` (150 is the first).
+    static void HoldFrom(int32_t first, int32_t last, int32_t bits)
+    {
+        for (int32_t f = first; f <= last; ++f) replayBuffer[f - 150 + REPLAY_FIRST_FRAME] = uint8_t(bits);
+    }
+
+    // One frame of play as far as the player's shots go.
+    static void PlayFrame()
+    {
+        UpdatePlayer();
+        UpdateShots(&shotManager);
+    }
+
+    static GameObject* AddTarget(ObjectList* list, int32_t xPx, int32_t yPx, int32_t hitClass, int32_t hitPoints)
+    {
+        GameObject* t = AllocObject();
+        ResetObject(t);
+        AppendNode(list, t);
+        t->x = xPx * PX;
+        t->y = yPx * PX;
+        t->state = OBJ_STATE_ACTIVE;
+        t->step = 1;
+        t->hitClass = hitClass;
+        t->hitPoints = hitPoints;
+        t->boxHalfW[0] = t->boxHalfH[0] = 16;
+        return t;
+    }
+};
+
+}  // namespace weapons_test

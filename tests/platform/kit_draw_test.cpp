@@ -1,0 +1,252 @@
+// Pixels drawn on the headless picture, checked against values worked out by hand from the
+// blend rules (a = texel alpha * amount / 255; results rounded to nearest).
+#include <gtest/gtest.h>
+
+#include "tests/platform/headless_kit.h"
+#include "tests/platform/test_images.h"
+
+namespace {
+
+using testimg::Rgba;
+using Rgb = std::array<int, 3>;
+
+const Rgb BACKGROUND = {100, 50, 200};
+const Rgb WHITE = {255, 255, 255};
+
+class KitDraw : public HeadlessKit {
+protected:
+    testimg::ScratchFolder folder;
+
+    ImageHandle Load(const std::vector<uint8_t>& bytes, const char* name = "p.dds")
+    {
+        testimg::WriteBytes(folder / name, bytes);
+        ImageHandle handle = LoadImageFile((folder / name).c_str(), 0);
+        EXPECT_GT(handle, 0);
+        return handle;
+    }
+    ImageHandle Solid(Rgba color, int width = 4, int height = 4)
+    {
+        return Load(testimg::Dds32(width, height, std::vector<Rgba>(size_t(width) * height, color)));
+    }
+    void PaintBackground()
+    {
+        SetBlendState(BLEND_NONE, 0);
+        PaintRectangle(0, 0, 640, 480, MakeColorCode(BACKGROUND[0], BACKGROUND[1], BACKGROUND[2]), 1);
+    }
+};
+
+struct BlendCase {
+    int mode, amount, texelAlpha;
+    Rgb expected;
+};
+
+TEST_F(KitDraw, BlendModesAndAmountsOverAKnownBackground)
+{
+    const BlendCase cases[] = {
+        {BLEND_NONE, 0, 255, {200, 100, 0}},     {BLEND_NONE, 100, 255, {200, 100, 0}},
+        {BLEND_NONE, 300, 255, {200, 100, 0}},   {BLEND_NONE, 100, 128, {150, 75, 100}},
+        {BLEND_ALPHA, 0, 255, BACKGROUND},       {BLEND_ALPHA, 100, 255, {139, 70, 122}},
+        {BLEND_ALPHA, 255, 255, {200, 100, 0}},  {BLEND_ALPHA, 300, 255, {200, 100, 0}},
+        {BLEND_ALPHA, 100, 128, {120, 60, 161}}, {BLEND_ADD, 0, 255, BACKGROUND},
+        {BLEND_ADD, 100, 255, {178, 89, 200}},   {BLEND_ADD, 255, 255, {255, 150, 200}},
+        {BLEND_ADD, 300, 255, {255, 150, 200}},  {BLEND_ADD, -5, 255, BACKGROUND},
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " amount " << c.amount << " alpha " << c.texelAlpha);
+        PaintBackground();
+        ImageHandle picture = Solid({200, 100, 0, uint8_t(c.texelAlpha)});
+        SetBlendState(c.mode, c.amount);
+        DrawImageAt(10, 10, picture, 1);
+        EXPECT_EQ(Pixel(11, 11), c.expected);
+        EXPECT_EQ(Pixel(14, 11), BACKGROUND);
+        // Shapes blend the same way as an opaque texel.
+        if (c.texelAlpha == 255) {
+            PaintRectangle(100, 100, 104, 104, MakeColorCode(200, 100, 0), 1);
+            EXPECT_EQ(Pixel(101, 101), c.expected);
+        }
+        ReleaseHandle(picture, 0);
+    }
+}
+
+TEST_F(KitDraw, TintMultipliesPicturesAndShapes)
+{
+    PaintBackground();
+    ImageHandle picture = Solid({200, 100, 0, 255});
+    SetTintColor(128, 255, 0);
+    DrawImageAt(0, 0, picture, 1);
+    EXPECT_EQ(Pixel(1, 1), (Rgb{100, 100, 0}));
+    SetTintColor(128, 64, 255);
+    PaintRectangle(20, 20, 30, 30, MakeColorCode(255, 200, 100), 1);
+    EXPECT_EQ(Pixel(25, 25), (Rgb{128, 50, 100}));
+    PaintCircle(50, 50, 3, MakeColorCode(255, 200, 100), 1);
+    EXPECT_EQ(Pixel(50, 50), (Rgb{128, 50, 100}));
+    SetTintColor(255, 255, 255);
+    DrawImageAt(0, 0, picture, 1);
+    EXPECT_EQ(Pixel(1, 1), (Rgb{200, 100, 0}));
+}
+
+TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
+{
+    const std::vector<Rgba> pixels = {{255, 0, 255, 255}, {255, 0, 254, 255}, {10, 20, 30, 255}};
+    const std::vector<uint8_t> bmp = testimg::Bmp24(3, 1, pixels);
+    ImageHandle before = Load(bmp, "key.bmp");
+    SetTransparentColor(255, 0, 255);
+    ImageHandle after = Load(bmp, "key.bmp");
+
+    PaintBackground();
+    DrawImageAt(0, 0, before, 1);
+    DrawImageAt(0, 1, after, 1);
+    EXPECT_EQ(Pixel(0, 0), (Rgb{255, 0, 255}));   // loaded before the key was set
+    EXPECT_EQ(Pixel(0, 1), BACKGROUND);
+    EXPECT_EQ(Pixel(1, 1), (Rgb{255, 0, 254}));
+    EXPECT_EQ(Pixel(2, 1), (Rgb{10, 20, 30}));
+}
+
+// A 2x1 picture, A left of B, around the point (100, 100).
+class KitTurn : public KitDraw {
+protected:
+    const Rgb A = {255, 0, 0}, B = {0, 0, 255};
+    ImageHandle pair = 0;
+    void SetUp() override
+    {
+        KitDraw::SetUp();
+        pair = Load(testimg::Dds32(2, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}}));
+        PaintBackground();
+    }
+};
+
+TEST_F(KitTurn, UprightAtScaleOneMatchesDrawImageAt)
+{
+    DrawImageRotated(100, 100, 1.0, 0.0, pair, 1, 0);
+    EXPECT_EQ(Pixel(99, 100), A);
+    EXPECT_EQ(Pixel(100, 100), B);
+    EXPECT_EQ(Pixel(98, 100), BACKGROUND);
+    EXPECT_EQ(Pixel(101, 100), BACKGROUND);
+    EXPECT_EQ(Pixel(99, 99), BACKGROUND);
+    EXPECT_EQ(Pixel(99, 101), BACKGROUND);
+}
+
+TEST_F(KitTurn, QuarterTurnIsClockwise)
+{
+    // The exact quarter and the game's own 256 * 0.006135 land on the same pixels.
+    for (double angle : {1.5707963267948966, 256 * 0.006135}) {
+        PaintBackground();
+        DrawImageRotated(100, 100, 1.0, angle, pair, 1, 0);
+        EXPECT_EQ(Pixel(100, 99), A) << angle;   // left end now points up
+        EXPECT_EQ(Pixel(100, 100), B) << angle;
+        for (auto [x, y] : {std::pair{99, 99}, {101, 99}, {99, 100}, {101, 100}, {100, 98}, {100, 101}})
+            EXPECT_EQ(Pixel(x, y), BACKGROUND) << angle << " at " << x << "," << y;
+    }
+}
+
+TEST_F(KitTurn, MirrorSwapsLeftAndRightBeforeTheTurn)
+{
+    DrawImageRotated(100, 100, 1.0, 0.0, pair, 1, 1);
+    EXPECT_EQ(Pixel(99, 100), B);
+    EXPECT_EQ(Pixel(100, 100), A);
+    PaintBackground();
+    DrawImageRotated(100, 100, 1.0, 1.5707963267948966, pair, 1, 1);
+    EXPECT_EQ(Pixel(100, 99), B);
+    EXPECT_EQ(Pixel(100, 100), A);
+}
+
+TEST_F(KitTurn, ScaleGrowsAboutTheCentre)
+{
+    DrawImageRotated(100, 100, 2.0, 0.0, pair, 1, 0);
+    for (int y : {99, 100}) {
+        EXPECT_EQ(Pixel(98, y), A);
+        EXPECT_EQ(Pixel(99, y), A);
+        EXPECT_EQ(Pixel(100, y), B);
+        EXPECT_EQ(Pixel(101, y), B);
+        EXPECT_EQ(Pixel(97, y), BACKGROUND);
+        EXPECT_EQ(Pixel(102, y), BACKGROUND);
+    }
+    EXPECT_EQ(Pixel(99, 98), BACKGROUND);
+    EXPECT_EQ(Pixel(99, 101), BACKGROUND);
+}
+
+TEST_F(KitDraw, RectanglesCoverX1ToX2MinusOne)
+{
+    PaintBackground();
+    const ColorCode white = MakeColorCode(255, 255, 255);
+    PaintRectangle(10, 20, 13, 24, white, 1);
+    for (auto [x, y, inside] : {std::tuple{10, 20, true}, {12, 23, true}, {13, 20, false}, {10, 24, false},
+                                {9, 20, false}, {10, 19, false}})
+        EXPECT_EQ(Pixel(x, y), inside ? WHITE : BACKGROUND) << x << "," << y;
+
+    // An outline is the rim of the same area, each pixel blended once (corners included).
+    SetBlendState(BLEND_ALPHA, 100);
+    PaintRectangle(50, 60, 55, 65, MakeColorCode(200, 100, 0), 0);
+    SetBlendState(BLEND_NONE, 100);
+    const Rgb once = {139, 70, 122};
+    for (auto [x, y] : {std::pair{50, 60}, {54, 60}, {50, 64}, {54, 64}, {52, 60}, {50, 62}, {54, 62}, {52, 64}})
+        EXPECT_EQ(Pixel(x, y), once) << x << "," << y;
+    for (auto [x, y] : {std::pair{52, 62}, {51, 61}, {55, 60}, {50, 65}}) EXPECT_EQ(Pixel(x, y), BACKGROUND);
+
+    // Empty and inverted rectangles paint nothing.
+    PaintRectangle(300, 300, 300, 310, white, 1);
+    PaintRectangle(310, 300, 305, 310, white, 1);
+    EXPECT_EQ(Pixel(300, 305), BACKGROUND);
+    EXPECT_EQ(Pixel(307, 305), BACKGROUND);
+}
+
+TEST_F(KitDraw, CirclesAreClippedAndCoverTheDisc)
+{
+    PaintBackground();
+    const ColorCode white = MakeColorCode(255, 255, 255);
+    PaintCircle(320, 240, 2400, white, 1);
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}}) EXPECT_EQ(Pixel(x, y), (Rgb{255, 255, 255}));
+
+    PaintBackground();
+    PaintCircle(-5000, 240, 2400, white, 1);   // wholly off the picture
+    PaintCircle(50, 50, 3, white, 1);
+    EXPECT_EQ(Pixel(0, 240), BACKGROUND);
+    for (auto [x, y, inside] : {std::tuple{53, 50, true}, {54, 50, false}, {52, 52, true}, {53, 52, false},
+                                {50, 47, true}, {50, 46, false}})
+        EXPECT_EQ(Pixel(x, y), inside ? WHITE : BACKGROUND) << x << "," << y;
+
+    // An outline leaves the middle and blends every rim pixel once.
+    SetBlendState(BLEND_ALPHA, 100);
+    PaintCircle(200, 200, 10, MakeColorCode(200, 100, 0), 0);
+    SetBlendState(BLEND_NONE, 100);
+    for (auto [x, y] : {std::pair{210, 200}, {190, 200}, {200, 190}, {200, 210}, {207, 207}})
+        EXPECT_EQ(Pixel(x, y), (Rgb{139, 70, 122})) << x << "," << y;
+    EXPECT_EQ(Pixel(200, 200), BACKGROUND);
+    EXPECT_EQ(Pixel(205, 200), BACKGROUND);
+}
+
+TEST_F(KitDraw, PicturesClipAtEveryEdge)
+{
+    PaintBackground();
+    ImageHandle picture = Solid({9, 9, 9, 255}, 8, 8);
+    DrawImageAt(-4, -4, picture, 1);
+    DrawImageAt(636, 476, picture, 1);
+    DrawImageRotated(639, 0, 3.0, 0.7, picture, 1, 0);
+    DrawImageAt(-2147483647, 2147483647, picture, 1);
+    EXPECT_EQ(Pixel(3, 3), (Rgb{9, 9, 9}));
+    EXPECT_EQ(Pixel(4, 4), BACKGROUND);
+    EXPECT_EQ(Pixel(639, 479), (Rgb{9, 9, 9}));
+    EXPECT_EQ(Pixel(635, 475), BACKGROUND);
+}
+
+TEST_F(KitDraw, ClearTargetPaintsBlack)
+{
+    PaintBackground();
+    ClearDrawTarget();
+    EXPECT_EQ(Pixel(320, 240), (Rgb{0, 0, 0}));
+}
+
+class KitNoDraw : public KitDraw {
+    void Configure() override { HarnessSetDrawing(false); }
+};
+
+TEST_F(KitNoDraw, DrawCallsSucceedWithoutTouchingPixels)
+{
+    ImageHandle picture = Solid({200, 100, 0, 255});
+    EXPECT_EQ(PaintRectangle(0, 0, 640, 480, MakeColorCode(255, 255, 255), 1), 0);
+    EXPECT_EQ(DrawImageAt(0, 0, picture, 1), 0);
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(Pixel(1, 1), (Rgb{0, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// What the mixer plays, pulled with no device.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/kit.h"
+#include "platform/sound_internal.h"
+#include "platform/sound_test_access.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+class SoundMixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSoundLayer(); }
+  void TearDown() override { ResetSoundLayer(); }
+};
+
+std::vector<int32_t> Constant(int frames, int32_t value) {
+  return std::vector<int32_t>(static_cast<size_t>(frames) * 2, value);
+}
+
+// Every frame distinct, left and right apart, so an off-by-one anywhere shows.
+std::vector<int32_t> Ramp(int frames) {
+  std::vector<int32_t> samples;
+  for (int i = 0; i < frames; ++i) {
+    samples.push_back(100 + i * 7);
+    samples.push_back(-100 - i * 5);
+  }
+  return samples;
+}
+
+TEST_F(SoundMixerTest, VolumeIsHundredthsOfDecibelsBelowFull) {
+  struct Case {
+    int volume;
+    int16_t expected;  // from a sample of 10000
+  } cases[] = {
+      {10000, 10000}, {12000, 10000}, {8000, 1000}, {9000, 3162}, {6000, 100}, {0, 0}, {-500, 0},
+  };
+  SoundHandle sound = LoadStereoWav("constant.wav", Constant(64, 10000));
+  ASSERT_NE(sound, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.volume);
+    SetSoundVolume(c.volume, sound);
+    StartSound(sound, SOUND_PLAY_ONCE, 1);
+    std::vector<int16_t> out = PullFrames(64);
+    EXPECT_EQ(out[0], c.expected);
+    EXPECT_EQ(out[127], c.expected);
+  }
+}
+
+TEST_F(SoundMixerTest, VoicesAndSoundsAreSummedAndClipped) {
+  SoundHandle loud = LoadStereoWav("loud.wav", Constant(16, 20000));
+  SoundHandle low = LoadStereoWav("low.wav", Constant(16, -20000));
+  ASSERT_NE(loud, -1);
+  ASSERT_NE(low, -1);
+  StartSound(loud, SOUND_PLAY_ONCE, 1);
+  StartSound(loud, SOUND_PLAY_ONCE, 1);
+  EXPECT_EQ(PullFrames(1)[0], 32767);
+  StartSound(low, SOUND_PLAY_ONCE, 1);
+  EXPECT_EQ(PullFrames(1)[0], 20000);  // 40000 - 20000: summed before clipping
+  HaltSound(loud);
+  StartSound(low, SOUND_PLAY_ONCE, 1);
+  StartSound(low, SOUND_PLAY_ONCE, 1);
+  EXPECT_EQ(PullFrames(1)[0], -32768);
+}
+
+TEST_F(SoundMixerTest, LoopedSoundWrapsSampleExactly) {
+  const int frames = 100;
+  std::vector<int32_t> ramp = Ramp(frames);
+  SoundHandle sound = LoadStereoWav("ramp.wav", ramp);
+  ASSERT_NE(sound, -1);
+  StartSound(sound, SOUND_PLAY_LOOP, 1);
+  // Pulled in uneven pieces so that loop points fall inside and at the edges of a pull.
+  std::vector<int16_t> out;
+  for (int piece : {37, 63, 100, 1, 249}) {
+    std::vector<int16_t> part = PullFrames(piece);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], ramp[i % ramp.size()]) << "sample " << i;
+  EXPECT_EQ(IsSoundPlaying(sound), 1);
+}
+
+TEST_F(SoundMixerTest, OnceSoundStopsAtItsLastFrame) {
+  const int frames = 100;
+  std::vector<int32_t> ramp = Ramp(frames);
+  SoundHandle sound = LoadStereoWav("ramp.wav", ramp);
+  ASSERT_NE(sound, -1);
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  EXPECT_EQ(IsSoundPlaying(sound), 1);
+  std::vector<int16_t> first = PullFrames(frames - 1);
+  EXPECT_EQ(IsSoundPlaying(sound), 1);
+  std::vector<int16_t> last = PullFrames(1);
+  EXPECT_EQ(last[0], ramp[(frames - 1) * 2]);
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+  std::vector<int16_t> after = PullFrames(10);
+  EXPECT_EQ(after, std::vector<int16_t>(20, 0));
+}
+
+TEST_F(SoundMixerTest, BuffersAreUsedInTurnAndTheFourthStartRestartsTheFirst) {
+  SoundHandle sound = LoadStereoWav("long.wav", Constant(1000, 1000));
+  ASSERT_NE(sound, -1);
+  for (int i = 0; i < 3; ++i) {
+    StartSound(sound, SOUND_PLAY_ONCE, 1);
+    PullFrames(10);
+  }
+  bool playing = false;
+  EXPECT_EQ(SoundTestVoicePosition(sound, 0, &playing), 30);
+  EXPECT_EQ(SoundTestVoicePosition(sound, 1, &playing), 20);
+  EXPECT_EQ(SoundTestVoicePosition(sound, 2, &playing), 10);
+  EXPECT_EQ(PullFrames(1)[0], 3000);
+
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  EXPECT_EQ(SoundTestVoicePosition(sound, 0, &playing), 0);
+  EXPECT_TRUE(playing);
+  EXPECT_EQ(SoundTestVoicePosition(sound, 1, &playing), 21);
+  EXPECT_EQ(SoundTestVoicePosition(sound, 2, &playing), 11);
+  EXPECT_EQ(PullFrames(1)[0], 3000);  // still three voices, not four
+}
+
+TEST_F(SoundMixerTest, HaltStopsEveryBuffer) {
+  SoundHandle sound = LoadStereoWav("long.wav", Constant(1000, 1000));
+  SoundHandle other = LoadStereoWav("other.wav", Constant(1000, 7));
+  ASSERT_NE(sound, -1);
+  StartSound(sound, SOUND_PLAY_LOOP, 1);
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  StartSound(other, SOUND_PLAY_ONCE, 1);
+  PullFrames(5);
+  HaltSound(sound);
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+  EXPECT_EQ(IsSoundPlaying(other), 1);
+  for (int i = 0; i < 3; ++i) {
+    bool playing = true;
+    SoundTestVoicePosition(sound, i, &playing);
+    EXPECT_FALSE(playing) << "buffer " << i;
+  }
+  EXPECT_EQ(PullFrames(1)[0], 7);
+}
+
+TEST_F(SoundMixerTest, VirtualClockAdvancesTheMixerAtEachPresent) {
+  // One second of sound; 17 ms presents leave it playing after 58 and end it within the 59th.
+  SoundHandle sound = LoadStereoWav("second.wav", Constant(44100, 1));
+  ASSERT_NE(sound, -1);
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  for (int i = 0; i < 58; ++i) SoundOnPresent(17);
+  EXPECT_EQ(IsSoundPlaying(sound), 1);
+  bool playing = false;
+  EXPECT_EQ(SoundTestVoicePosition(sound, 0, &playing), 58 * 17 * 441 / 10);  // no frame lost to rounding
+  SoundOnPresent(17);
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+}
+
+TEST_F(SoundMixerTest, ReleasedAndInvalidHandlesAreSilentNoOps) {
+  SoundHandle sound = LoadStereoWav("long.wav", Constant(1000, 1000));
+  ASSERT_NE(sound, -1);
+  StartSound(sound, SOUND_PLAY_LOOP, 1);
+  EXPECT_EQ(ReleaseHandle(sound, 0), 0);
+  EXPECT_EQ(PullFrames(1)[0], 0);
+  for (SoundHandle handle : {sound, 0, -1}) {
+    SCOPED_TRACE(handle);
+    SetSoundVolume(8000, handle);
+    StartSound(handle, SOUND_PLAY_ONCE, 1);
+    HaltSound(handle);
+    EXPECT_EQ(IsSoundPlaying(handle), 0);
+    ReleaseHandle(handle, 0);
+  }
+  SoundHandle next = LoadStereoWav("long.wav", Constant(1000, 1000));
+  EXPECT_NE(next, sound);  // a stale handle never reaches a new sound
+}
+
+TEST_F(SoundMixerTest, ReleaseAllSoundsSilencesEverything) {
+  SoundHandle a = LoadStereoWav("a.wav", Constant(1000, 1000));
+  SoundHandle b = LoadStereoWav("b.wav", Constant(1000, 1000));
+  StartSound(a, SOUND_PLAY_LOOP, 1);
+  StartSound(b, SOUND_PLAY_LOOP, 1);
+  ReleaseAllSounds(0);
+  EXPECT_EQ(IsSoundPlaying(a), 0);
+  EXPECT_EQ(IsSoundPlaying(b), 0);
+  EXPECT_EQ(PullFrames(1)[0], 0);
+}
+
+// The real present path of a headless run moves the mixer, 17 ms of sound per frame.
+TEST(SoundHeadlessTest, PresentsAdvanceTheMixerDeterministically) {
+  HarnessReset();
+  HarnessSetHeadless(true);
+  HarnessSetDrawing(false);
+  ASSERT_EQ(StartPlatform(), 0);
+  SoundHandle sound = LoadStereoWav("half_second.wav", Constant(22050, 1));
+  ASSERT_NE(sound, -1);
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  for (int frame = 1; frame <= 29; ++frame) PresentFrame();  // 493 ms
+  EXPECT_EQ(IsSoundPlaying(sound), 1);
+  PresentFrame();  // 510 ms
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+  ShutDownPlatform();
+  HarnessReset();
+  EXPECT_EQ(IsSoundPlaying(sound), 0);  // shutting down freed it
+}
+
+}  // namespace

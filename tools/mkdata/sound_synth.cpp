@@ -1,0 +1,226 @@
+#include "tools/mkdata/sound_synth.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kTau = 6.283185307179586;
+
+// A small private generator: the stand-ins must not depend on any library's random numbers.
+struct Noise {
+    uint32_t state;
+    double Next() {
+        state = state * 1664525u + 1013904223u;
+        return double(state >> 8) / double(1u << 23) - 1.0;
+    }
+};
+
+uint32_t HashName(const std::string& text) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+double Square(double phase) { return std::fmod(phase, 1.0) < 0.5 ? 1.0 : -1.0; }
+double Saw(double phase) { return 2.0 * std::fmod(phase, 1.0) - 1.0; }
+double Triangle(double phase) { return 1.0 - 4.0 * std::fabs(std::fmod(phase, 1.0) - 0.5); }
+
+std::vector<float> EffectSamples(const SoundEffectFile& effect) {
+    // the effect number shifts the pitch a little, so effects of one role still differ
+    double pitch = 1.0 + double(effect.number % 7) * 0.06;
+    double seconds = 0.1;
+    switch (effect.role) {
+    case SOUND_ROLE_SHOT: seconds = 0.09; break;
+    case SOUND_ROLE_LASER: seconds = 0.3; break;
+    case SOUND_ROLE_HIT: seconds = 0.07; break;
+    case SOUND_ROLE_EXPLOSION: seconds = 0.45; break;
+    case SOUND_ROLE_BIG_EXPLOSION: seconds = 0.9; break;
+    case SOUND_ROLE_ITEM: seconds = 0.27; break;
+    case SOUND_ROLE_MENU: seconds = 0.06; break;
+    case SOUND_ROLE_MACHINE: seconds = 0.3; break;
+    case SOUND_ROLE_SWEEP: seconds = 0.5; break;
+    }
+    int count = int(seconds * kRate);
+    std::vector<float> samples(size_t(count), 0.0f);
+    Noise noise{HashName(effect.path)};
+    double phase = 0.0, low = 0.0;
+    for (int i = 0; i < count; i++) {
+        double t = double(i) / kRate, u = double(i) / count;
+        double fade = 1.0 - u, value = 0.0;
+        switch (effect.role) {
+        case SOUND_ROLE_SHOT:
+            phase += (1400.0 - 800.0 * u) * pitch / kRate;
+            value = 0.5 * Square(phase) * fade * fade;
+            break;
+        case SOUND_ROLE_LASER:
+            phase += (900.0 + 60.0 * std::sin(kTau * 30.0 * t)) * pitch / kRate;
+            value = 0.4 * Saw(phase) * fade;
+            break;
+        case SOUND_ROLE_HIT:
+            phase += 300.0 * pitch / kRate;
+            value = (0.5 * noise.Next() + 0.4 * Square(phase)) * fade * fade;
+            break;
+        case SOUND_ROLE_EXPLOSION:
+        case SOUND_ROLE_BIG_EXPLOSION: {
+            double smoothing = effect.role == SOUND_ROLE_EXPLOSION ? 0.25 : 0.08;
+            low += smoothing * (noise.Next() - low);
+            phase += (70.0 - 30.0 * u) * pitch / kRate;
+            value = (1.4 * low + 0.3 * std::sin(kTau * phase)) * fade * fade;
+            break;
+        }
+        case SOUND_ROLE_ITEM: {
+            static const double kSteps[3] = {1.0, 1.26, 1.5};   // a major chord, one note after another
+            phase += 880.0 * pitch * kSteps[std::min(2, int(u * 3.0))] / kRate;
+            value = 0.45 * Triangle(phase) * (1.0 - 0.5 * u);
+            break;
+        }
+        case SOUND_ROLE_MENU:
+            phase += 1200.0 * pitch / kRate;
+            value = 0.4 * Square(phase) * fade;
+            break;
+        case SOUND_ROLE_MACHINE:
+            phase += 110.0 * pitch / kRate;
+            value = 0.5 * Saw(phase) * (0.6 + 0.4 * Square(t * 25.0)) * fade;
+            break;
+        case SOUND_ROLE_SWEEP:
+            phase += (300.0 + 1200.0 * u) * pitch / kRate;
+            value = 0.4 * std::sin(kTau * phase) * std::min(1.0, 8.0 * fade);
+            break;
+        }
+        samples[size_t(i)] = float(std::clamp(value, -1.0, 1.0));
+    }
+    return samples;
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// A loop of four bars: a bass line and a melody on a scale picked from the name; boss tunes run
+// faster and in a minor key.
+std::vector<float> MusicSamples(const std::string& path) {
+    uint32_t seed = HashName(path);
+    bool fast = path.find("boss") != std::string::npos;
+    bool minor = fast || path.find("gameover") != std::string::npos;
+    static const int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+    static const int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+    const int* scale = minor ? kMinor : kMajor;
+    double root = 110.0 * std::pow(2.0, double(seed % 12) / 12.0);
+    int stepsPerBeat = 2, beats = 16;
+    double beatSeconds = fast ? 0.25 : 0.35;
+    int stepSamples = int(beatSeconds / stepsPerBeat * kRate);
+    int steps = beats * stepsPerBeat;
+    std::vector<float> samples(size_t(steps) * stepSamples, 0.0f);
+    Noise notes{seed};
+    for (int s = 0; s < steps; s++) {
+        double pick = (notes.Next() + 1.0) * 3.5;
+        int degree = std::clamp(int(pick), 0, 6);
+        double melody = root * 4.0 * std::pow(2.0, scale[degree] / 12.0);
+        double bass = root * std::pow(2.0, scale[(s / 8 * 3) % 7] / 12.0);
+        for (int i = 0; i < stepSamples; i++) {
+            double t = double(i) / kRate, u = double(i) / stepSamples;
+            double envelope = std::min(1.0, 40.0 * u) * (1.0 - 0.7 * u);
+            double value = 0.22 * Square(melody * t) * envelope + 0.3 * Triangle(bass * t);
+            samples[size_t(s) * stepSamples + i] = float(value);
+        }
+    }
+    return samples;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SynthesizeEffectWav(const SoundEffectFile& effect) {
+    std::vector<float> samples = EffectSamples(effect);
+    uint32_t dataBytes = uint32_t(samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    Put32(out, 36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(out, 16);
+    Put16(out, 1);   // PCM
+    Put16(out, 1);   // mono
+    Put32(out, kRate);
+    Put32(out, kRate * 2);
+    Put16(out, 2);
+    Put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put32(out, dataBytes);
+    for (float s : samples) Put16(out, uint16_t(int16_t(std::lround(s * 32000.0f))));
+    return out;
+}
+
+std::vector<uint8_t> SynthesizeMusicOgg(const std::string& path) {
+    std::vector<float> samples = MusicSamples(path);
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, 0.1f) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, int(HashName(path) & 0x7FFFFFFF));   // fixed per tune: same bytes each run
+
+    auto appendPage = [&out](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
+
+    const size_t chunk = 4096;
+    bool ended = false;
+    for (size_t done = 0; !ended;) {
+        size_t n = std::min(chunk, samples.size() - done);
+        if (n == 0) {
+            vorbis_analysis_wrote(&dsp, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            std::copy(samples.begin() + long(done), samples.begin() + long(done + n), buffer[0]);
+            vorbis_analysis_wrote(&dsp, int(n));
+            done += n;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    appendPage(page);
+                    if (ogg_page_eos(&page) != 0) ended = true;
+                }
+            }
+        }
+        if (n == 0 && !ended) {
+            while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
+            ended = true;
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}

@@ -1,0 +1,77 @@
+#include "tools/mkdata/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+
+namespace {
+
+const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+std::map<int, TTF_Font*> fonts;
+
+TTF_Font* FontOfSize(int size) {
+    auto found = fonts.find(size);
+    if (found != fonts.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont(kFontPath, size);
+    if (font != nullptr) TTF_SetFontHinting(font, TTF_HINTING_MONO);
+    fonts[size] = font;
+    return font;
+}
+
+// Copies the set pixels of an 8-bit solid rendering onto the raster.
+void StampSurface(Raster& raster, int x, int y, SDL_Surface* surface, Rgb color) {
+    SDL_LockSurface(surface);
+    const uint8_t* bytes = static_cast<const uint8_t*>(surface->pixels);
+    for (int py = 0; py < surface->h; py++)
+        for (int px = 0; px < surface->w; px++)
+            if (bytes[py * surface->pitch + px] != 0) Plot(raster, x + px, y + py, color);
+    SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+bool OpenTextFonts() {
+    if (TTF_Init() != 0) return false;
+    return FontOfSize(12) != nullptr;
+}
+
+void CloseTextFonts() {
+    for (auto& entry : fonts)
+        if (entry.second != nullptr) TTF_CloseFont(entry.second);
+    fonts.clear();
+    TTF_Quit();
+}
+
+bool MeasureText(const std::string& text, int size, int* width, int* height) {
+    TTF_Font* font = FontOfSize(size);
+    if (font == nullptr || text.empty()) return false;
+    if (TTF_SizeUTF8(font, text.c_str(), width, height) != 0) return false;
+    *width += 2;   // the outline
+    *height += 2;
+    return *width > 2;
+}
+
+void DrawText(Raster& raster, int x, int y, const std::string& text, int size, Rgb color) {
+    TTF_Font* font = FontOfSize(size);
+    if (font == nullptr || text.empty()) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) return;
+    const Rgb outline = {16, 16, 24};
+    for (int dy = 0; dy <= 2; dy++)
+        for (int dx = 0; dx <= 2; dx++)
+            if (dx != 1 || dy != 1) StampSurface(raster, x + dx, y + dy, surface, outline);
+    StampSurface(raster, x + 1, y + 1, surface, color);
+    SDL_FreeSurface(surface);
+}
+
+void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color) {
+    for (int size = maxSize; size >= 7; size--) {
+        int tw = 0, th = 0;
+        if (!MeasureText(text, size, &tw, &th)) return;
+        if (tw <= w && th <= h) {
+            DrawText(raster, x + (w - tw) / 2, y + (h - th) / 2, text, size, color);
+            return;
+        }
+    }
+}

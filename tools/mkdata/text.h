@@ -1,0 +1,18 @@
+// Real glyphs for the stand-in pictures, rendered with SDL2_ttf from a Debian DejaVu font.
+// Rendering is unsmoothed, so every pixel is either glyph or untouched: no blended fringe, and
+// the magenta around a glyph stays exact.
+#pragma once
+#include <string>
+
+#include "tools/mkdata/raster.h"
+
+bool OpenTextFonts();   // false when the fonts cannot be opened
+void CloseTextFonts();
+
+// Text box of `text` in a font of `size` pixels; false when nothing would show.
+bool MeasureText(const std::string& text, int size, int* width, int* height);
+// Draws `text` with its box's top-left corner at (x, y), with a one-pixel dark outline.
+void DrawText(Raster& raster, int x, int y, const std::string& text, int size, Rgb color);
+// Draws `text` centred in the box (x, y, w, h) in the largest size from maxSize down to 7 that
+// fits; nothing when none fits.
+void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color);
