@@ -6,6 +6,8 @@
 
 #include "core/pictures.h"
 #include "core/stage_pictures.h"
+#include "frontend/results.h"
+#include "frontend/title_menu.h"
 
 namespace {
 
@@ -242,6 +244,8 @@ extern const PictureTable pictureTables[] = {
     {commonPictureFiles, int32_t(std::size(commonPictureFiles))},
     {stagePictureFiles, stagePictureFileCount},
     {screenPictureFiles, int32_t(std::size(screenPictureFiles))},
+    {titlePictureFiles, titlePictureFileCount},
+    {resultsPictureFiles, resultsPictureFileCount},
 };
 extern const int32_t pictureTableCount = int32_t(std::size(pictureTables));
 
