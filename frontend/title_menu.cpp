@@ -469,10 +469,10 @@ int32_t RunTitleFrame()
     DrawWhiteFlash();
 
     if (stageFrame > LAST_COUNTED_FRAME) stageFrame = LAST_COUNTED_FRAME;
-    DropFlash(&titleRun.logoFlash);
-    DropFlash(&titleRun.subtitleFlash);
     if (stageFrame == LOGO_FLASH_FRAME) titleRun.logoFlash = 255;
     if (stageFrame == SUBTITLE_FLASH_FRAME) titleRun.subtitleFlash = 255;
+    DropFlash(&titleRun.logoFlash);
+    DropFlash(&titleRun.subtitleFlash);
 
     if (EndFrame() < 0) return 1;
     if (IsKeyHeld(KEY_ESCAPE) == 1 || windowClosed == 1) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <utility>
 #include <string>
 
 #include "core/globals.h"
@@ -212,6 +214,29 @@ TEST_F(TitleMenuTest, PadSettingIsSavedOnLeaving)
     Run(PressEach({"up", "up", "x", "up", "z"}));
     EXPECT_EQ(keyboardOnly, 1);
     EXPECT_EQ(ReadFile("Option/usepad.dat"), "1\n");
+}
+
+// The logo flash starts at 255 in title frame 112 and is already one step down when first drawn;
+// sixteen steps later it has passed below 0 and stays there, with the logo shown. The subtitle
+// follows at 128.
+TEST_F(TitleMenuTest, TheLogoAndSubtitleFlashFromTheirFrames)
+{
+    HeadlessScreen kit("");
+    BeginTitleRun();
+    std::map<int32_t, std::pair<int32_t, int32_t>> flashes;   // by stageFrame, after the frame
+    for (int32_t frame = 1; frame <= 170; ++frame) {
+        ASSERT_EQ(RunTitleFrame(), 0);
+        flashes[stageFrame] = {titleRun.logoFlash, titleRun.subtitleFlash};
+    }
+    EndTitleRun();
+    const std::pair<int32_t, std::pair<int32_t, int32_t>> expected[] = {
+        {111, {256, 256}}, {112, {239, 256}}, {126, {15, 256}}, {127, {-1, 256}},
+        {128, {-1, 239}},  {143, {-1, -1}},   {160, {-1, -1}},
+    };
+    for (const auto& [at, values] : expected) {
+        EXPECT_EQ(flashes[at].first, values.first) << "logo at " << at;
+        EXPECT_EQ(flashes[at].second, values.second) << "subtitle at " << at;
+    }
 }
 
 // Every blended draw is reset: a plain rectangle painted after any title frame comes out at full
