@@ -190,6 +190,24 @@ static void ReleaseLatches(int32_t bits)
 
 static int32_t Pressed(int32_t bit, int32_t* latch) { return TakePress(inputBits, bit, latch); }
 
+// Up and down presses step the cursor through `entries` rows, wrapping, each with `sound`.
+// 1 when it moved.
+static int32_t StepCursor(int32_t entries, int32_t sound)
+{
+    int32_t moved = 0;
+    if (Pressed(INPUT_UP, &upLatch)) {
+        titleRun.cursor = (titleRun.cursor + entries - 1) % entries;
+        PlaySoundEffect(sound);
+        moved = 1;
+    }
+    if (Pressed(INPUT_DOWN, &downLatch)) {
+        titleRun.cursor = (titleRun.cursor + 1) % entries;
+        PlaySoundEffect(sound);
+        moved = 1;
+    }
+    return moved;
+}
+
 static void BackToMainMenu()
 {
     PlaySoundEffect(SOUND_DECIDE);
@@ -208,16 +226,7 @@ static void StartDemo()
 
 void RunMainMenu()
 {
-    if (Pressed(INPUT_UP, &upLatch)) {
-        titleRun.cursor = (titleRun.cursor + MAIN_MENU_ENTRIES - 1) % MAIN_MENU_ENTRIES;
-        PlaySoundEffect(SOUND_CURSOR);
-        titleRun.idle = 0;
-    }
-    if (Pressed(INPUT_DOWN, &downLatch)) {
-        titleRun.cursor = (titleRun.cursor + 1) % MAIN_MENU_ENTRIES;
-        PlaySoundEffect(SOUND_CURSOR);
-        titleRun.idle = 0;
-    }
+    if (StepCursor(MAIN_MENU_ENTRIES, SOUND_CURSOR)) titleRun.idle = 0;
     if (titleRun.idle >= TITLE_DEMO_IDLE) StartDemo();
     if (!Pressed(INPUT_FIRE, &fireLatch)) return;
     titleRun.idle = 0;
@@ -249,14 +258,7 @@ void RunMainMenu()
 
 void RunLevelSelection()
 {
-    if (Pressed(INPUT_UP, &upLatch)) {
-        titleRun.cursor = (titleRun.cursor + LEVEL_ENTRIES - 1) % LEVEL_ENTRIES;
-        PlaySoundEffect(SOUND_CURSOR);
-    }
-    if (Pressed(INPUT_DOWN, &downLatch)) {
-        titleRun.cursor = (titleRun.cursor + 1) % LEVEL_ENTRIES;
-        PlaySoundEffect(SOUND_CURSOR);
-    }
+    StepCursor(LEVEL_ENTRIES, SOUND_CURSOR);
     difficulty = titleRun.cursor;
     levelCursor = titleRun.cursor;
     if (Pressed(INPUT_FIRE, &fireLatch)) {
@@ -334,14 +336,7 @@ void RunReplayList()
 {
     replayRowsShown = REPLAY_ROWS;
     if (replayCount > 0) {
-        if (Pressed(INPUT_UP, &upLatch)) {
-            titleRun.cursor = (titleRun.cursor + replayCount - 1) % replayCount;
-            PlaySoundEffect(SOUND_DECIDE);
-        }
-        if (Pressed(INPUT_DOWN, &downLatch)) {
-            titleRun.cursor = (titleRun.cursor + 1) % replayCount;
-            PlaySoundEffect(SOUND_DECIDE);
-        }
+        StepCursor(replayCount, SOUND_DECIDE);
         if (titleRun.cursor >= replayTopRow + REPLAY_ROWS) replayTopRow = titleRun.cursor - (REPLAY_ROWS - 1);
         if (titleRun.cursor < replayTopRow) replayTopRow = titleRun.cursor;
     }
