@@ -245,6 +245,7 @@ extern const PictureTable pictureTables[] = {
     {stagePictureFiles, stagePictureFileCount},
     {screenPictureFiles, int32_t(std::size(screenPictureFiles))},
     {titlePictureFiles, titlePictureFileCount},
+    {titleCaptionPictureFiles, titleCaptionPictureFileCount},
     {resultsPictureFiles, resultsPictureFileCount},
 };
 extern const int32_t pictureTableCount = int32_t(std::size(pictureTables));

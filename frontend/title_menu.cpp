@@ -63,12 +63,24 @@ static constexpr PictureFile titleFiles[] = {
     {"data/t_w.dds", &titleFlashSheet, titleFlashCuts, 2, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_EFFECT, nullptr},
     {"data/orvorv.dds", &titleCharacterSheet, titleCharacterCuts, 2, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_PORTRAIT,
      nullptr},
-    {"data/titleback.bmp", &titleBackPicture, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 640, 480, ROLE_SCREEN, "title"},
+    {"data/titleback.bmp", &titleBackPicture, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 640, 480, ROLE_SCREEN, nullptr},
     {"data/closet.bmp", &closetBackPicture, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 640, 480, ROLE_SCREEN, "closet"},
-    {"data/closetCur.bmp", &closetCursorPicture, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 82, 100, ROLE_PANEL, "cursor"},
+    {"data/closetCur.bmp", &closetCursorPicture, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 82, 100, ROLE_PANEL, nullptr},
 };
 extern const PictureFile* const titlePictureFiles = titleFiles;
 extern const int32_t titlePictureFileCount = int32_t(std::size(titleFiles));
+
+// The captions are cut from the common caption sheet, which stays loaded; the file is listed so the
+// stand-in generator paints what the title cuts from it.
+static constexpr PictureCut titleCaptionCuts[] = {
+    Cut(&titleCaptionLeft, 1, 58, 272, 56, ROLE_CAPTION, "Z : DECIDE"),
+    Cut(&titleCaptionRight, 1, 1, 272, 56, ROLE_CAPTION, "X : CANCEL"),
+};
+static constexpr PictureFile titleCaptionFiles[] = {
+    {"data/capt.dds", nullptr, titleCaptionCuts, 2, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_CAPTION, nullptr},
+};
+extern const PictureFile* const titleCaptionPictureFiles = titleCaptionFiles;
+extern const int32_t titleCaptionPictureFileCount = int32_t(std::size(titleCaptionFiles));
 
 static const char* const levelNames[LEVEL_ENTRIES] = {"EASY", "NORMAL", "HARD", "INSANE"};
 static const char* const menuEntries[MAIN_MENU_ENTRIES] = {"START", "REPLAY", "PRACTICE", "CLOSET", "CONFIG", "END"};
@@ -404,8 +416,7 @@ void BeginTitleRun()
     menuCursor = 0;
     whiteFlash = 0;
     LoadScreenPictures(titlePictureFiles, titlePictureFileCount);
-    titleCaptionLeft = MakeSubImage(1, 58, 272, 56, captionSheet);
-    titleCaptionRight = MakeSubImage(1, 1, 272, 56, captionSheet);
+    for (const PictureCut& cut : titleCaptionCuts) *cut.target = MakeSubImage(cut.x, cut.y, cut.w, cut.h, captionSheet);
 }
 
 void EndTitleRun()
@@ -413,9 +424,7 @@ void EndTitleRun()
     stageFrame = 0;
     if (playMode == PLAY_MODE_PRACTICE) missCount = 50;
     ReleaseScreenPictures(titlePictureFiles, titlePictureFileCount);
-    ReleaseHandle(titleCaptionLeft, 0);
-    ReleaseHandle(titleCaptionRight, 0);
-    titleCaptionLeft = titleCaptionRight = 0;
+    ReleaseScreenPictures(titleCaptionPictureFiles, titleCaptionPictureFileCount);
 }
 
 int32_t RunTitleFrame()

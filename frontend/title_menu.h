@@ -44,6 +44,9 @@ extern ImageHandle titleCaptionLeft, titleCaptionRight;   // cut from captionShe
 // The picture files the title loads (the closet's included), for the stand-in generator.
 extern const PictureFile* const titlePictureFiles;
 extern const int32_t titlePictureFileCount;
+// The captions the title cuts from captionSheet, listed under that sheet's file for the generator.
+extern const PictureFile* const titleCaptionPictureFiles;
+extern const int32_t titleCaptionPictureFileCount;
 
 void RunTitleMenu();
 

@@ -7,11 +7,13 @@
 
 #include "core/globals.h"
 #include "core/objects.h"
+#include "core/pictures.h"
 #include "core/replay.h"
 #include "frontend/closet.h"
 #include "frontend/title_menu.h"
 #include "tests/frontend/frontend_scratch.h"
 #include "tests/frontend/headless_screen.h"
+#include "tests/tools/mkdata_fixture.h"
 
 namespace {
 
@@ -256,3 +258,40 @@ TEST_F(TitleMenuTest, NoBlendOutlivesATitleFrame)
 }
 
 }  // namespace
+
+// In the stand-in folder, every caption the title cuts from the caption sheet is painted: a filled
+// box covering the whole cut with its words in the middle, not the transparent empty sheet.
+TEST(TitleMenuPictures, EveryCaptionTheTitleCutsShowsArt)
+{
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    captionSheet = LoadImageFile("data/capt.dds", 0);
+    ASSERT_GT(captionSheet, 0);
+    BeginTitleRun();
+    for (int32_t f = 0; f < titleCaptionPictureFileCount; ++f) {
+        const PictureFile& file = titleCaptionPictureFiles[f];
+        for (int32_t c = 0; c < file.cutCount; ++c) {
+            const PictureCut& cut = file.cuts[c];
+            SCOPED_TRACE(cut.label);
+            PaintRectangle(0, 0, 640, 480, MakeColorCode(0, 0, 0), 1);
+            DrawImageAt(0, 0, *cut.target, 1);
+            int32_t covered = 0, lettering = 0;
+            for (int32_t y = 0; y < cut.h; ++y)
+                for (int32_t x = 0; x < cut.w; ++x) {
+                    uint8_t rgb[3];
+                    ASSERT_TRUE(HarnessReadPixel(x, y, rgb));
+                    covered += rgb[0] + rgb[1] + rgb[2] > 0;
+                    // the box is dark inside its frame: bright pixels there are the words
+                    bool inside = x >= 4 && y >= 4 && x < cut.w - 4 && y < cut.h - 4;
+                    lettering += inside && rgb[0] > 160;
+                }
+            EXPECT_EQ(covered, cut.w * cut.h);
+            EXPECT_GT(lettering, 300);
+        }
+    }
+    EndTitleRun();
+    ReleaseHandle(captionSheet, 0);
+    captionSheet = 0;
+}
+
