@@ -279,6 +279,24 @@ TEST_F(LoopAfterFrameTest, StatLineOfAFirstClearMatchesItsReplay)
     costumeAvailable[1][0] = 0;
 }
 
+// Headless, each present moves the clock by one frame's 17 ms, so a pacing that measures across
+// the clock's wrap adds no wait there; one that does not would wait for most of 2^31 ms.
+struct LoopPacingTest : HeadlessKit {
+    void Configure() override { HarnessSetClockStart(0x7FFFFFFF - 30); }
+};
+
+TEST_F(LoopPacingTest, FramesKeepTheirPaceAcrossTheClockWrap)
+{
+    ASSERT_EQ(EndFrame(), 0);
+    int32_t before = ReadMillisecondClock();
+    for (int32_t frame = 1; frame <= 4; ++frame) {
+        ASSERT_EQ(EndFrame(), 0);
+        uint32_t expected = (static_cast<uint32_t>(before) + 17u * static_cast<uint32_t>(frame)) & 0x7FFFFFFFu;
+        EXPECT_EQ(ReadMillisecondClock(), static_cast<int32_t>(expected)) << "frame " << frame;
+    }
+    EXPECT_LT(ReadMillisecondClock(), before);   // the clock did wrap
+}
+
 TEST(LoopClockTest, ElapsedTimeSurvivesTheWrapOfThe31BitClock)
 {
     EXPECT_EQ(ClockElapsed(100, 117), 17);
