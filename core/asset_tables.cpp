@@ -233,9 +233,15 @@ extern const PictureFile commonPictureFiles[] = {
 };
 extern const int32_t commonPictureFileCount = int32_t(std::size(commonPictureFiles));
 
+extern const PictureFile screenPictureFiles[] = {
+    Whole("data/logo.bmp", nullptr, 640, 480, ROLE_SCREEN, "ORVANTE THE QUILLSTAR"),
+};
+extern const int32_t screenPictureFileCount = int32_t(std::size(screenPictureFiles));
+
 extern const PictureTable pictureTables[] = {
     {commonPictureFiles, int32_t(std::size(commonPictureFiles))},
     {stagePictureFiles, stagePictureFileCount},
+    {screenPictureFiles, int32_t(std::size(screenPictureFiles))},
 };
 extern const int32_t pictureTableCount = int32_t(std::size(pictureTables));
 

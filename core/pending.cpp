@@ -9,28 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- core/effects.h
-#include "core/effects.h"
-void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
-void UpdateEffects(EffectManager* manager)
-{
-    NotePendingCall(manager == &sceneryManager ? "UpdateEffects(scenery)" : "UpdateEffects(sparks)");
-}
-
-// ---- core/items.h
-#include "core/items.h"
-void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
-
-// ---- core/panel.h
-#include "core/panel.h"
-__attribute__((weak)) void DrawFontText(int32_t, int32_t, const char*) {}
-void DrawPanelLayers() {}
-
-// ---- core/tally.h
-#include "core/tally.h"
-void CountClearTally() {}
-void DrawClearTallyScreen() {}
-
 // ---- enemies/enemies.h
 #include "enemies/enemies.h"
 void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }

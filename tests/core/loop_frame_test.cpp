@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/objects.h"
+#include "core/spawn.h"
 #include "core/statdump.h"
 #include "platform/random.h"
 #include "tests/core/loop_trace.h"
@@ -34,10 +35,10 @@ struct LoopFrameTest : ::testing::Test {
 };
 
 // The families whose updates are still placeholders; the player's step shows itself through
-// frameClock, which it raises on every step.
+// frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
-    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)", "UpdateParticles", "UpdateItems", "UpdateStageObjects",
-    "UpdateEffects(sparks)", "UpdateEffects(scenery)", "UpdateShells",
+    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)",
+    "UpdateStageObjects", "UpdateShells",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
@@ -48,17 +49,16 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         int32_t tally, stageNumber;
         Calls expected;
         bool playerSteps;
+        bool sceneryFalls;
     };
-    Calls stageSix = kFamilyOrder;
-    stageSix.erase(std::find(stageSix.begin(), stageSix.end(), "UpdateEffects(scenery)"));   // not on stage 6
     const Case cases[] = {
-        {"normal", 0, 0, 1, kFamilyOrder, true},
-        {"last stage", 0, 0, 6, stageSix, true},
-        {"early tally", 0, 250, 1, kFamilyOrder, true},
-        {"warp", 5, 0, 1, {}, true},
-        {"warp in early tally", 5, 250, 1, {}, true},
-        {"tally screen", 0, 251, 1, {}, false},
-        {"warp on tally screen", 5, 251, 1, {}, false},
+        {"normal", 0, 0, 1, kFamilyOrder, true, true},
+        {"last stage", 0, 0, 6, kFamilyOrder, true, false},   // no scenery update on stage 6
+        {"early tally", 0, 250, 1, kFamilyOrder, true, true},
+        {"warp", 5, 0, 1, {}, true, false},
+        {"warp in early tally", 5, 250, 1, {}, true, false},
+        {"tally screen", 0, 251, 1, {}, false, false},
+        {"warp on tally screen", 5, 251, 1, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,10 +67,13 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         clearTally = c.tally;
         stage = c.stageNumber;
         nearestBulletDistance = 3;
+        ClearList(&sceneryList);
+        GameObject* scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
         int32_t clock = frameClock;
         UpdateWorld();
         EXPECT_EQ(PendingCalls(), c.expected);
         EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
+        EXPECT_EQ(scenery->y, c.sceneryFalls ? 1024 : 0);
         EXPECT_EQ(nearestBulletDistance, 640);
     }
 }
