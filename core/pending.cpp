@@ -43,23 +43,3 @@ int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
 void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
 void PlayEnding() { NotePendingCall("PlayEnding"); }
 void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
-
-// ---- frontend/title_menu.h
-#include "frontend/title_menu.h"
-// Starts a normal game on NORMAL from stage 1, as choosing START would.
-void RunTitleMenu()
-{
-    NotePendingCall("RunTitleMenu");
-    missCount = 0;
-    gameResult = GAME_RESULT_NONE;
-    leaveStage = 0;
-    wonCostume[0] = wonCostume[1] = -1;
-    playMode = PLAY_MODE_NORMAL;
-    difficulty = DIFFICULTY_NORMAL;
-    stage = 1;
-    stageFrame = 0;
-}
-
-// ---- frontend/results.h
-#include "frontend/results.h"
-void ShowResults(int32_t) { NotePendingCall("ShowResults"); }
