@@ -42,8 +42,11 @@ ParticleKindRow ParticleKind(int32_t kind)
 
 static void StepLiveParticle(GameObject* particle, ObjectList* list)
 {
-    particle->vx = cosTable[particle->angle] * particle->speed;
-    particle->vy = sinTable[particle->angle] * particle->speed;
+    // A muzzle flash keeps the heading of the shot that made it, which need not be a whole
+    // turn's worth; only the table lookup is folded, the picture keeps its angle.
+    const int32_t heading = WrapAngle(particle->angle);
+    particle->vx = cosTable[heading] * particle->speed;
+    particle->vy = sinTable[heading] * particle->speed;
     particle->x += particle->vx;
     // Particles sink with the ground.
     particle->y += particle->vy + driftSpeed;

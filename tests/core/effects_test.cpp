@@ -83,6 +83,19 @@ TEST_F(EffectsUpdate, StartDelayThenFlightWithTheDrift)
     EXPECT_EQ(p->x, cosTable[100] * 5);
     EXPECT_EQ(p->y, sinTable[100] * 5 + 682);
     EXPECT_EQ(p->animTick, 1);
+
+    // A still flash may carry any shot heading; it stays put and reads inside the tables.
+    for (int32_t heading : {-3, 1500, 2100, 5000}) {
+        SCOPED_TRACE(heading);
+        ClearList(&particleList);
+        GameObject* flash = AddObject(&particleList, 6, OBJ_STATE_ACTIVE);
+        flash->angle = heading;
+        flash->x = 7;
+        Particles();
+        EXPECT_EQ(flash->x, 7);
+        EXPECT_EQ(flash->y, 682);
+        EXPECT_EQ(flash->angle, heading);
+    }
 }
 
 TEST_F(EffectsUpdate, DebrisSlowsToTwoOnFrameChanges)

@@ -61,11 +61,12 @@ TEST_F(ItemsUpdate, EachTypeGivesItsEffect)
         int32_t shieldsAfter, mount0, mount1, mount2, scroll;
         int16_t exempt;
         int32_t sparkKind, scoreGain, sound;
+        int32_t sparkX = 0, sparkY = 0;   // top-left of the spark, when there is one
     };
     const Case cases[] = {
         {0, 0, 0, 1, 0, 0, 0, 5000, 0, NONE, 0, SOUND_SHIELD},
-        {0, 0, 2, 3, 0, 0, 0, 5000, 0, 2, 0, SOUND_SHIELD_FULL},
-        {0, 0, 3, 3, 0, 0, 0, 5000, 0, 45 + DIFFICULTY_NORMAL, 10000, SOUND_BONUS},
+        {0, 0, 2, 3, 0, 0, 0, 5000, 0, 2, 0, SOUND_SHIELD_FULL, 0, 118 * kPx},   // 18 px below the item
+        {0, 0, 3, 3, 0, 0, 0, 5000, 0, 45 + DIFFICULTY_NORMAL, 10000, SOUND_BONUS, -24 * kPx, 110 * kPx},
         {5, 3 * kPx, 0, 0, 0, 0, 5, 5000, 0, NONE, 0, SOUND_POWER_UP},    // item to the right: right arm
         {16, -1, 0, 0, 0, 16, 0, 5000, 0, NONE, 0, SOUND_POWER_UP},       // to the left: left arm
         {17, 9 * kPx, 0, 0, 17, 0, 0, 5000, 0, NONE, 0, NONE},            // form items land on the ship
@@ -94,6 +95,8 @@ TEST_F(ItemsUpdate, EachTypeGivesItsEffect)
         } else {
             ASSERT_NE(sparkList.first, nullptr);
             EXPECT_EQ(sparkList.first->kind, c.sparkKind);
+            EXPECT_EQ(sparkList.first->x, c.sparkX);
+            EXPECT_EQ(sparkList.first->y, c.sparkY);
         }
         for (int32_t sound : {SOUND_SHIELD, SOUND_SHIELD_FULL, SOUND_BONUS, SOUND_POWER_UP})
             EXPECT_EQ(soundCooldown[sound] != 0, sound == c.sound) << "sound " << sound;

@@ -328,7 +328,7 @@ TEST_F(PanelPaint, ExtraLifeBannerSlidesUpHoldsAndHides)
             if (BlockAt(566, y) == kBannerBlock) found = y;
         if (found >= 0) drawnAt.push_back(found);
     }
-    ASSERT_EQ(drawnAt.size(), 35u);   // hidden one frame, then 478 down to the value 342
+    ASSERT_EQ(drawnAt.size(), 35u);   // hidden one frame, then 478 down to the value 344
     EXPECT_EQ(drawnAt.front(), 478);
     EXPECT_EQ(drawnAt[23], 386);
     EXPECT_EQ(drawnAt[24], 383);
