@@ -39,10 +39,8 @@ static int32_t BossTimeShown()
     return bossTimer / 100 + 1;
 }
 
-static void DrawDressedCharacter()
+void DrawDressedCharacter(int32_t x, int32_t y)
 {
-    const int32_t x = 528;
-    const int32_t y = 356;
     // A row-4 costume of column 2 is worn under everything else.
     const bool column2Under = costumeChoice[2] == 4;
     if (column2Under && costumeAvailable[4][2] == 1) DrawImageAt(x, y, costumeSprites[4][2], 1);
@@ -137,7 +135,7 @@ void DrawPanel()
         }
     }
 
-    DrawDressedCharacter();
+    DrawDressedCharacter(528, 356);
 }
 
 void DrawExtendBanner()

@@ -25,3 +25,7 @@ void DrawDemoCaption();
 
 // Boss time and gauge, panel, extra-life banner and demo caption, in this order.
 void DrawPanelLayers();
+
+// The player's character in the chosen costumes, top-left corner at (x, y); the panel and the
+// closet both show it.
+void DrawDressedCharacter(int32_t x, int32_t y);

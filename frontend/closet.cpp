@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/options.h"
+#include "core/panel.h"
 #include "core/pictures.h"
 #include "core/rules.h"
 #include "frontend/title_menu.h"
@@ -73,23 +74,4 @@ void DrawCloset()
             if (costumeAvailable[row][column] == 1)
                 DrawImageAt(272 + 91 * column, 39 + 89 * row + costumeLift[column], costumeSprites[row][column], 1);
     DrawDressedCharacter(56, 194);
-}
-
-static void DrawCostume(int32_t x, int32_t y, int32_t column)
-{
-    int32_t row = costumeChoice[column];
-    if (row < 0 || row >= COSTUME_ROWS || costumeAvailable[row][column] != 1) return;
-    DrawImageAt(x, y, costumeSprites[row][column], 1);
-}
-
-void DrawDressedCharacter(int32_t x, int32_t y)
-{
-    // A row-4 costume of column 2 is worn under everything else.
-    const int32_t underColumn = 2, underRow = 4;
-    int32_t under = costumeChoice[underColumn] == underRow;
-    if (under) DrawCostume(x, y, underColumn);
-    for (int32_t column = COSTUME_COLUMNS - 1; column >= 0; --column) {
-        if (column == underColumn && under) continue;
-        DrawCostume(x, y, column);
-    }
 }

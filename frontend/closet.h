@@ -21,6 +21,3 @@ void EnterCloset();
 // One closet frame of the title: keys, leaving (which saves the choice), drawing.
 void RunCloset();
 void DrawCloset();
-// The character in the chosen costumes with its top-left at (x, y): a row-4 costume of column 2
-// behind everything, then columns 3, 2, 1, 0.
-void DrawDressedCharacter(int32_t x, int32_t y);
