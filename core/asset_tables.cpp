@@ -6,6 +6,8 @@
 
 #include "core/pictures.h"
 #include "core/stage_pictures.h"
+#include "frontend/results.h"
+#include "frontend/title_menu.h"
 
 namespace {
 
@@ -233,9 +235,17 @@ extern const PictureFile commonPictureFiles[] = {
 };
 extern const int32_t commonPictureFileCount = int32_t(std::size(commonPictureFiles));
 
+extern const PictureFile screenPictureFiles[] = {
+    Whole("data/logo.bmp", nullptr, 640, 480, ROLE_SCREEN, "ORVANTE THE QUILLSTAR"),
+};
+extern const int32_t screenPictureFileCount = int32_t(std::size(screenPictureFiles));
+
 extern const PictureTable pictureTables[] = {
     {commonPictureFiles, int32_t(std::size(commonPictureFiles))},
     {stagePictureFiles, stagePictureFileCount},
+    {screenPictureFiles, int32_t(std::size(screenPictureFiles))},
+    {titlePictureFiles, titlePictureFileCount},
+    {resultsPictureFiles, resultsPictureFileCount},
 };
 extern const int32_t pictureTableCount = int32_t(std::size(pictureTables));
 

@@ -80,6 +80,10 @@ constexpr int CutCellY(const PictureCut& cut, int i) {
 extern const PictureFile commonPictureFiles[];
 extern const int32_t commonPictureFileCount;
 
+// Pictures a screen loads whole by path and frees when it ends (the start-up logo).
+extern const PictureFile screenPictureFiles[];
+extern const int32_t screenPictureFileCount;
+
 // Every picture table the game loads from; the generator writes every file of every table.
 extern const PictureTable pictureTables[];
 extern const int32_t pictureTableCount;

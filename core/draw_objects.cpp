@@ -117,12 +117,12 @@ void DrawEnemyBullets(ObjectList* list) {
     for (GameObject* node = list->first; node; node = node->next) {
         if (node->state != OBJ_STATE_REMOVE) {
             int32_t heading = node->exemptFlag >= 10000 ? 256 : node->angle;
-            DrawAtFieldPoint(node->x, node->y, node->hitClass / 100.0, KitAngle(heading),
+            DrawAtFieldPoint(node->x, node->y, node->hitClass / 100.0, KitAngle(WrapAngle(heading)),
                              PictureAt(bulletSprites, node->kind, node->animFrame));
         }
         // the muzzle flash outlives its bullet
         if (node->dropItem > 0)
-            DrawAtFieldPoint(node->offsetX, node->offsetY, 1.0, KitAngle(node->angle),
+            DrawAtFieldPoint(node->offsetX, node->offsetY, 1.0, KitAngle(WrapAngle(node->angle)),
                              PictureAt(bulletSprites, node->kind, 0));
     }
 }

@@ -183,6 +183,7 @@ int32_t WinMain()
         GameSrand(1);
         if (quitGame != 0) break;
         StartNewGame();
+        NotePlayRngState();
         PlayStages();
         if (EndGame()) break;
         if (runnerGame) break;

@@ -9,28 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- core/effects.h
-#include "core/effects.h"
-void UpdateParticles(ParticleManager*) { NotePendingCall("UpdateParticles"); }
-void UpdateEffects(EffectManager* manager)
-{
-    NotePendingCall(manager == &sceneryManager ? "UpdateEffects(scenery)" : "UpdateEffects(sparks)");
-}
-
-// ---- core/items.h
-#include "core/items.h"
-void UpdateItems(ItemManager*) { NotePendingCall("UpdateItems"); }
-
-// ---- core/panel.h
-#include "core/panel.h"
-__attribute__((weak)) void DrawFontText(int32_t, int32_t, const char*) {}
-void DrawPanelLayers() {}
-
-// ---- core/tally.h
-#include "core/tally.h"
-void CountClearTally() {}
-void DrawClearTallyScreen() {}
-
 // ---- enemies/enemies.h
 #include "enemies/enemies.h"
 void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
@@ -65,23 +43,3 @@ int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
 void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
 void PlayEnding() { NotePendingCall("PlayEnding"); }
 void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
-
-// ---- frontend/title_menu.h
-#include "frontend/title_menu.h"
-// Starts a normal game on NORMAL from stage 1, as choosing START would.
-void RunTitleMenu()
-{
-    NotePendingCall("RunTitleMenu");
-    missCount = 0;
-    gameResult = GAME_RESULT_NONE;
-    leaveStage = 0;
-    wonCostume[0] = wonCostume[1] = -1;
-    playMode = PLAY_MODE_NORMAL;
-    difficulty = DIFFICULTY_NORMAL;
-    stage = 1;
-    stageFrame = 0;
-}
-
-// ---- frontend/results.h
-#include "frontend/results.h"
-void ShowResults(int32_t) { NotePendingCall("ShowResults"); }

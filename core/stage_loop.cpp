@@ -226,6 +226,7 @@ int32_t RunPlayFrame()
     CountPlayFrame();
     UpdateWorld();
     if (stage >= 1) DrawFrame();
+    NotePlayRngState();
     if (EndFrame() == -1) return 1;
     return AfterFrameTests();
 }

@@ -11,7 +11,8 @@ void FormatStatLine(char* out, int32_t size)
     std::snprintf(out, static_cast<size_t>(size),
                   "stage=%d result=%d frames=%d score=%d lives=%d rank=%d miss=%d shields=%d replayIndex=%d rng=%u",
                   stage, gameResult, runHooks ? runHooks->playFrames : 0, score, Player()->hitPoints, rank,
-                  missCount, shields, replayIndex, GameRandState());
+                  missCount, shields, replayIndex,
+                  runHooks && runHooks->playRngNoted ? runHooks->playRngState : GameRandState());
 }
 
 void WriteStatLine()
@@ -26,4 +27,11 @@ void WriteStatLine()
 void CountPlayFrame()
 {
     if (runHooks) runHooks->playFrames += 1;
+}
+
+void NotePlayRngState()
+{
+    if (!runHooks) return;
+    runHooks->playRngNoted = 1;
+    runHooks->playRngState = GameRandState();
 }

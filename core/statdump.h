@@ -12,6 +12,8 @@ struct RunHooks {
     int32_t startMode;     // PlayMode of that game
     int32_t startDifficulty;
     int32_t startStage;
+    int32_t playRngNoted;    // 1 once NotePlayRngState ran in this run
+    uint32_t playRngState;   // the generator as play last left it
 };
 
 extern RunHooks* runHooks;
@@ -20,3 +22,7 @@ extern RunHooks* runHooks;
 void FormatStatLine(char* out, int32_t size);
 void WriteStatLine();
 void CountPlayFrame();
+// Notes the generator's state as play leaves it: at a new game and after each frame's updates and
+// drawing, before the tests that close the frame. The line reports this state, so a first clear's
+// costume draw (normal play only) and the roulette after it do not part a game from its replay.
+void NotePlayRngState();

@@ -1,6 +1,7 @@
 // The field pass painted headless and probed at pixels, and the play state it changes.
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/draw_field.h"
 #include "core/pictures.h"
@@ -17,27 +18,34 @@ static void ExpectNear(const Rgb& actual, const Rgb& expected, int tolerance = 1
 // ---- overlays -----------------------------------------------------------------------------------
 
 TEST_F(DrawFieldTest, StartCurtainClosedWithStartThenOpensFromTheMiddle) {
+    // "START" from (200, 240): one solid 20 x 24 cell per letter, each letter its own colour
+    std::memset(fontGlyphs, 0, sizeof fontGlyphs);
+    fontGlyphs['S'] = SolidPicture(20, 24, {250, 0, 0, 255});
+    fontGlyphs['T'] = SolidPicture(20, 24, {0, 250, 0, 255});
+    fontGlyphs['A'] = SolidPicture(20, 24, {0, 0, 250, 255});
+    fontGlyphs['R'] = SolidPicture(20, 24, {250, 250, 0, 255});
+    const Rgb letters[5] = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}, {250, 250, 0}, {0, 250, 0}};
+
     stageFrame = 149;
     DrawFrame();
     EXPECT_EQ(Pixel(0, 0), kCurtain);
-    EXPECT_EQ(Pixel(240, 240), kCurtain);
+    EXPECT_EQ(Pixel(240, 100), kCurtain);
     EXPECT_EQ(Pixel(479, 479), kCurtain);
     EXPECT_EQ(Pixel(480, 0), kBlack);   // the panel is not the curtain's
-    ASSERT_EQ(drawnTexts.size(), 1u);
-    EXPECT_EQ(drawnTexts[0].x, 200);
-    EXPECT_EQ(drawnTexts[0].y, 240);
-    EXPECT_EQ(drawnTexts[0].text, "START");
+    for (int i = 0; i < 5; i++) EXPECT_EQ(Pixel(200 + 20 * i + 10, 252), letters[i]) << "letter " << i;
+    EXPECT_EQ(Pixel(199, 252), kCurtain);
+    EXPECT_EQ(Pixel(300, 252), kCurtain);
 
-    // frame 160: each half 140 px wide
+    // frame 160: each half 140 px wide, no caption
     ClearDrawTarget();
-    drawnTexts.clear();
     stageFrame = 160;
     DrawFrame();
     EXPECT_EQ(Pixel(139, 100), kCurtain);
     EXPECT_EQ(Pixel(140, 100), kBlack);
     EXPECT_EQ(Pixel(339, 100), kBlack);
     EXPECT_EQ(Pixel(340, 100), kCurtain);
-    EXPECT_TRUE(drawnTexts.empty());
+    EXPECT_EQ(Pixel(210, 252), kBlack);
+    std::memset(fontGlyphs, 0, sizeof fontGlyphs);
 
     ClearDrawTarget();
     stageFrame = 173;

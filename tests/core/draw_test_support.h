@@ -16,12 +16,6 @@
 #include "tests/platform/headless_kit.h"
 #include "tests/platform/test_images.h"
 
-struct DrawnText {
-    int32_t x, y;
-    std::string text;
-};
-extern std::vector<DrawnText> drawnTexts;
-
 class DrawFieldTest : public HeadlessKit {
 protected:
     testimg::ScratchFolder scratch;
@@ -35,7 +29,6 @@ protected:
             InitList(list);
         }
         std::memset(&shotPool, 0, sizeof shotPool);
-        drawnTexts.clear();
         ForgetPictures();
         stage = 1;
         stageFrame = 400;   // past the curtain and the start caption

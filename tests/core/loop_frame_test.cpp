@@ -7,32 +7,38 @@
 #include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/objects.h"
+#include "core/spawn.h"
+#include "core/statdump.h"
+#include "platform/random.h"
 #include "tests/core/loop_trace.h"
+#include "tests/platform/headless_kit.h"
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
+void StartStageOne()
+{
+    BuildFamilyManagers();
+    StartNewGame();
+    stage = 1;
+    playMode = PLAY_MODE_NORMAL;
+    BeginStagePass();
+    SetUpStage();
+    PlaceStageStart();
+    PendingCalls().clear();
+}
+
 struct LoopFrameTest : ::testing::Test {
-    void SetUp() override
-    {
-        BuildFamilyManagers();
-        StartNewGame();
-        stage = 1;
-        playMode = PLAY_MODE_NORMAL;
-        BeginStagePass();
-        SetUpStage();
-        PlaceStageStart();
-        PendingCalls().clear();
-    }
+    void SetUp() override { StartStageOne(); }
     void TearDown() override { stage = 0; }
 };
 
 // The families whose updates are still placeholders; the player's step shows itself through
-// frameClock, which it raises on every step.
+// frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
-    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)", "UpdateParticles", "UpdateItems", "UpdateStageObjects",
-    "UpdateEffects(sparks)", "UpdateEffects(scenery)", "UpdateShells",
+    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)",
+    "UpdateStageObjects", "UpdateShells",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
@@ -43,17 +49,16 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         int32_t tally, stageNumber;
         Calls expected;
         bool playerSteps;
+        bool sceneryFalls;
     };
-    Calls stageSix = kFamilyOrder;
-    stageSix.erase(std::find(stageSix.begin(), stageSix.end(), "UpdateEffects(scenery)"));   // not on stage 6
     const Case cases[] = {
-        {"normal", 0, 0, 1, kFamilyOrder, true},
-        {"last stage", 0, 0, 6, stageSix, true},
-        {"early tally", 0, 250, 1, kFamilyOrder, true},
-        {"warp", 5, 0, 1, {}, true},
-        {"warp in early tally", 5, 250, 1, {}, true},
-        {"tally screen", 0, 251, 1, {}, false},
-        {"warp on tally screen", 5, 251, 1, {}, false},
+        {"normal", 0, 0, 1, kFamilyOrder, true, true},
+        {"last stage", 0, 0, 6, kFamilyOrder, true, false},   // no scenery update on stage 6
+        {"early tally", 0, 250, 1, kFamilyOrder, true, true},
+        {"warp", 5, 0, 1, {}, true, false},
+        {"warp in early tally", 5, 250, 1, {}, true, false},
+        {"tally screen", 0, 251, 1, {}, false, false},
+        {"warp on tally screen", 5, 251, 1, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,10 +67,13 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         clearTally = c.tally;
         stage = c.stageNumber;
         nearestBulletDistance = 3;
+        ClearList(&sceneryList);
+        GameObject* scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
         int32_t clock = frameClock;
         UpdateWorld();
         EXPECT_EQ(PendingCalls(), c.expected);
         EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
+        EXPECT_EQ(scenery->y, c.sceneryFalls ? 1024 : 0);
         EXPECT_EQ(nearestBulletDistance, 640);
     }
 }
@@ -168,6 +176,128 @@ TEST_F(LoopFrameTest, StageClearAdvancesByMode)
     AfterFrameTests();
     EXPECT_EQ(invincibleTimer, 10);
     EXPECT_EQ(leaveStage, 0);
+}
+
+// The tests after a frame read the kit's keys, so these run on a headless kit.
+struct LoopAfterFrameTest : HeadlessKit {
+    void SetUp() override
+    {
+        HeadlessKit::SetUp();
+        StartStageOne();
+    }
+    void TearDown() override
+    {
+        stage = 0;
+        windowClosed = 0;
+        escapePressed = 0;
+        playMode = PLAY_MODE_NORMAL;
+        HeadlessKit::TearDown();
+    }
+    // Holds these keys from the next pump on, and pumps.
+    static void Hold(const std::vector<std::string>& keys)
+    {
+        PresentFrame();
+        std::string error;
+        ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
+        ASSERT_EQ(PumpWindowMessages(), 0);
+    }
+};
+
+TEST_F(LoopAfterFrameTest, EscapeSpaceCloseAndReplayStop)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<std::string> keys;
+        int32_t closed, latchBefore;
+        int32_t leave;   // 1: the stage pass ends with stage 0
+        uint8_t escapeAfter;
+        int32_t latchAfter;
+    };
+    const Case cases[] = {
+        {"nothing held", PLAY_MODE_NORMAL, {}, 0, 0, 0, 0, 0},
+        {"fire in normal play", PLAY_MODE_NORMAL, {"z"}, 0, 0, 0, 0, 0},
+        {"escape is remembered for the end of the game", PLAY_MODE_NORMAL, {"escape"}, 0, 0, 1, 1, 0},
+        {"space abandons", PLAY_MODE_PRACTICE, {"space"}, 0, 0, 1, 0, 0},
+        {"window closed", PLAY_MODE_NORMAL, {}, 1, 0, 1, 0, 0},
+        {"fresh fire stops a replay", PLAY_MODE_REPLAY, {"z"}, 0, 0, 1, 0, 1},
+        {"fresh fire stops the demo", PLAY_MODE_DEMO, {"z"}, 0, 0, 1, 0, 1},
+        {"fire held since the stop does not", PLAY_MODE_REPLAY, {"z"}, 0, 1, 0, 0, 1},
+        {"a release rearms the stop", PLAY_MODE_REPLAY, {"x"}, 0, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold(c.keys);
+        playMode = c.mode;
+        stage = 1;
+        leaveStage = 0;
+        escapePressed = 0;
+        windowClosed = c.closed;
+        replayStopLatch = c.latchBefore;
+        inputBits = 0x25;   // as the player's step left it
+        EXPECT_EQ(AfterFrameTests(), c.leave);
+        EXPECT_EQ(leaveStage, c.leave);
+        EXPECT_EQ(stage, c.leave ? 0 : 1);
+        EXPECT_EQ(escapePressed, c.escapeAfter);
+        EXPECT_EQ(replayStopLatch, c.latchAfter);
+        EXPECT_EQ(gameResult, 0);
+        // the live read decides the stop only: readers of the next frame see the played word
+        EXPECT_EQ(inputBits, 0x25);
+    }
+}
+
+// A first clear draws a costume in normal play only; the statistics line must still match the
+// replay of the same game.
+TEST_F(LoopAfterFrameTest, StatLineOfAFirstClearMatchesItsReplay)
+{
+    RunHooks hooks{};
+    runHooks = &hooks;
+    std::string lines[2];
+    uint32_t generators[2];
+    const int32_t modes[2] = {PLAY_MODE_NORMAL, PLAY_MODE_REPLAY};
+    for (int32_t i = 0; i < 2; ++i) {
+        playMode = modes[i];
+        difficulty = DIFFICULTY_NORMAL;
+        stage = 2;
+        leaveStage = 0;
+        clearTally = 451;
+        bestStageReached[difficulty] = 0;
+        wonCostume[0] = -1;
+        costumeAvailable[1][0] = 0;
+        hooks.playFrames = 0;
+        GameSrand(9);
+        EXPECT_EQ(RunPlayFrame(), 0);
+        EXPECT_EQ(stage, 3);
+        EndStagePass();
+        char line[256];
+        FormatStatLine(line, sizeof line);
+        lines[i] = line;
+        generators[i] = GameRandState();
+    }
+    EXPECT_NE(generators[0], generators[1]);   // the costume draw did happen in normal play
+    EXPECT_EQ(lines[0], lines[1]);
+    runHooks = nullptr;
+    bestStageReached[difficulty] = 0;
+    wonCostume[0] = -1;
+    costumeAvailable[1][0] = 0;
+}
+
+// Headless, each present moves the clock by one frame's 17 ms, so a pacing that measures across
+// the clock's wrap adds no wait there; one that does not would wait for most of 2^31 ms.
+struct LoopPacingTest : HeadlessKit {
+    void Configure() override { HarnessSetClockStart(0x7FFFFFFF - 30); }
+};
+
+TEST_F(LoopPacingTest, FramesKeepTheirPaceAcrossTheClockWrap)
+{
+    ASSERT_EQ(EndFrame(), 0);
+    int32_t before = ReadMillisecondClock();
+    for (int32_t frame = 1; frame <= 4; ++frame) {
+        ASSERT_EQ(EndFrame(), 0);
+        uint32_t expected = (static_cast<uint32_t>(before) + 17u * static_cast<uint32_t>(frame)) & 0x7FFFFFFFu;
+        EXPECT_EQ(ReadMillisecondClock(), static_cast<int32_t>(expected)) << "frame " << frame;
+    }
+    EXPECT_LT(ReadMillisecondClock(), before);   // the clock did wrap
 }
 
 TEST(LoopClockTest, ElapsedTimeSurvivesTheWrapOfThe31BitClock)

@@ -14,6 +14,7 @@
 #include "core/stage_script.h"
 #include "platform/random.h"
 #include "tests/core/loop_trace.h"
+#include "tests/frontend/headless_screen.h"
 
 namespace {
 
@@ -152,28 +153,33 @@ struct LoopEndGameTest : ::testing::Test {
 
 TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
 {
+    // The results screen shows itself through the frames it presents: in normal play until the
+    // choice (fire, scripted just after the choice appears), otherwise 320.
+    enum { NO_RESULTS = 0, RESULTS_CHOSEN = 1, RESULTS_TIMED = 320 };
     struct Case {
         const char* name;
         int32_t mode, result, escape, closed, score, high;
         const char* saved;
         Calls screens;
+        int32_t results;
         int32_t shutDown;
     };
     const Case cases[] = {
-        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, "", {}, 1},
-        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, "", {}, 1},
-        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, "avable1 avaget ", {}, 0},
-        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ",
-         {"ShowResults"}, 0},
-        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", {"ShowResults"}, 0},
-        {"full clear", PLAY_MODE_NORMAL, 2, 0, 0, 500, 900, "avable1 avaget ",
-         {"PlayCutscene", "PlayEnding", "ShowResults"}, 0},
-        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", {"ShowResults"}, 0},
-        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", {"ShowResults"}, 0},
-        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", {}, 0},
+        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, "", {}, NO_RESULTS, 1},
+        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, "", {}, NO_RESULTS, 1},
+        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, "avable1 avaget ", {}, NO_RESULTS, 0},
+        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ", {},
+         RESULTS_CHOSEN, 0},
+        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", {}, RESULTS_CHOSEN, 0},
+        {"full clear", PLAY_MODE_NORMAL, 2, 0, 0, 500, 900, "avable1 avaget ", {"PlayCutscene", "PlayEnding"},
+         RESULTS_CHOSEN, 0},
+        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", {}, RESULTS_TIMED, 0},
+        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", {}, RESULTS_TIMED, 0},
+        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", {}, NO_RESULTS, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        HeadlessScreen kit("170 z\n172\n");
         std::filesystem::remove_all("Option");
         std::filesystem::create_directory("Option");
         PendingCalls().clear();
@@ -187,6 +193,12 @@ TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
         EXPECT_EQ(EndGame(), c.shutDown);
         EXPECT_EQ(Saved(), c.saved);
         EXPECT_EQ(PendingCalls(), c.screens);
+        if (c.results == RESULTS_CHOSEN) {
+            EXPECT_GT(HarnessPresentedFrames(), 160);
+            EXPECT_LT(HarnessPresentedFrames(), 180);
+        } else {
+            EXPECT_EQ(HarnessPresentedFrames(), c.results);
+        }
         EXPECT_EQ(highScore[difficulty], std::string(c.saved).find("score") == 0 ? c.score : c.high);
     }
 }

@@ -84,8 +84,10 @@ TEST_F(PlayerStep, OpeningFramesReadNoControlsAndTheFirstReadIsIndex33)
 {
     HoldFrom(150, 400, INPUT_RIGHT);
     replayBuffer[32] = INPUT_RIGHT;   // never read by play
+    scriptGate[3] = 7;
     RunUntilStageFrame(149);
     EXPECT_EQ(replayIndex, 32);
+    EXPECT_EQ(scriptGate[3], 7);   // nor do the gates count yet
     EXPECT_EQ(Player()->x, 0);
     EXPECT_EQ(fireLevel, 0);
     UpdatePlayer();
@@ -217,6 +219,25 @@ TEST_F(PlayerStep, WarpStartsOnFrame174MovesTheTargetAndJumpsOnRelease)
     EXPECT_EQ(stageFrame, 175);
     UpdatePlayer();
     EXPECT_EQ(warpSparkPending, 14);
+}
+
+// The target is set to the ship only on frames that see the warp input released, so a press held
+// through the opening frames starts from wherever the target was left before.
+TEST_F(PlayerStep, WarpHeldThroughTheOpeningKeepsItsOldTarget)
+{
+    Player()->partOffsetX[0] = 50 * PX;
+    Player()->partOffsetY[0] = -60 * PX;
+    HoldFrom(150, 174, INPUT_WARP);
+    HoldOn(175, 0);
+    RunUntilStageFrame(173);
+    EXPECT_EQ(warpFrames, 0);
+    EXPECT_EQ(Player()->partOffsetX[0], 50 * PX);
+    UpdatePlayer();   // 174: the held press starts the warp
+    EXPECT_EQ(warpFrames, 400);
+    UpdatePlayer();   // released: the jump
+    EXPECT_EQ(Player()->x, 50 * PX);
+    EXPECT_EQ(Player()->y, -60 * PX);
+    EXPECT_EQ(warpSparkY, 120 * PX);
 }
 
 TEST_F(PlayerStep, OneUnitWarpJumpsAfterOneFrameAndNeedsARelease)

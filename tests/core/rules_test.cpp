@@ -78,6 +78,37 @@ TEST_F(RulesTest, ExtendIsGrantedOncePerCall)
     EXPECT_EQ(score, 4000001);
 }
 
+struct DifficultyScoreCase { int32_t difficulty, killScore, extendStep; };
+
+TEST_F(RulesTest, KillScoreAndExtendStepFollowTheDifficulty)
+{
+    const DifficultyScoreCase cases[] = {
+        {DIFFICULTY_EASY, 3, 1500000},
+        {DIFFICULTY_NORMAL, 4, 2000000},
+        {DIFFICULTY_HARD, 5, 2500000},
+        {DIFFICULTY_INSANE, 6, 3000000},
+    };
+    for (const DifficultyScoreCase& c : cases) {
+        difficulty = c.difficulty;
+        score = 0;
+        extendProgress = 0;
+        extendsLeft = 3;
+        Player()->hitPoints = 3;
+        GameObject target{};
+        ResetObject(&target);
+        target.scoreValue = 24;
+        DestroyWithScore(&playerList, &items, &target, &sparks);
+        EXPECT_EQ(score, c.killScore) << "difficulty " << c.difficulty;
+
+        // One point short of the step earns nothing; the next point earns the life.
+        AddScore(c.extendStep - c.killScore - 1, &playerList);
+        EXPECT_EQ(Player()->hitPoints, 3) << "difficulty " << c.difficulty;
+        AddScore(1, &playerList);
+        EXPECT_EQ(Player()->hitPoints, 4) << "difficulty " << c.difficulty;
+        EXPECT_EQ(extendProgress, 0) << "difficulty " << c.difficulty;
+    }
+}
+
 TEST_F(RulesTest, NoExtendWithoutLivesOrExtendsLeft)
 {
     Player()->hitPoints = 0;
@@ -242,12 +273,14 @@ TEST_F(RulesTest, RaiseRankPeriodsAndCap)
 
 TEST_F(RulesTest, SoundCooldowns)
 {
-    EXPECT_EQ(soundCooldownFrames[SOUND_LASER], 10);
-    EXPECT_EQ(soundCooldownFrames[SOUND_ROCKET], 8);
-    EXPECT_EQ(soundCooldownFrames[SOUND_BLADE], 8);
-    EXPECT_EQ(soundCooldownFrames[SOUND_BOOST], 8);
-    EXPECT_EQ(soundCooldownFrames[SOUND_ELECTRIC], 10);
-    EXPECT_EQ(soundCooldownFrames[SOUND_GROUND_EXPLOSION], 2);
+    // Every effect waits 2 frames except the few that would stack into noise; 0 and 18 are unused.
+    for (int32_t n = 0; n < SOUND_TABLE_SIZE; ++n) {
+        int32_t expected = 2;
+        if (n == 0 || n == 18) expected = 0;
+        if (n == SOUND_LASER || n == SOUND_ELECTRIC) expected = 10;
+        if (n == SOUND_ROCKET || (n >= SOUND_BLADE && n <= SOUND_BOOST)) expected = 8;
+        EXPECT_EQ(soundCooldownFrames[n], expected) << "effect " << n;
+    }
 
     PlaySoundEffect(SOUND_HIT);
     PlaySoundEffect(SOUND_HIT);

@@ -121,17 +121,39 @@ TEST_F(Weapons, ShipShotIsBornAheadOfTheShipAndFreedOnItsThirtiethUpdate)
     }
 }
 
-TEST_F(Weapons, BasicShotWithEverySlotBusyFiresNothingAndSetsNoCooldown)
+// Each kind tries its slots in increasing order from the mount's first slot. With the first slot of
+// every try but the last busy, the volley goes into the last try and sets the kind's cooldown; with
+// that one busy too, nothing fires and no cooldown is set, and the kind fires in the first frame a
+// slot frees.
+TEST_F(Weapons, EveryKindTriesItsSlotRangeAndSetsItsCooldownOnlyAfterAVolley)
 {
-    for (int32_t s = 0; s < 16; ++s) FireShot(s, 0, 0, 0, 768, 0);
-    fireLevel = 9;
-    Tick(0, 0, 0, 768);
-    EXPECT_EQ(mountCooldown[0], 0);
-    EXPECT_EQ(shotPool.shotState[16], SHOT_STATE_FREE);   // the group's tries end at slot 15
-    shotPool.shotState[7] = SHOT_STATE_FREE;
-    Tick(0, 0, 0, 768);
-    EXPECT_EQ(shotPool.shotState[7], SHOT_STATE_NEW);
-    EXPECT_EQ(mountCooldown[0], 4);
+    struct { int16_t kind; int32_t mount, tries, cooldown; } table[] = {
+        {1, 0, 16, 4}, {17, 0, 16, 4}, {18, 0, 16, 4}, {19, 0, 16, 4},
+        {1, 1, 16, 4}, {2, 2, 10, 4}, {3, 1, 6, 4}, {4, 2, 1, 2}, {5, 1, 6, 8}, {6, 2, 1, 0},
+        {7, 1, 2, 4}, {9, 2, 16, 4}, {10, 1, 10, 4}, {11, 2, 1, 0}, {12, 1, 5, 10}, {13, 2, 1, 2},
+        {14, 1, 1, 0}, {15, 2, 1, 0}, {16, 1, 3, 4},
+    };
+    for (auto row : table) {
+        const int32_t first = 20 * row.mount, last = first + row.tries - 1;
+        for (bool lastBusy : {false, true}) {
+            SetUp();
+            ArmWeapons(row.mount == 0 ? row.kind : 1, row.mount == 1 ? row.kind : 1, row.mount == 2 ? row.kind : 1);
+            for (int32_t s = first; s < last + (lastBusy ? 1 : 0); ++s) shotPool.shotState[s] = SHOT_STATE_FLYING;
+            fireLevel = 9;
+            Tick(row.mount, 0, 0, 768);
+            std::vector<int32_t> fresh = TakeFreshShots();
+            if (lastBusy) {
+                EXPECT_TRUE(fresh.empty()) << "kind " << row.kind << " fired past its last try";
+                EXPECT_EQ(mountCooldown[row.mount], 0) << "kind " << row.kind;
+                shotPool.shotState[last] = SHOT_STATE_FREE;
+                Tick(row.mount, 0, 0, 768);
+                fresh = TakeFreshShots();
+            }
+            ASSERT_FALSE(fresh.empty()) << "kind " << row.kind << " last slot busy " << lastBusy;
+            EXPECT_EQ(fresh[0], last) << "kind " << row.kind << " last slot busy " << lastBusy;
+            EXPECT_EQ(mountCooldown[row.mount], row.cooldown) << "kind " << row.kind;
+        }
+    }
 }
 
 TEST_F(Weapons, NothingFiresWhileWarpIsHeldOrFireIsDown)
@@ -256,8 +278,10 @@ TEST_F(Weapons, BurstAskedForLateInTheCountWaitsForItToWrap)
 TEST_F(Weapons, ArmAnglesFollowTheArmsWeapon)
 {
     struct { int16_t kind; int16_t leftFire, leftPlace, rightFire, rightPlace; } table[] = {
-        {1, 640, 576, 896, 960}, {8, 704, 576, 832, 960}, {14, 512, 512, 0, 0},
-        {15, 640, 640, 896, 896}, {9, 640, 512, 896, 0}, {10, 768, 576, 768, 960},
+        {1, 640, 576, 896, 960}, {2, 704, 576, 832, 960}, {3, 512, 512, 0, 0}, {4, 640, 576, 896, 960},
+        {5, 512, 512, 0, 0}, {6, 640, 640, 896, 896}, {7, 512, 512, 0, 0}, {8, 704, 576, 832, 960},
+        {9, 640, 512, 896, 0}, {10, 768, 576, 768, 960}, {11, 640, 640, 896, 896}, {12, 512, 512, 0, 0},
+        {13, 640, 576, 896, 960}, {14, 512, 512, 0, 0}, {15, 640, 640, 896, 896}, {16, 640, 576, 896, 960},
     };
     for (auto row : table) {
         mountWeapon[1] = mountWeapon[2] = row.kind;

@@ -1,10 +1,13 @@
 #include "mkdata_fixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 int RunMkdata(const std::string& folder) {
     std::filesystem::remove_all(folder);
@@ -13,18 +16,32 @@ int RunMkdata(const std::string& folder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-namespace {
-std::string generatedFolder;
-void RemoveGeneratedFolder() { std::filesystem::remove_all(generatedFolder); }
-}  // namespace
+namespace fs = std::filesystem;
 
+// One folder in the build tree serves every test process of every run: it is made again only when
+// the generator has been rebuilt since. Test processes run in parallel, so one generates under a
+// lock while the others wait for it.
 const std::string& StandInFolder() {
-    if (generatedFolder.empty()) {
-        generatedFolder = std::string(ORVANTE_BINARY_DIR) + "/test-standin-" + std::to_string(getpid());
-        RunMkdata(generatedFolder);
-        std::atexit(RemoveGeneratedFolder);
-    }
-    return generatedFolder;
+    static const std::string folder = [] {
+        std::string root = std::string(ORVANTE_BINARY_DIR) + "/test-standin";
+        std::string stamp = root + ".stamp";
+        std::string generator = std::string(ORVANTE_BINARY_DIR) + "/orvante-mkdata";
+        int lock = open((root + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock >= 0) flock(lock, LOCK_EX);
+        std::error_code error;
+        bool current = fs::exists(stamp, error) && fs::is_directory(root, error) &&
+                       fs::last_write_time(stamp, error) >= fs::last_write_time(generator, error) && !error;
+        if (!current) {
+            fs::remove(stamp, error);
+            if (RunMkdata(root) == 0) std::ofstream(stamp) << "generated\n";
+        }
+        if (lock >= 0) {
+            flock(lock, LOCK_UN);
+            close(lock);
+        }
+        return root;
+    }();
+    return folder;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -44,8 +61,13 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 }
 }  // namespace
 
+// Only the header: the pictures run to megabytes and tests ask for many sizes.
 bool ReadPictureSize(const std::string& path, int* width, int* height) {
-    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::vector<uint8_t> bytes(128);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
     if (bytes.size() >= 54 && bytes[0] == 'B' && bytes[1] == 'M') {
         *width = int32_t(Le32(bytes, 18));
         *height = int32_t(Le32(bytes, 22));

@@ -1,4 +1,4 @@
-// The stand-in game folder for tests: orvante-mkdata run once per test process.
+// The stand-in game folder for tests: orvante-mkdata run once and shared by every test process.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -6,7 +6,7 @@
 
 // Runs the generator into `folder`; its exit status.
 int RunMkdata(const std::string& folder);
-// A folder generated once per process (under the build tree), shared by the tests.
+// A folder under the build tree, generated when the generator is newer than it; read it only.
 const std::string& StandInFolder();
 std::vector<uint8_t> ReadBytes(const std::string& path);
 // Width and height from a generated BMP or DDS header; false when it is neither.

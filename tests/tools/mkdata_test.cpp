@@ -57,6 +57,27 @@ TEST(MkdataOutput, HoldsEveryFileAndFolderTheGameLoads) {
     for (const std::string& tune : tunes) EXPECT_TRUE(fs::is_regular_file(root + "/" + tune)) << tune;
 }
 
+TEST(MkdataOutput, WritesTheStartUpLogoFullScreen) {
+    const std::string path = StandInFolder() + "/data/logo.bmp";
+    int width = 0, height = 0;
+    ASSERT_TRUE(ReadPictureSize(path, &width, &height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    // Painted art with its title, not an empty magenta field.
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    int magenta = 0, pixels = width * height;
+    for (size_t at = 54; at + 2 < bytes.size(); at += 3)
+        magenta += bytes[at] == 255 && bytes[at + 1] == 0 && bytes[at + 2] == 255;
+    EXPECT_LT(magenta, pixels / 10);
+    WorkingFolder inside(StandInFolder());
+    ImageHandle logo = LoadImageFile(screenPictureFiles[0].path, 0);
+    ASSERT_GT(logo, 0);
+    GetImageSize(logo, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    ReleaseHandle(logo, 0);
+}
+
 TEST(MkdataOutput, EveryCutLiesInsideItsPicture) {
     const std::string& root = StandInFolder();
     for (int32_t t = 0; t < pictureTableCount; t++)

@@ -143,7 +143,8 @@ std::vector<PlannedPicture> PlanPictures() {
             PlannedPicture& picture = *found;
             picture.width = std::max<int>(picture.width, file.width);
             picture.height = std::max<int>(picture.height, file.height);
-            if (file.whole != nullptr && file.cutCount == 0) picture.whole = true;
+            // Nothing cut from it: it is shown whole, by a handle table or by a screen of its own.
+            if (file.cutCount == 0 && file.grid == nullptr) picture.whole = true;
             for (int c = 0; c < file.cutCount; c++) {
                 const PictureCut& cut = file.cuts[c];
                 picture.cuts.push_back(&cut);

@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "tools/mkdata/byte_writer.h"
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+namespace {
 
 enum : uint32_t {
     DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PITCH = 0x8, DDSD_PIXELFORMAT = 0x1000,
@@ -127,12 +120,17 @@ std::vector<uint8_t> EncodeBmp24(const Raster& raster) {
     Put32(out, 2835);
     Put32(out, 0);
     Put32(out, 0);
-    for (int y = raster.height - 1; y >= 0; y--) {
-        for (int x = 0; x < raster.width; x++) {
-            Rgb c = PixelAt(raster, x, y);
-            out.insert(out.end(), {c.b, c.g, c.r});
+    // Rows bottom to top, BGR, each padded to four bytes: written in place, one pass.
+    size_t start = out.size();
+    out.resize(start + dataSize, 0);
+    for (int y = 0; y < raster.height; y++) {
+        const uint8_t* source = &raster.pixels[size_t(raster.height - 1 - y) * raster.width * 3];
+        uint8_t* target = out.data() + start + size_t(y) * rowBytes;
+        for (int x = 0; x < raster.width; x++, source += 3, target += 3) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
         }
-        for (int pad = raster.width * 3; pad < rowBytes; pad++) out.push_back(0);
     }
     return out;
 }
@@ -140,11 +138,16 @@ std::vector<uint8_t> EncodeBmp24(const Raster& raster) {
 std::vector<uint8_t> EncodeDdsUncompressed(const Raster& raster) {
     std::vector<uint8_t> out;
     PutDdsHeader(out, raster, false);
-    for (int y = 0; y < raster.height; y++)
-        for (int x = 0; x < raster.width; x++) {
-            Rgb c = PixelAt(raster, x, y);
-            out.insert(out.end(), {c.b, c.g, c.r, 255});
-        }
+    size_t start = out.size(), pixelCount = size_t(raster.width) * raster.height;
+    out.resize(start + pixelCount * 4);
+    const uint8_t* source = raster.pixels.data();
+    uint8_t* target = out.data() + start;
+    for (size_t i = 0; i < pixelCount; i++, source += 3, target += 4) {
+        target[0] = source[2];
+        target[1] = source[1];
+        target[2] = source[0];
+        target[3] = 255;
+    }
     return out;
 }
 

@@ -7,10 +7,11 @@ Raster MakeRaster(int width, int height, Rgb fill) {
     raster.width = width;
     raster.height = height;
     raster.pixels.resize(size_t(width) * height * 3);
-    for (size_t i = 0; i < raster.pixels.size(); i += 3) {
-        raster.pixels[i] = fill.r;
-        raster.pixels[i + 1] = fill.g;
-        raster.pixels[i + 2] = fill.b;
+    uint8_t* p = raster.pixels.data();
+    for (uint8_t* end = p + raster.pixels.size(); p != end; p += 3) {
+        p[0] = fill.r;
+        p[1] = fill.g;
+        p[2] = fill.b;
     }
     return raster;
 }

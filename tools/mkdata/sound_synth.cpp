@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/mkdata/byte_writer.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -94,15 +96,6 @@ std::vector<float> EffectSamples(const SoundEffectFile& effect) {
         samples[size_t(i)] = float(std::clamp(value, -1.0, 1.0));
     }
     return samples;
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
 }
 
 // A loop of four bars: a bass line and a melody on a scale picked from the name; boss tunes run

@@ -1,0 +1,9 @@
+// Pictures a screen outside play loads on entry and frees on exit, from its loading table.
+#pragma once
+#include <cstdint>
+
+#include "core/asset_tables.h"
+
+void LoadScreenPictures(const PictureFile* files, int32_t count);
+// Frees every picture and cut the files hold and sets their handles to 0.
+void ReleaseScreenPictures(const PictureFile* files, int32_t count);

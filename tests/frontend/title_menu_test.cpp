@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/globals.h"
+#include "core/objects.h"
+#include "core/replay.h"
+#include "frontend/closet.h"
+#include "frontend/title_menu.h"
+#include "tests/frontend/frontend_scratch.h"
+#include "tests/frontend/headless_screen.h"
+
+namespace {
+
+// Script frame f is what the title reads in its frame f + 2 (each frame reads the keys of the
+// pump before the previous present); Escape and Space are seen one frame earlier, at its end.
+// Menu keys count from title frame 95 on, so the scripts below start at frame 100.
+struct TitleMenuTest : FrontendScratchTest {
+    void SetUp() override
+    {
+        FrontendScratchTest::SetUp();
+        levelCursor = DIFFICULTY_NORMAL;
+        titleState = TITLE_MAIN_MENU;
+        playMode = PLAY_MODE_NORMAL;
+        difficulty = DIFFICULTY_NORMAL;
+        stage = 0;
+        quitGame = 0;
+        leaveStage = 0;
+        keyboardOnly = 0;
+        fireLatch = 1;
+        for (int32_t& limit : practiceStageLimit) limit = 6;
+        std::memset(costumeAvailable, 0, sizeof costumeAvailable);
+        for (uint8_t& column : costumeAvailable[0]) column = 1;
+        std::memset(costumeChoice, 0, sizeof costumeChoice);
+        std::memset(replayBuffer, 0, sizeof replayBuffer);
+    }
+    void TearDown() override
+    {
+        ClearReplayNameList(&replayNameList);
+        quitGame = 0;
+        leaveStage = 0;
+        stage = 0;
+        FrontendScratchTest::TearDown();
+    }
+    static int32_t Run(const std::string& script)
+    {
+        HeadlessScreen kit(script);
+        titleState = TITLE_MAIN_MENU;   // as the outer loop sets it before every run
+        RunTitleMenu();
+        ClearReplayNameList(&replayNameList);
+        return HarnessPresentedFrames();
+    }
+};
+
+struct Outcome {
+    int32_t quit, mode, level, firstStage, miss;
+};
+
+bool operator==(const Outcome& a, const Outcome& b)
+{
+    return a.quit == b.quit && a.mode == b.mode && a.level == b.level && a.firstStage == b.firstStage &&
+           a.miss == b.miss;
+}
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << "quit " << o.quit << " mode " << o.mode << " difficulty " << o.level << " stage " << o.firstStage
+               << " miss " << o.miss;
+}
+
+Outcome Now() { return {quitGame, playMode, difficulty, stage, missCount}; }
+
+// Main menu: 0 START, 1 REPLAY, 2 PRACTICE, 3 CLOSET, 4 CONFIG, 5 END ("up" from START).
+TEST_F(TitleMenuTest, EveryModeAndLevelIsReachedFromTheMenu)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> keys;
+        int32_t practiceLimit;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"start on the remembered level", {"z", "z"}, 6, {0, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 1, 0}},
+        {"start on easy", {"z", "up", "z"}, 6, {0, PLAY_MODE_NORMAL, DIFFICULTY_EASY, 1, 0}},
+        {"start on insane, wrapping up", {"z", "up", "up", "z"}, 6, {0, PLAY_MODE_NORMAL, DIFFICULTY_INSANE, 1, 0}},
+        {"start on hard", {"z", "down", "z"}, 6, {0, PLAY_MODE_NORMAL, DIFFICULTY_HARD, 1, 0}},
+        {"practice stage 3", {"down", "down", "z", "z", "right", "right", "z"}, 6,
+         {0, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 3, 50}},
+        {"practice wraps left to the limit", {"down", "down", "z", "z", "left", "z"}, 4,
+         {0, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 4, 50}},
+        {"practice wraps right to stage 1", {"down", "down", "z", "z", "right", "right", "z"}, 2,
+         {0, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 1, 50}},
+        {"a limit of 1 keeps stage 1", {"down", "down", "z", "z", "left", "right", "left", "z"}, 1,
+         {0, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 1, 50}},
+        // hand-edited limits: no stage 0, no stage 7
+        {"a limit of 0 offers stage 1", {"down", "down", "z", "z", "left", "z"}, 0,
+         {0, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 1, 50}},
+        {"a limit of 9 offers up to 6", {"down", "down", "z", "z", "left", "z"}, 9,
+         {0, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 6, 50}},
+        {"END", {"up", "z"}, 6, {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+        {"warp leaves the level screen", {"z", "x", "up", "z"}, 6, {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+        {"warp leaves the practice screen", {"down", "down", "z", "z", "x", "up", "z"}, 6,
+         {1, PLAY_MODE_PRACTICE, DIFFICULTY_NORMAL, 0, 50}},
+        {"Space leaves the level screen in normal mode", {"down", "z", "space", "up", "z"}, 6,
+         {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+        {"Space leaves the practice screen", {"down", "down", "z", "z", "space", "up", "z"}, 6,
+         {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+        {"Space leaves the replay list", {"down", "z", "z", "space", "up", "z"}, 6,
+         {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+        {"the empty replay list returns to the menu on fire", {"down", "z", "z", "z", "up", "z"}, 6,
+         {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+        {"warp leaves the empty replay list in replay mode", {"down", "z", "z", "x", "up", "z"}, 6,
+         {1, PLAY_MODE_REPLAY, DIFFICULTY_NORMAL, 0, 0}},
+        {"Escape", {"escape"}, 6, {1, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        practiceStageLimit[DIFFICULTY_NORMAL] = c.practiceLimit;
+        missCount = 7;
+        Run(PressEach(c.keys));
+        EXPECT_EQ(Now(), c.expected);
+        TearDown();
+    }
+}
+
+TEST_F(TitleMenuTest, TheLevelRowIsRememberedBetweenRuns)
+{
+    Run(PressEach({"z", "down", "z"}));
+    EXPECT_EQ(difficulty, DIFFICULTY_HARD);
+    EXPECT_EQ(levelCursor, DIFFICULTY_HARD);
+    difficulty = DIFFICULTY_EASY;
+    Run(PressEach({"z", "down", "z"}));
+    EXPECT_EQ(difficulty, DIFFICULTY_INSANE);
+}
+
+TEST_F(TitleMenuTest, IntroSkipAndTheKeysIgnoredUnderTheWhiteFlash)
+{
+    // With the intro run out, the menu opens at title frame 79 and keys count from frame 95.
+    // Down in frame 94 is lost, so fire starts a game; down in frame 95 moves to REPLAY.
+    Run("92 down\n93\n120 z\n121\n130 z\n131\n");
+    EXPECT_EQ(playMode, PLAY_MODE_NORMAL);
+    EXPECT_EQ(quitGame, 0);
+    // down in frame 95: REPLAY, NORMAL, the empty list, whose fire goes back to the menu in normal
+    // mode; left alone there, the demo starts 640 frames later
+    int32_t frames = Run("93 down\n94\n120 z\n121\n130 z\n131\n140 z\n141\n");
+    EXPECT_EQ(playMode, PLAY_MODE_DEMO);
+    EXPECT_EQ(frames, 142 + 640);
+    quitGame = 0;
+
+    // Fire in the intro jumps to the menu frame: keys then count 16 frames later.
+    fireLatch = 0;
+    frames = Run("10 z\n11\n30 up\n31\n40 z\n41\n");
+    EXPECT_EQ(quitGame, 1);   // up to END, fire in frame 42
+    EXPECT_EQ(frames, 41);    // END leaves at once, before the frame is presented
+}
+
+TEST_F(TitleMenuTest, SpaceCancelsAChoiceMadeInTheSameFrame)
+{
+    // Fire read at the start of title frame 112, Space seen at its end: no game, back to the menu.
+    Run("100 z\n101\n110 z\n111 z space\n112\n" + PressEach({"up", "z"}, 130));
+    EXPECT_EQ(quitGame, 1);
+    EXPECT_EQ(playMode, PLAY_MODE_NORMAL);
+}
+
+TEST_F(TitleMenuTest, TheDemoStartsAfter640IdleFrames)
+{
+    WriteFile("option/mihon.rpy", std::string(40, '\x04'));
+    playMode = PLAY_MODE_PRACTICE;
+    difficulty = DIFFICULTY_INSANE;
+    int32_t frames = Run("");
+    EXPECT_EQ(frames, 641);   // the intro counts; the demo frame is still drawn
+    EXPECT_EQ(Now(), (Outcome{0, PLAY_MODE_DEMO, DIFFICULTY_NORMAL, 1, 0}));
+    EXPECT_EQ(replayBuffer[39], 4);
+    EXPECT_EQ(replayBuffer[40], '0');   // past the file's end
+
+    // A key in the menu starts the count again.
+    frames = Run(PressEach({"down", "up"}, 300));
+    EXPECT_EQ(frames, 312 + 640);   // idle frame 1 is the frame that read the key
+}
+
+TEST_F(TitleMenuTest, AReplayIsChosenFromItsDifficultysList)
+{
+    WriteFile("replay/hard/b.rpy", "BBBB");
+    WriteFile("replay/hard/a.rpy", "AAAA");
+    WriteFile("replay/normal/n.rpy", "NNNN");
+    // REPLAY, HARD, second row (down, then up and down again over the wrap)
+    Run(PressEach({"down", "z", "down", "z", "down", "up", "up", "down", "down", "z"}));
+    EXPECT_EQ(Now(), (Outcome{0, PLAY_MODE_REPLAY, DIFFICULTY_HARD, 1, 0}));
+    EXPECT_EQ(replayCount, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(replayBuffer), 6), "BBBB00");
+}
+
+TEST_F(TitleMenuTest, TheReplayListWindowFollowsTheCursor)
+{
+    for (int32_t i = 0; i < 31; ++i) WriteFile("replay/normal/r" + std::to_string(100 + i) + ".rpy", "R");
+    // up from the first row wraps to the last: the window shows rows 2..30
+    Run(PressEach({"down", "z", "z", "up", "z"}));
+    EXPECT_EQ(replayCount, 31);
+    EXPECT_EQ(replayTopRow, 2);
+    EXPECT_EQ(replayRowsShown, REPLAY_ROWS);
+    EXPECT_EQ(replayBuffer[0], 'R');
+}
+
+TEST_F(TitleMenuTest, PadSettingIsSavedOnLeaving)
+{
+    std::filesystem::create_directory("Option");
+    Run(PressEach({"up", "up", "z", "down", "z", "up", "z"}));   // CONFIG, KEYBOARD, leave, END
+    EXPECT_EQ(keyboardOnly, 1);
+    EXPECT_EQ(ReadFile("Option/usepad.dat"), "1\n");
+    // warp leaves too, and an untouched setting is written as it is
+    Run(PressEach({"up", "up", "x", "up", "z"}));
+    EXPECT_EQ(keyboardOnly, 1);
+    EXPECT_EQ(ReadFile("Option/usepad.dat"), "1\n");
+}
+
+// Every blended draw is reset: a plain rectangle painted after any title frame comes out at full
+// strength, through the intro fades, the white flash and the logo flashes.
+TEST_F(TitleMenuTest, NoBlendOutlivesATitleFrame)
+{
+    HeadlessScreen kit("", true);
+    BeginTitleRun();
+    for (int32_t frame = 1; frame <= 150; ++frame) {
+        ASSERT_EQ(RunTitleFrame(), 0);
+        PaintRectangle(0, 0, 640, 480, MakeColorCode(200, 0, 0), 1);
+        uint8_t rgb[3];
+        ASSERT_TRUE(HarnessReadPixel(600, 470, rgb));
+        ASSERT_EQ(rgb[0], 200) << "after title frame " << frame;
+    }
+    EndTitleRun();
+}
+
+}  // namespace
