@@ -75,6 +75,9 @@ Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, Order order, in
 int main(int argc, char** argv)
 {
     const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    // The cost of drawing, not the display's refresh: presents do not wait for the vertical
+    // blank unless SDL_RENDER_VSYNC is set to say otherwise.
+    setenv("SDL_RENDER_VSYNC", "0", 0);
     HarnessReset();
     HarnessSetHeadless(headless);
     ChangeWindowMode(1);
