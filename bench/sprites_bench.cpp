@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/harness.h"
@@ -41,17 +42,21 @@ double CpuMilliseconds()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, bool interleaved, int frames)
+// Grouped: runs of 50 of one sprite and one blend, as the game draws a family at a time.
+// Mixed blends: one sprite, alpha and additive in turn, as effects of one sheet come out.
+// Interleaved: every sprite changes picture and blend, the worst case for batching.
+enum Order { GROUPED, MIXED_BLENDS, INTERLEAVED };
+
+Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, Order order, int frames)
 {
     auto drawFrame = [&](int frame) {
         ClearDrawTarget();
         for (int i = 0; i < count; ++i) {
-            // Grouped: runs of one sprite and one blend, as the game draws a family at a time.
-            // Interleaved: every sprite changes picture and blend, the worst case for batching.
-            const int group = interleaved ? i : i / 50;
+            const int group = order == GROUPED ? i / 50 : i;
             SetBlendState(group % 2 ? BLEND_ADD : BLEND_ALPHA, 180);
             const int x = (i * 97 + frame * 3) % 640, y = (i * 61 + frame * 2) % 480;
-            DrawImageRotated(x, y, 1.0 + (i % 3) * 0.25, (i * 13 + frame) * 0.006135, sprites[group % 4], 1, i % 2);
+            const ImageHandle sprite = sprites[order == MIXED_BLENDS ? 1 : group % 4];
+            DrawImageRotated(x, y, 1.0 + (i % 3) * 0.25, (i * 13 + frame) * 0.006135, sprite, 1, i % 2);
         }
         SetBlendState(BLEND_NONE, 100);
         PumpWindowMessages();
@@ -70,6 +75,9 @@ Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, bool interleave
 int main(int argc, char** argv)
 {
     const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    // The cost of drawing, not the display's refresh: presents do not wait for the vertical
+    // blank unless SDL_RENDER_VSYNC is set to say otherwise.
+    setenv("SDL_RENDER_VSYNC", "0", 0);
     HarnessReset();
     HarnessSetHeadless(headless);
     ChangeWindowMode(1);
@@ -91,12 +99,18 @@ int main(int argc, char** argv)
     }
     std::printf("%s, sprites 16x16 to 64x64, rotated, alpha and additive\n",
                 headless ? "headless software picture" : "window");
+    std::printf("ms per frame, wall (cpu of every thread of this process)\n");
+    std::printf("      sprites        grouped     mixed blends      interleaved\n");
     for (int count : {500, 1000, 2000}) {
-        const Cost grouped = MillisecondsPerFrame(sprites, count, false, 100);
-        const Cost interleaved = MillisecondsPerFrame(sprites, count, true, 100);
-        std::printf("%5d sprites: grouped %7.2f ms/frame (cpu %7.2f), interleaved %7.2f ms/frame (cpu %7.2f)\n",
-                    count, grouped.wall, grouped.cpu, interleaved.wall, interleaved.cpu);
+        std::printf("%13d", count);
+        for (Order order : {GROUPED, MIXED_BLENDS, INTERLEAVED}) {
+            const Cost cost = MillisecondsPerFrame(sprites, count, order, 100);
+            std::printf(" %7.2f (%6.2f)", cost.wall, cost.cpu);
+        }
+        std::printf("\n");
     }
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3) std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     ShutDownPlatform();
     return 0;
 }

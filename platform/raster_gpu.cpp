@@ -1,5 +1,10 @@
 // Drawing in a real window through SDL's renderer. Consecutive draws with the same sheet and
 // blend mode go out as one batch of triangles, so thousands of sprites cost a few calls.
+// Where the renderer allows it, sheets are kept with premultiplied colour and every blend
+// (none, alpha, additive) is the one equation  out = src' + dst * (1 - a'),  with
+//   src' = texel * texel alpha * tint * amount / 255^3
+//   a'   = texel alpha * amount / 255 for none and alpha, 0 for additive,
+// so a sheet drawn with changing blends still goes out as one batch.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +23,26 @@ std::vector<SDL_Vertex> vertices;
 std::vector<int> indices;
 SDL_Texture* batchTexture = nullptr;
 SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
+bool premultiplied = false;   // sheets hold premultiplied colour, drawn with PremultipliedMode()
+
+SDL_BlendMode PremultipliedMode()
+{
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// Custom blend modes are not on every renderer (SDL's software one has none).
+bool RendererTakesPremultiplied()
+{
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!probe) return false;
+    const bool ok = SDL_SetTextureBlendMode(probe, PremultipliedMode()) == 0 &&
+                    SDL_SetRenderDrawBlendMode(renderer, PremultipliedMode()) == 0;
+    SDL_DestroyTexture(probe);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    return ok;
+}
 
 void Flush()
 {
@@ -46,16 +71,23 @@ void AddQuad(const SDL_FPoint position[4], const SDL_FPoint uv[4], SDL_Color col
     for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(first + i);
 }
 
+// Without the picture's transparency the texel is copied as it is stored (premultiplied,
+// it differs only where a texel is partly transparent; the game always draws with it).
 SDL_BlendMode ModeFor(const DrawStyle& style)
 {
-    if (style.mode == BLEND_ADD) return SDL_BLENDMODE_ADD;
     if (style.mode == BLEND_NONE && style.opaque) return SDL_BLENDMODE_NONE;
-    return SDL_BLENDMODE_BLEND;
+    if (premultiplied) return PremultipliedMode();
+    return style.mode == BLEND_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-SDL_Color ColorFor(const DrawStyle& style)
+// The vertex colour for a source colour `rgb` (already tinted) under the style.
+SDL_Color ColorFor(const DrawStyle& style, const uint8_t rgb[3])
 {
-    return {style.tint[0], style.tint[1], style.tint[2], static_cast<Uint8>(style.amount)};
+    if (!premultiplied || (style.mode == BLEND_NONE && style.opaque))
+        return {rgb[0], rgb[1], rgb[2], static_cast<Uint8>(style.amount)};
+    auto scaled = [&](int c) { return static_cast<Uint8>((c * style.amount + 127) / 255); };
+    return {scaled(rgb[0]), scaled(rgb[1]), scaled(rgb[2]),
+            static_cast<Uint8>(style.mode == BLEND_ADD ? 0 : style.amount)};
 }
 
 }  // namespace
@@ -66,6 +98,7 @@ bool GpuCreate(SDL_Window* window, int width, int height)
                                                    SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) return false;
+    premultiplied = RendererTakesPremultiplied();
     if (!GpuResize(width, height)) {
         GpuDestroy();
         return false;
@@ -91,10 +124,15 @@ bool GpuResize(int width, int height)
 
 void GpuDestroy()
 {
+    premultiplied = false;
     vertices.clear();
     indices.clear();
     batchTexture = nullptr;
-    if (renderer) SDL_DestroyRenderer(renderer);   // frees every texture with it
+    if (renderer) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        if (target) SDL_DestroyTexture(target);
+        SDL_DestroyRenderer(renderer);   // frees every other texture with it
+    }
     renderer = nullptr;
     target = nullptr;
 }
@@ -110,7 +148,14 @@ void GpuUploadSheet(Sheet& sheet)
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              sheet.width, sheet.height);
     if (!texture) return;   // too large for this renderer: the picture draws nothing
-    SDL_UpdateTexture(texture, nullptr, sheet.rgba.data(), sheet.width * 4);
+    if (premultiplied) {
+        std::vector<uint8_t> stored(sheet.rgba);
+        for (size_t i = 0; i < stored.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c) stored[i + c] = uint8_t((stored[i + c] * stored[i + 3] + 127) / 255);
+        SDL_UpdateTexture(texture, nullptr, stored.data(), sheet.width * 4);
+    } else {
+        SDL_UpdateTexture(texture, nullptr, sheet.rgba.data(), sheet.width * 4);
+    }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     sheet.texture = texture;
 }
@@ -156,17 +201,16 @@ void GpuDrawPicture(const Picture& picture, const Placement& at, const DrawStyle
         position[corner] = {float(at.cx + lx * c - ly * s), float(at.cy + lx * s + ly * c)};
     }
     Begin(sheet.texture, ModeFor(style));
-    AddQuad(position, uv, ColorFor(style));
+    AddQuad(position, uv, ColorFor(style, style.tint));
 }
 
 void GpuFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const DrawStyle& style)
 {
     if (!renderer || boxes.empty()) return;
     Begin(nullptr, ModeFor(style));
-    SDL_Color color = ColorFor(style);
-    color.r = Uint8((rgb[0] * style.tint[0] + 127) / 255);
-    color.g = Uint8((rgb[1] * style.tint[1] + 127) / 255);
-    color.b = Uint8((rgb[2] * style.tint[2] + 127) / 255);
+    uint8_t tinted[3];
+    for (int c = 0; c < 3; ++c) tinted[c] = uint8_t((rgb[c] * style.tint[c] + 127) / 255);
+    const SDL_Color color = ColorFor(style, tinted);
     const SDL_FPoint uv[4] = {};
     for (const Box& box : boxes) {
         const float x0 = float(box.x), y0 = float(box.y);

@@ -27,7 +27,7 @@ struct SoundSystem {
   bool audioInitialised = false;
   int loadMode = 0;
   int32_t nextHandle = SOUND_HANDLE_FIRST;
-  int64_t clockRemainder = 0;  // thousandths of a frame not yet mixed by the virtual clock
+  int64_t clockRemainder = 0;  // thousandths of a frame not yet mixed by the clock
   // Guarded by the device lock while a device is open.
   std::map<int32_t, std::unique_ptr<MixerSound>> sounds;
   // A sound decoded while playing keeps its compressed file here.
@@ -119,6 +119,7 @@ void SoundShutdown() {
   CloseDevice();
   g_sound.sounds.clear();
   g_sound.compressed.clear();
+  g_sound.clockRemainder = 0;  // a second run moves its mixer exactly like the first
   if (g_sound.audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_sound.audioInitialised = false;
 }

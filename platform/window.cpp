@@ -2,6 +2,7 @@
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/gpu_target.h"
@@ -20,6 +21,7 @@ struct WindowSettings {
 
 bool started = false;
 SDL_Window* window = nullptr;
+uint64_t lastPresentTicks = 0;   // wall time of the last present, for a mixer with no device
 int targetWidth = 640, targetHeight = 480;
 
 constexpr int DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480;
@@ -128,6 +130,7 @@ int StartPlatform()
     started = true;
     StartInput();
     SoundStartup();   // a machine without sound still plays
+    lastPresentTicks = SDL_GetTicks64();
     return 0;
 }
 
@@ -145,7 +148,15 @@ int PresentFrame()
     if (!started) return -1;
     if (PlatformDrawsPixels() && !PlatformIsHeadless()) GpuPresent();
     CountPresentedFrame();
-    if (PlatformIsHeadless()) HeadlessOnPresent();
+    if (PlatformIsHeadless()) {
+        HeadlessOnPresent();
+    } else {
+        // With no audio device nothing else moves the mixer, so a sound started in a window
+        // would play forever; wall time moves it instead (a no-op while a device plays).
+        const uint64_t now = SDL_GetTicks64();
+        SoundOnPresent(int32_t(std::min<uint64_t>(now - lastPresentTicks, INT32_MAX)));
+        lastPresentTicks = now;
+    }
     RunPresentHook();
     return 0;
 }

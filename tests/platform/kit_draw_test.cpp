@@ -33,6 +33,7 @@ protected:
         SetBlendState(BLEND_NONE, 0);
         PaintRectangle(0, 0, 640, 480, MakeColorCode(BACKGROUND[0], BACKGROUND[1], BACKGROUND[2]), 1);
     }
+    void CheckBlendsAndTint(int tolerance);
 };
 
 struct BlendCase {
@@ -40,49 +41,84 @@ struct BlendCase {
     Rgb expected;
 };
 
-TEST_F(KitDraw, BlendModesAndAmountsOverAKnownBackground)
+const BlendCase BLEND_CASES[] = {
+    {BLEND_NONE, 0, 255, {200, 100, 0}},     {BLEND_NONE, 100, 255, {200, 100, 0}},
+    {BLEND_NONE, 300, 255, {200, 100, 0}},   {BLEND_NONE, 100, 128, {150, 75, 100}},
+    {BLEND_ALPHA, 0, 255, BACKGROUND},       {BLEND_ALPHA, 100, 255, {139, 70, 122}},
+    {BLEND_ALPHA, 255, 255, {200, 100, 0}},  {BLEND_ALPHA, 300, 255, {200, 100, 0}},
+    {BLEND_ALPHA, 100, 128, {120, 60, 161}}, {BLEND_ADD, 0, 255, BACKGROUND},
+    {BLEND_ADD, 100, 255, {178, 89, 200}},   {BLEND_ADD, 255, 255, {255, 150, 200}},
+    {BLEND_ADD, 300, 255, {255, 150, 200}},  {BLEND_ADD, -5, 255, BACKGROUND},
+    {BLEND_ADD, 100, 128, {139, 70, 200}},
+};
+
+void ExpectNear(const Rgb& got, const Rgb& want, int tolerance)
 {
-    const BlendCase cases[] = {
-        {BLEND_NONE, 0, 255, {200, 100, 0}},     {BLEND_NONE, 100, 255, {200, 100, 0}},
-        {BLEND_NONE, 300, 255, {200, 100, 0}},   {BLEND_NONE, 100, 128, {150, 75, 100}},
-        {BLEND_ALPHA, 0, 255, BACKGROUND},       {BLEND_ALPHA, 100, 255, {139, 70, 122}},
-        {BLEND_ALPHA, 255, 255, {200, 100, 0}},  {BLEND_ALPHA, 300, 255, {200, 100, 0}},
-        {BLEND_ALPHA, 100, 128, {120, 60, 161}}, {BLEND_ADD, 0, 255, BACKGROUND},
-        {BLEND_ADD, 100, 255, {178, 89, 200}},   {BLEND_ADD, 255, 255, {255, 150, 200}},
-        {BLEND_ADD, 300, 255, {255, 150, 200}},  {BLEND_ADD, -5, 255, BACKGROUND},
-    };
-    for (const BlendCase& c : cases) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << "channel " << c;
+}
+
+// The blend table and the tint, drawn on whichever target the fixture started; the window's
+// renderer rounds in its own way, so it is held to the exact values within `tolerance`.
+void KitDraw::CheckBlendsAndTint(int tolerance)
+{
+    for (const BlendCase& c : BLEND_CASES) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " amount " << c.amount << " alpha " << c.texelAlpha);
         PaintBackground();
         ImageHandle picture = Solid({200, 100, 0, uint8_t(c.texelAlpha)});
         SetBlendState(c.mode, c.amount);
         DrawImageAt(10, 10, picture, 1);
-        EXPECT_EQ(Pixel(11, 11), c.expected);
-        EXPECT_EQ(Pixel(14, 11), BACKGROUND);
+        ExpectNear(Pixel(11, 11), c.expected, tolerance);
+        ExpectNear(Pixel(14, 11), BACKGROUND, 0);
         // Shapes blend the same way as an opaque texel.
         if (c.texelAlpha == 255) {
             PaintRectangle(100, 100, 104, 104, MakeColorCode(200, 100, 0), 1);
-            EXPECT_EQ(Pixel(101, 101), c.expected);
+            ExpectNear(Pixel(101, 101), c.expected, tolerance);
         }
         ReleaseHandle(picture, 0);
     }
-}
+    SetBlendState(BLEND_NONE, 100);
 
-TEST_F(KitDraw, TintMultipliesPicturesAndShapes)
-{
     PaintBackground();
     ImageHandle picture = Solid({200, 100, 0, 255});
     SetTintColor(128, 255, 0);
     DrawImageAt(0, 0, picture, 1);
-    EXPECT_EQ(Pixel(1, 1), (Rgb{100, 100, 0}));
+    ExpectNear(Pixel(1, 1), {100, 100, 0}, tolerance);
     SetTintColor(128, 64, 255);
     PaintRectangle(20, 20, 30, 30, MakeColorCode(255, 200, 100), 1);
-    EXPECT_EQ(Pixel(25, 25), (Rgb{128, 50, 100}));
+    ExpectNear(Pixel(25, 25), {128, 50, 100}, tolerance);
     PaintCircle(50, 50, 3, MakeColorCode(255, 200, 100), 1);
-    EXPECT_EQ(Pixel(50, 50), (Rgb{128, 50, 100}));
+    ExpectNear(Pixel(50, 50), {128, 50, 100}, tolerance);
+    // Tint and amount together.
+    SetBlendState(BLEND_ADD, 100);
+    DrawImageAt(60, 60, picture, 1);
+    SetBlendState(BLEND_NONE, 100);
+    ExpectNear(Pixel(61, 61), {139, 60, 200}, tolerance);
     SetTintColor(255, 255, 255);
     DrawImageAt(0, 0, picture, 1);
-    EXPECT_EQ(Pixel(1, 1), (Rgb{200, 100, 0}));
+    ExpectNear(Pixel(1, 1), {200, 100, 0}, tolerance);
+}
+
+TEST_F(KitDraw, BlendModesAmountsAndTintOverAKnownBackground)
+{
+    CheckBlendsAndTint(0);
+}
+
+// The window path, on SDL's dummy video driver in the tests (its software renderer), or on a
+// real display's renderer when the test is run under one with SDL_VIDEODRIVER set.
+class KitWindowDraw : public KitDraw {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        HarnessReset();
+        ChangeWindowMode(1);
+        if (StartPlatform() != 0) GTEST_SKIP() << "no video driver here";
+    }
+};
+
+TEST_F(KitWindowDraw, BlendModesAmountsAndTintMatchTheExactPicture)
+{
+    CheckBlendsAndTint(2);
 }
 
 TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)

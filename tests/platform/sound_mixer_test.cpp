@@ -1,6 +1,8 @@
 // What the mixer plays, pulled with no device.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/harness.h"
@@ -201,3 +203,35 @@ TEST(SoundHeadlessTest, PresentsAdvanceTheMixerDeterministically) {
 }
 
 }  // namespace
+
+// A window on a machine with no audio device: wall time between presents moves the mixer,
+// so a once-sound ends instead of playing forever.
+TEST(SoundWindowedTest, WithoutADeviceWallTimeEndsAOnceSound) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);  // never a real display from a test
+  const char* audioBefore = getenv("SDL_AUDIODRIVER");
+  const std::string savedAudio = audioBefore ? audioBefore : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  HarnessReset();
+  ChangeWindowMode(1);
+  const bool started = StartPlatform() == 0;
+  if (audioBefore)
+    setenv("SDL_AUDIODRIVER", savedAudio.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  if (!started) GTEST_SKIP() << "no video driver here";
+  SoundHandle sound = LoadStereoWav("tenth.wav", Constant(4410, 1));
+  ASSERT_NE(sound, -1);
+  PresentFrame();  // the time spent loading is not the sound's
+  const int32_t begun = ReadMillisecondClock();
+  StartSound(sound, SOUND_PLAY_ONCE, 1);
+  int32_t waited = 0;
+  while (IsSoundPlaying(sound) && waited < 5000) {
+    SleepMilliseconds(10);
+    PresentFrame();
+    waited = (ReadMillisecondClock() - begun) & 0x7FFFFFFF;
+  }
+  EXPECT_EQ(IsSoundPlaying(sound), 0);
+  EXPECT_GE(waited, 90);  // not before a tenth of a second of sound has passed
+  ShutDownPlatform();
+  HarnessReset();
+}
