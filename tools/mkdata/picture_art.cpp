@@ -182,7 +182,10 @@ Raster PaintPicture(const PlannedPicture& picture) {
                 continue;
             }
             std::string label = cut->label != nullptr ? cut->label : "";
-            if (!label.empty() && cut->count > 1) label += " " + std::to_string(i);
+            if (!label.empty() && cut->count > 1) {
+                label += ' ';
+                label += std::to_string(i);
+            }
             PaintCell(raster, cut->role, x, y, cut->w, cut->h, label, i);
         }
     for (const PictureFile* grid : picture.grids)

@@ -13,7 +13,7 @@ enum : uint32_t {
 };
 
 void PutDdsHeader(std::vector<uint8_t>& out, const Raster& raster, bool dxt1) {
-    out.insert(out.end(), {'D', 'D', 'S', ' '});
+    PutTag(out, "DDS ");
     Put32(out, 124);
     uint32_t flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
     flags |= dxt1 ? DDSD_LINEARSIZE : DDSD_PITCH;
@@ -28,7 +28,7 @@ void PutDdsHeader(std::vector<uint8_t>& out, const Raster& raster, bool dxt1) {
     Put32(out, 32);  // pixel format size
     if (dxt1) {
         Put32(out, DDPF_FOURCC);
-        out.insert(out.end(), {'D', 'X', 'T', '1'});
+        PutTag(out, "DXT1");
         for (int i = 0; i < 5; i++) Put32(out, 0);
     } else {
         Put32(out, DDPF_RGB | DDPF_ALPHAPIXELS);
@@ -105,7 +105,7 @@ std::vector<uint8_t> EncodeBmp24(const Raster& raster) {
     uint32_t dataSize = uint32_t(rowBytes) * uint32_t(raster.height);
     std::vector<uint8_t> out;
     out.reserve(54 + dataSize);
-    out.insert(out.end(), {'B', 'M'});
+    PutTag(out, "BM");
     Put32(out, 54 + dataSize);
     Put32(out, 0);
     Put32(out, 54);

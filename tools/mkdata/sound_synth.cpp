@@ -135,9 +135,9 @@ std::vector<uint8_t> SynthesizeEffectWav(const SoundEffectFile& effect) {
     std::vector<float> samples = EffectSamples(effect);
     uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVEfmt ");
     Put32(out, 16);
     Put16(out, 1);   // PCM
     Put16(out, 1);   // mono
@@ -145,7 +145,7 @@ std::vector<uint8_t> SynthesizeEffectWav(const SoundEffectFile& effect) {
     Put32(out, kRate * 2);
     Put16(out, 2);
     Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     Put32(out, dataBytes);
     for (float s : samples) Put16(out, uint16_t(int16_t(std::lround(s * 32000.0f))));
     return out;
