@@ -9,6 +9,7 @@
 #include "core/rules.h"
 #include "core/shots.h"
 #include "platform/random.h"
+#include "tests/core/test_targets.h"
 
 namespace {
 
@@ -36,22 +37,6 @@ protected:
         mountWeapon[0] = mountWeapon[1] = mountWeapon[2] = 1;
         leftArmRestX = leftArmRestY = rightArmRestX = rightArmRestY = 0;
         GameSrand(5);
-    }
-
-    // A live target with one round box of radius 16 px at its centre.
-    static GameObject* AddTarget(ObjectList* list, int32_t xPx, int32_t yPx, int32_t hitClass, int32_t hitPoints)
-    {
-        GameObject* t = AllocObject();
-        ResetObject(t);
-        AppendNode(list, t);
-        t->x = xPx * PX;
-        t->y = yPx * PX;
-        t->state = OBJ_STATE_ACTIVE;
-        t->step = 1;
-        t->hitClass = hitClass;
-        t->hitPoints = hitPoints;
-        t->boxHalfW[0] = t->boxHalfH[0] = 16;
-        return t;
     }
 
     static void PlacePointShot(int32_t slot, int32_t type, int32_t xPx, int32_t yPx, int32_t damage)

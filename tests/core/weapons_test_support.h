@@ -14,6 +14,7 @@
 #include "core/shots.h"
 #include "core/weapons.h"
 #include "platform/random.h"
+#include "tests/core/test_targets.h"
 
 namespace weapons_test {
 
@@ -95,20 +96,6 @@ protected:
         UpdateShots(&shotManager);
     }
 
-    static GameObject* AddTarget(ObjectList* list, int32_t xPx, int32_t yPx, int32_t hitClass, int32_t hitPoints)
-    {
-        GameObject* t = AllocObject();
-        ResetObject(t);
-        AppendNode(list, t);
-        t->x = xPx * PX;
-        t->y = yPx * PX;
-        t->state = OBJ_STATE_ACTIVE;
-        t->step = 1;
-        t->hitClass = hitClass;
-        t->hitPoints = hitPoints;
-        t->boxHalfW[0] = t->boxHalfH[0] = 16;
-        return t;
-    }
 };
 
 }  // namespace weapons_test
