@@ -95,7 +95,6 @@ protected:
         UpdatePlayer();
         UpdateShots(&shotManager);
     }
-
 };
 
 }  // namespace weapons_test
