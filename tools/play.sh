@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds, makes the stand-in game folder in game/ and plays.
+# Sets up, builds, makes the stand-in game folder in build/game (once, and again only when the
+# generator has changed) and plays there.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/setup.sh" default
 
-game="$root/game"
+game="$root/build/game"
+stamp="$game/.generated"
 mkdir -p "$game"
-if [[ -x "$root/build/orvante-mkdata" ]]; then
+if [[ ! -f "$stamp" || "$root/build/orvante-mkdata" -nt "$stamp" ]]; then
   "$root/build/orvante-mkdata" "$game"
-else
-  echo "no stand-in data generator in this build yet: the game starts without its pictures and sounds"
+  touch "$stamp"
 fi
 cd "$game"
 exec "$root/build/orvante"
