@@ -14,7 +14,7 @@ bool GpuResize(int width, int height);
 void GpuDestroy();
 bool GpuActive();
 void GpuUploadSheet(Sheet& sheet);
-void GpuDestroyTexture(SDL_Texture* texture);
+void GpuReleaseSheet(Sheet& sheet);
 void GpuClear();
 void GpuDrawPicture(const Picture& picture, const Placement& placement, const DrawStyle& style);
 void GpuFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const DrawStyle& style);

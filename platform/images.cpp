@@ -64,7 +64,7 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
 
 Sheet::~Sheet()
 {
-    GpuDestroyTexture(texture);
+    GpuReleaseSheet(*this);
 }
 
 const Picture* FindPicture(int32_t handle)

@@ -11,6 +11,8 @@ struct Sheet {
     int height = 0;
     std::vector<uint8_t> rgba;
     SDL_Texture* texture = nullptr;   // the window's copy, when there is a window
+    // Where the copy lies: small sheets share one larger texture with others.
+    int textureX = 0, textureY = 0, textureWidth = 0, textureHeight = 0;
     ~Sheet();
 };
 

@@ -25,6 +25,53 @@ SDL_Texture* batchTexture = nullptr;
 SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
 bool premultiplied = false;   // sheets hold premultiplied colour, drawn with PremultipliedMode()
 
+// Small sheets are packed side by side into shared textures, in shelves filled left to right,
+// so sprites from different files still go out in one batch. A page goes when its last sheet
+// goes; the room of a sheet released before then is not reused.
+constexpr int PAGE_SIDE = 1024;
+constexpr int PAGE_MAX_SHEET_SIDE = 256;   // larger sheets keep a texture of their own
+constexpr int GUTTER = 1;                  // texels around each sheet, repeating its edge
+
+struct Page {
+    SDL_Texture* texture = nullptr;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int sheets = 0;
+};
+std::vector<Page> pages;
+bool pagesAllowed = false;   // the renderer takes textures of PAGE_SIDE
+
+bool FitOnPage(Page& page, int width, int height, SDL_Rect& place)
+{
+    if (page.shelfX + width > PAGE_SIDE) {
+        page.shelfY += page.shelfHeight;
+        page.shelfX = 0;
+        page.shelfHeight = 0;
+    }
+    if (page.shelfY + height > PAGE_SIDE) return false;
+    place.x = page.shelfX + GUTTER;
+    place.y = page.shelfY + GUTTER;
+    page.shelfX += width;
+    page.shelfHeight = std::max(page.shelfHeight, height);
+    return true;
+}
+
+// Room for a padded sheet of width x height on the newest page or a new one; nullptr when the
+// sheet is to have a texture of its own.
+Page* PageWithRoom(int width, int height, SDL_Rect& place)
+{
+    if (!pagesAllowed || width > PAGE_MAX_SHEET_SIDE + 2 * GUTTER || height > PAGE_MAX_SHEET_SIDE + 2 * GUTTER)
+        return nullptr;
+    if (!pages.empty() && FitOnPage(pages.back(), width, height, place)) return &pages.back();
+    Page page;
+    page.texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, PAGE_SIDE, PAGE_SIDE);
+    if (!page.texture) return nullptr;
+    SDL_SetTextureScaleMode(page.texture, SDL_ScaleModeNearest);
+    pages.push_back(page);
+    FitOnPage(pages.back(), width, height, place);
+    return &pages.back();
+}
+
 SDL_BlendMode PremultipliedMode()
 {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
@@ -99,6 +146,9 @@ bool GpuCreate(SDL_Window* window, int width, int height)
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) return false;
     premultiplied = RendererTakesPremultiplied();
+    SDL_RendererInfo info;
+    pagesAllowed = SDL_GetRendererInfo(renderer, &info) == 0 && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
+                   (info.max_texture_height == 0 || info.max_texture_height >= PAGE_SIDE);
     if (!GpuResize(width, height)) {
         GpuDestroy();
         return false;
@@ -125,6 +175,7 @@ bool GpuResize(int width, int height)
 void GpuDestroy()
 {
     premultiplied = false;
+    pages.clear();
     vertices.clear();
     indices.clear();
     batchTexture = nullptr;
@@ -144,25 +195,58 @@ bool GpuActive()
 
 void GpuUploadSheet(Sheet& sheet)
 {
-    if (!renderer) return;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                             sheet.width, sheet.height);
-    if (!texture) return;   // too large for this renderer: the picture draws nothing
-    if (premultiplied) {
-        std::vector<uint8_t> stored(sheet.rgba);
-        for (size_t i = 0; i < stored.size(); i += 4)
-            for (size_t c = 0; c < 3; ++c) stored[i + c] = uint8_t((stored[i + c] * stored[i + 3] + 127) / 255);
-        SDL_UpdateTexture(texture, nullptr, stored.data(), sheet.width * 4);
+    if (!renderer || sheet.width <= 0 || sheet.height <= 0) return;
+    const int paddedW = sheet.width + 2 * GUTTER, paddedH = sheet.height + 2 * GUTTER;
+    SDL_Rect place = {0, 0, sheet.width, sheet.height};
+    SDL_Texture* texture = nullptr;
+    Page* page = PageWithRoom(paddedW, paddedH, place);
+    if (page) {
+        texture = page->texture;
+        ++page->sheets;
     } else {
-        SDL_UpdateTexture(texture, nullptr, sheet.rgba.data(), sheet.width * 4);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sheet.width,
+                                    sheet.height);
+        if (!texture) return;   // too large for this renderer: the picture draws nothing
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     sheet.texture = texture;
+    sheet.textureX = place.x;
+    sheet.textureY = place.y;
+    sheet.textureWidth = width;
+    sheet.textureHeight = height;
+
+    // The gutter repeats the sheet's edge, so a texel looked up just past the edge reads
+    // what a texture of its own would clamp to.
+    const bool padded = page != nullptr;
+    const int outW = padded ? paddedW : sheet.width, outH = padded ? paddedH : sheet.height;
+    const int border = padded ? GUTTER : 0;
+    std::vector<uint8_t> stored(size_t(outW) * outH * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int sy = std::clamp(y - border, 0, sheet.height - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int sx = std::clamp(x - border, 0, sheet.width - 1);
+            const uint8_t* in = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
+            uint8_t* out = &stored[(size_t(y) * outW + x) * 4];
+            for (int c = 0; c < 3; ++c) out[c] = premultiplied ? uint8_t((in[c] * in[3] + 127) / 255) : in[c];
+            out[3] = in[3];
+        }
+    }
+    const SDL_Rect rect = {place.x - border, place.y - border, outW, outH};
+    SDL_UpdateTexture(texture, &rect, stored.data(), outW * 4);
 }
 
-void GpuDestroyTexture(SDL_Texture* texture)
+void GpuReleaseSheet(Sheet& sheet)
 {
+    SDL_Texture* texture = sheet.texture;
+    sheet.texture = nullptr;
     if (!texture || !renderer) return;
+    auto page = std::find_if(pages.begin(), pages.end(), [&](const Page& p) { return p.texture == texture; });
+    if (page != pages.end()) {
+        if (--page->sheets > 0) return;
+        pages.erase(page);
+    }
     if (texture == batchTexture) Flush();
     SDL_DestroyTexture(texture);
 }
@@ -192,7 +276,8 @@ void GpuDrawPicture(const Picture& picture, const Placement& at, const DrawStyle
     SDL_FPoint position[4], uv[4];
     for (int corner = 0; corner < 4; ++corner) {
         const double u = (corner & 1) ? u1 : u0, v = (corner & 2) ? v1 : v0;
-        uv[corner] = {float((picture.x + u) / sheet.width), float((picture.y + v) / sheet.height)};
+        uv[corner] = {float((sheet.textureX + picture.x + u) / sheet.textureWidth),
+                      float((sheet.textureY + picture.y + v) / sheet.textureHeight)};
         if (!at.rotated) {
             position[corner] = {float(at.x + u), float(at.y + v)};
             continue;
