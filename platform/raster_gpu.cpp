@@ -6,6 +6,9 @@
 //   a'   = texel alpha * amount / 255 for none and alpha, 0 for additive,
 // so a sheet drawn with changing blends still goes out as one batch.
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +140,19 @@ SDL_Color ColorFor(const DrawStyle& style, const uint8_t rgb[3])
             static_cast<Uint8>(style.mode == BLEND_ADD ? 0 : style.amount)};
 }
 
+// Mesa's software OpenGL takes its per-frame memory from the heap and gives it back at the end of
+// the frame; with the C library's default limits the freed top of the heap goes back to the
+// system every frame and comes back as fresh page faults, which cost a third of a busy frame.
+// Keeping up to this much freed memory costs little next to the pictures themselves.
+void KeepFreedFrameMemory()
+{
+#ifdef __GLIBC__
+    constexpr int KEEP = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, KEEP);
+    mallopt(M_TRIM_THRESHOLD, 2 * KEEP);
+#endif
+}
+
 }  // namespace
 
 bool GpuCreate(SDL_Window* window, int width, int height)
@@ -145,6 +161,7 @@ bool GpuCreate(SDL_Window* window, int width, int height)
                                                    SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) return false;
+    KeepFreedFrameMemory();
     premultiplied = RendererTakesPremultiplied();
     SDL_RendererInfo info;
     pagesAllowed = SDL_GetRendererInfo(renderer, &info) == 0 && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
