@@ -121,6 +121,31 @@ TEST_F(KitWindowDraw, BlendModesAmountsAndTintMatchTheExactPicture)
     CheckBlendsAndTint(2);
 }
 
+// Small sheets share the window renderer's textures: a picture turned and grown shows only its
+// own texels, never a neighbour's, also when its rectangle reaches past its sheet, and a sheet
+// released early leaves the others drawable.
+TEST_F(KitWindowDraw, PackedSheetsNeverShowTheirNeighbours)
+{
+    const Rgb RED = {255, 0, 0};
+    ImageHandle before = Solid({0, 0, 255, 255}, 3, 3);
+    ImageHandle red = Solid({255, 0, 0, 255}, 3, 3);
+    ImageHandle after = Solid({0, 255, 0, 255}, 3, 3);
+    ImageHandle wide = MakeSubImage(-1, -1, 5, 5, red);
+    ReleaseHandle(before, 0);
+    for (ImageHandle picture : {red, wide}) {
+        for (double angle : {0.0, 0.3, 1.5707963267948966, 2.0}) {
+            PaintBackground();
+            DrawImageRotated(100, 100, 4.0, angle, picture, 1, 0);
+            int strays = 0;
+            for (int y = 88; y < 112; ++y)
+                for (int x = 88; x < 112; ++x) strays += Pixel(x, y) != RED && Pixel(x, y) != BACKGROUND;
+            EXPECT_EQ(strays, 0) << "picture " << picture << " angle " << angle;
+            EXPECT_EQ(Pixel(100, 100), RED);
+        }
+    }
+    ReleaseHandle(after, 0);
+}
+
 TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
 {
     const std::vector<Rgba> pixels = {{255, 0, 255, 255}, {255, 0, 254, 255}, {10, 20, 30, 255}};
