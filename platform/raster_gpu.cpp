@@ -62,8 +62,8 @@ bool FitOnPage(Page& page, int width, int height, SDL_Rect& place)
 // sheet is to have a texture of its own.
 Page* PageWithRoom(int width, int height, SDL_Rect& place)
 {
-    if (!pagesAllowed || width > PAGE_MAX_SHEET_SIDE + 2 * GUTTER || height > PAGE_MAX_SHEET_SIDE + 2 * GUTTER)
-        return nullptr;
+    const int largest = PAGE_MAX_SHEET_SIDE + 2 * GUTTER;
+    if (!pagesAllowed || width > largest || height > largest) return nullptr;
     if (!pages.empty() && FitOnPage(pages.back(), width, height, place)) return &pages.back();
     Page page;
     page.texture =
@@ -114,8 +114,20 @@ void Begin(SDL_Texture* texture, SDL_BlendMode mode)
     batchMode = mode;
 }
 
+// Mesa's software OpenGL sorts triangles into tiles on this thread and fills the tiles on its
+// own threads only once the commands are flushed; handing over every few hundred sprites lets
+// them fill while the rest of the frame is still being sorted.
+constexpr size_t QUADS_PER_HANDOVER = 250;
+using GlFlushFunction = void (*)();
+GlFlushFunction flushGl = nullptr;   // set when the renderer draws through OpenGL
+
 void AddQuad(const SDL_FPoint position[4], const SDL_FPoint uv[4], SDL_Color color)
 {
+    if (flushGl && vertices.size() >= 4 * QUADS_PER_HANDOVER) {
+        Flush();
+        SDL_RenderFlush(renderer);
+        flushGl();
+    }
     const int first = int(vertices.size());
     for (int i = 0; i < 4; ++i) vertices.push_back({position[i], color, uv[i]});
     for (int i : {0, 1, 2, 2, 1, 3}) indices.push_back(first + i);
@@ -164,7 +176,11 @@ bool GpuCreate(SDL_Window* window, int width, int height)
     KeepFreedFrameMemory();
     premultiplied = RendererTakesPremultiplied();
     SDL_RendererInfo info;
-    pagesAllowed = SDL_GetRendererInfo(renderer, &info) == 0 && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    flushGl = known && SDL_strncmp(info.name, "opengl", 6) == 0
+                  ? reinterpret_cast<GlFlushFunction>(SDL_GL_GetProcAddress("glFlush"))
+                  : nullptr;
+    pagesAllowed = known && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
                    (info.max_texture_height == 0 || info.max_texture_height >= PAGE_SIDE);
     if (!GpuResize(width, height)) {
         GpuDestroy();
@@ -192,6 +208,7 @@ bool GpuResize(int width, int height)
 void GpuDestroy()
 {
     premultiplied = false;
+    flushGl = nullptr;
     pages.clear();
     vertices.clear();
     indices.clear();
