@@ -1,11 +1,11 @@
 #include "tools/mkdata/sound_synth.h"
 
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "tools/mkdata/byte_writer.h"
+#include "tools/mkdata/ogg_encode.h"
 
 namespace {
 
@@ -152,68 +152,6 @@ std::vector<uint8_t> SynthesizeEffectWav(const SoundEffectFile& effect) {
 }
 
 std::vector<uint8_t> SynthesizeMusicOgg(const std::string& path) {
-    std::vector<float> samples = MusicSamples(path);
-    std::vector<uint8_t> out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kRate, 0.1f) != 0) {
-        vorbis_info_clear(&info);
-        return out;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, int(HashName(path) & 0x7FFFFFFF));   // fixed per tune: same bytes each run
-
-    auto appendPage = [&out](const ogg_page& page) {
-        out.insert(out.end(), page.header, page.header + page.header_len);
-        out.insert(out.end(), page.body, page.body + page.body_len);
-    };
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
-
-    const size_t chunk = 4096;
-    bool ended = false;
-    for (size_t done = 0; !ended;) {
-        size_t n = std::min(chunk, samples.size() - done);
-        if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            std::copy(samples.begin() + long(done), samples.begin() + long(done + n), buffer[0]);
-            vorbis_analysis_wrote(&dsp, int(n));
-            done += n;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
-                    appendPage(page);
-                    if (ogg_page_eos(&page) != 0) ended = true;
-                }
-            }
-        }
-        if (n == 0 && !ended) {
-            while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
-            ended = true;
-        }
-    }
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    // The serial number is fixed per tune, so each run writes the same bytes.
+    return EncodeOggVorbis(kRate, 1, MusicSamples(path), 0.1f, int(HashName(path) & 0x7FFFFFFF));
 }
