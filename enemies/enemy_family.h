@@ -1,0 +1,65 @@
+// The enemy family: the terms every enemy kind is written in, and where each kind's handler
+// lives. UpdateEnemies (enemies.h) walks enemyList, runs the handler of each (kind, stage) and
+// then the shared rules; the common kinds 0-14 run on every stage, kinds 15-29 through the
+// dispatch of the stage's own file.
+#pragma once
+#include <cstdint>
+
+#include "core/objects.h"
+
+// Does the enemy touch an active, started stage object (hit class above 98)? Changes nothing.
+int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy);
+
+// Common kinds (enemy_common.cpp: 0-7; enemy_common_8_14.cpp: 8-14).
+void UpdateEnemyKind0(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind1(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind2(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind3(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind4(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind5(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind6(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind7(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind8(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind9(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind10(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind11(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind12(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind13(EnemyManager* manager, GameObject* enemy);
+void UpdateEnemyKind14(EnemyManager* manager, GameObject* enemy);
+
+// Stage kinds 15-29, one dispatch per stage (enemy_stageN.cpp). A kind the stage does not know
+// does nothing.
+void UpdateStage1Enemy(EnemyManager* manager, GameObject* enemy);
+void UpdateStage2Enemy(EnemyManager* manager, GameObject* enemy);
+void UpdateStage3Enemy(EnemyManager* manager, GameObject* enemy);
+void UpdateStage4Enemy(EnemyManager* manager, GameObject* enemy);
+void UpdateStage5Enemy(EnemyManager* manager, GameObject* enemy);
+void UpdateStage6Enemy(EnemyManager* manager, GameObject* enemy);
+
+// ---- The shared terms every handler is written in.
+
+// The set-up every kind shares in its first call: active, no start delay, standing still, the
+// given hit points (also the maximum), score value, class 100 and a circle of `radius` px at
+// the centre as box 0. A kind changes what differs afterwards.
+void SetUpEnemy(GameObject* enemy, int32_t hitPoints, int32_t scoreValue, int32_t radius, int32_t speed);
+
+// The start delay of state 2: while `step` is 0, `delay` counts down and `step` becomes 1 once
+// it falls below 0. True while the behaviour proper may run (also in the frame it starts).
+bool EnemyStarted(GameObject* enemy);
+
+// One call of the death sequence (state 3): raises `step`; true in the call that takes it from
+// 1 to 2, when the kind spawns its death burst; the call that brings it to 3 ends the enemy.
+bool EnemyDeathStep(GameObject* enemy);
+
+// vx, vy from the heading and `speed`, then move by them.
+void AdvanceAlong(GameObject* object, int32_t heading);
+// Heading from the object to the player.
+int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object);
+// age := (age + 1) mod 65535.
+void AgeTick(GameObject* object);
+// After the age tick: on every n-th age the frame flips between 0 and 1.
+void FrameToggle(GameObject* object, int32_t n);
+
+// The death bursts (18 and 24 random draws through SpawnExplosion).
+void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy);
+void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy);
