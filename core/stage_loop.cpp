@@ -233,6 +233,7 @@ int32_t RunPlayFrame()
 
 void EndStagePass()
 {
+    NotePlayWorld();
     ClearStageLists();
     RunCostumeRoulette();
     WriteStatLine();
