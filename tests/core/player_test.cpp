@@ -10,6 +10,7 @@
 #include "core/rules.h"
 #include "core/shots.h"
 #include "core/stage_script.h"
+#include "tests/core/saved_play_setup.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int32_t PX = 1024;
 // script. The scroll stands still, so the stage script never comes due.
 class PlayerStep : public ::testing::Test {
 protected:
+    SavedPlaySetup savedPlay_;
+
     void SetUp() override
     {
         BuildTrigTables();
