@@ -87,6 +87,12 @@ std::string ResolvePath(const char* path)
     return resolved;
 }
 
+void ReportLoadFailure(const char* kind, const char* path, bool missing)
+{
+    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, path ? path : "(no name)",
+                 missing ? "missing or unreadable" : "damaged or of a kind not read here");
+}
+
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
