@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/objects.h"
+#include "core/player.h"
 #include "core/shot_pool.h"
 #include "core/shots.h"
 #include "core/spawn.h"
@@ -133,6 +134,25 @@ TEST_F(LoopFrameTest, RealUpdatesKeepTheirPlacesAmongTheFamilies)
     EXPECT_EQ(PendingCalls(), expected);
     EXPECT_EQ(RealUpdatesSoFar(), done);
     ResetShotPool();
+}
+
+// What one real update leaves for a later one within the same frame, which holds whatever the
+// families do: the shots aim the arms at the rest points the player's step has just set, and the
+// sparkle of a shield taken this frame has already aged once.
+TEST_F(LoopFrameTest, RealUpdatesFeedTheOnesAfterThem)
+{
+    leftArmRestX = rightArmRestX = 12345;   // left over from another frame
+    shields = 2;
+    DropItem(&itemList, Player()->x, Player()->y, 0);
+    UpdateWorld();
+    EXPECT_NE(leftArmRestX, 12345);
+    EXPECT_EQ(leftArmAimX, leftArmRestX);
+    EXPECT_EQ(rightArmAimX, rightArmRestX);
+    EXPECT_EQ(shields, 3);
+    ASSERT_NE(sparkList.first, nullptr);
+    EXPECT_EQ(sparkList.first->age, 1);
+    shields = 0;
+    ClearList(&sparkList);
 }
 
 // The companion, the boss timer and the closing ring move only with the families.
