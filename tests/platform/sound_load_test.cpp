@@ -151,6 +151,12 @@ TEST_F(SoundLoadTest, ASoundTooLongWhenDecodedIsRefused) {
   EXPECT_EQ(LoadSoundFile(WriteFixture("huge.wav", huge).c_str(), 3, -1), -1);
   SoundHandle small = LoadSoundFile(WriteFixture("small.wav", MakeWav(1000, 1, 8, std::vector<int32_t>(500, 20))).c_str(), 3, -1);
   EXPECT_NE(small, -1);
+  // An Ogg tune decoded whole is held to the same bound, read from its pages' length.
+  SetSoundLoadMode(0);
+  std::vector<uint8_t> longTune = MakeOgg(4000, 1, std::vector<float>(4000 * 301, 0.0f));
+  EXPECT_EQ(LoadSoundFile(WriteFixture("long.ogg", longTune).c_str(), 3, -1), -1);
+  std::vector<uint8_t> shortTune = MakeOgg(4000, 1, Tone(4000, 1, 4000));
+  EXPECT_NE(LoadSoundFile(WriteFixture("short.ogg", shortTune).c_str(), 3, -1), -1);
 }
 
 // Debian's libvorbisfile overflows a heap buffer when a damaged stream is read to its end,
