@@ -78,8 +78,9 @@ static void Mix(Digest& d, const T (&values)[N])
 }
 
 // Every list, in the order the digest walks them.
-static ObjectList* const digestLists[] = {&playerList, &bossList, &enemyList, &bulletListA, &bulletListB, &particleList,
-                                   &itemList, &sparkList, &sceneryList, &stageObjectList, &shellList};
+static ObjectList* const digestLists[] = {&playerList,   &bossList, &enemyList, &bulletListA,
+                                          &bulletListB,  &particleList, &itemList, &sparkList,
+                                          &sceneryList,  &stageObjectList, &shellList};
 
 // A field added to the record must join AddRecord, or a desync in it would go unseen.
 static_assert(sizeof(GameObject) == 360, "a field was added to GameObject: add it to the world digest");
