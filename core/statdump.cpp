@@ -78,8 +78,9 @@ static void Mix(Digest& d, const T (&values)[N])
 }
 
 // Every list, in the order the digest walks them.
-static ObjectList* const digestLists[] = {&playerList, &bossList, &enemyList, &bulletListA, &bulletListB, &particleList,
-                                   &itemList, &sparkList, &sceneryList, &stageObjectList, &shellList};
+static ObjectList* const digestLists[] = {&playerList,   &bossList, &enemyList, &bulletListA,
+                                          &bulletListB,  &particleList, &itemList, &sparkList,
+                                          &sceneryList,  &stageObjectList, &shellList};
 
 // A field added to the record must join AddRecord, or a desync in it would go unseen.
 static_assert(sizeof(GameObject) == 360, "a field was added to GameObject: add it to the world digest");
@@ -117,9 +118,10 @@ static void AddPlayGlobals(Digest& d)
     // flow and progress within the game (the mode itself differs between a game and its replay)
     Mix(d, escapePressed); Mix(d, gameAborted); Mix(d, leaveStage); Mix(d, difficulty); Mix(d, stage);
     Mix(d, gameResult); Mix(d, clearTally); Mix(d, replayIndex); Mix(d, replayStopLatch);
-    // input as play sees it: only the six bits a recorded byte plays back
+    // input as play sees it: only the six bits a recorded byte plays back, and the two latches
+    // play uses (the direction latches serve the menus and scenes, which a replay skips)
     Mix(d, inputBits & 0x3F);
-    Mix(d, fireLatch); Mix(d, warpLatch); Mix(d, upLatch); Mix(d, downLatch); Mix(d, leftLatch); Mix(d, rightLatch);
+    Mix(d, fireLatch); Mix(d, warpLatch);
     // score, lives and rank
     Mix(d, score); Mix(d, extendProgress); Mix(d, extendsLeft); Mix(d, rank); Mix(d, missCount); Mix(d, shields);
     Mix(d, extendBannerY);
