@@ -14,24 +14,77 @@
 #include "core/spawn.h"
 #include "platform/random.h"
 
+// The globals a fight writes, saved when made and put back when destroyed.
+struct FightGlobalsSaver {
+    int32_t stage_, difficulty_, battlePhase_, bossTimer_, bossTimerStart_, killAllTimer_, cancelBulletsTimer_;
+    int32_t shields_, respawnTimer_, invincibleTimer_, score_, scrollPosition_, scrollSpeed_, farScrollSpeed_;
+    int32_t driftSpeed_, fieldHalfWidth_, fieldHalfHeight_, gaugeMax_[2], gaugeValue_[2], rank_;
+    int32_t bounceWallLeft_, bounceWallRight_, extendProgress_, extendsLeft_;
+    int16_t bossesAlive_, missCount_, bannerOffset_, whiteFlash_;
+    uint8_t fieldQuiet_;
+
+    FightGlobalsSaver()
+        : stage_(stage), difficulty_(difficulty), battlePhase_(battlePhase), bossTimer_(bossTimer),
+          bossTimerStart_(bossTimerStart), killAllTimer_(killAllTimer), cancelBulletsTimer_(cancelBulletsTimer),
+          shields_(shields), respawnTimer_(respawnTimer), invincibleTimer_(invincibleTimer), score_(score),
+          scrollPosition_(scrollPosition), scrollSpeed_(scrollSpeed), farScrollSpeed_(farScrollSpeed),
+          driftSpeed_(driftSpeed), fieldHalfWidth_(fieldHalfWidth), fieldHalfHeight_(fieldHalfHeight),
+          gaugeMax_{gaugeMax[0], gaugeMax[1]}, gaugeValue_{gaugeValue[0], gaugeValue[1]}, rank_(rank),
+          bounceWallLeft_(bounceWallLeft), bounceWallRight_(bounceWallRight), extendProgress_(extendProgress),
+          extendsLeft_(extendsLeft), bossesAlive_(bossesAlive), missCount_(missCount), bannerOffset_(bannerOffset),
+          whiteFlash_(whiteFlash), fieldQuiet_(fieldQuiet)
+    {
+    }
+    ~FightGlobalsSaver()
+    {
+        stage = stage_;
+        difficulty = difficulty_;
+        battlePhase = battlePhase_;
+        bossTimer = bossTimer_;
+        bossTimerStart = bossTimerStart_;
+        killAllTimer = killAllTimer_;
+        cancelBulletsTimer = cancelBulletsTimer_;
+        shields = shields_;
+        respawnTimer = respawnTimer_;
+        invincibleTimer = invincibleTimer_;
+        score = score_;
+        scrollPosition = scrollPosition_;
+        scrollSpeed = scrollSpeed_;
+        farScrollSpeed = farScrollSpeed_;
+        driftSpeed = driftSpeed_;
+        fieldHalfWidth = fieldHalfWidth_;
+        fieldHalfHeight = fieldHalfHeight_;
+        for (int i = 0; i < 2; ++i) {
+            gaugeMax[i] = gaugeMax_[i];
+            gaugeValue[i] = gaugeValue_[i];
+        }
+        rank = rank_;
+        bounceWallLeft = bounceWallLeft_;
+        bounceWallRight = bounceWallRight_;
+        extendProgress = extendProgress_;
+        extendsLeft = extendsLeft_;
+        bossesAlive = bossesAlive_;
+        missCount = missCount_;
+        bannerOffset = bannerOffset_;
+        whiteFlash = whiteFlash_;
+        fieldQuiet = fieldQuiet_;
+    }
+};
+
+// Every list a stage fills, emptied.
+inline void ClearBossWorld()
+{
+    for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &particleList, &itemList,
+                             &sparkList, &shellList, &stageObjectList, &sceneryList})
+        ClearList(list);
+    ClearList(&playerList);
+}
+
 struct BossFamilyFixture : ::testing::Test {
-    // The globals a fight writes, saved and restored as they were.
-    struct Saved {
-        int32_t stage, difficulty, battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer;
-        int32_t shields, respawnTimer, invincibleTimer, score, scrollPosition, scrollSpeed, farScrollSpeed;
-        int32_t driftSpeed, fieldHalfWidth, fieldHalfHeight, gaugeMax[2], gaugeValue[2], rank;
-        int32_t bounceWallLeft, bounceWallRight, extendProgress, extendsLeft;
-        int16_t bossesAlive, missCount, bannerOffset, whiteFlash;
-        uint8_t fieldQuiet;
-    } saved{};
+    FightGlobalsSaver saved;
 
     void SetUp() override
     {
-        saved = {stage, difficulty, battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer,
-                 shields, respawnTimer, invincibleTimer, score, scrollPosition, scrollSpeed, farScrollSpeed,
-                 driftSpeed, fieldHalfWidth, fieldHalfHeight, {gaugeMax[0], gaugeMax[1]},
-                 {gaugeValue[0], gaugeValue[1]}, rank, bounceWallLeft, bounceWallRight, extendProgress,
-                 extendsLeft, bossesAlive, missCount, bannerOffset, whiteFlash, fieldQuiet};
         BuildTrigTables();
         BuildFamilyManagers();
         SetSoundCooldownLengths();
@@ -68,46 +121,9 @@ struct BossFamilyFixture : ::testing::Test {
     {
         ClearWorld();
         std::memset(soundCooldown, 0, sizeof soundCooldown);
-        stage = saved.stage;
-        difficulty = saved.difficulty;
-        battlePhase = saved.battlePhase;
-        bossTimer = saved.bossTimer;
-        bossTimerStart = saved.bossTimerStart;
-        killAllTimer = saved.killAllTimer;
-        cancelBulletsTimer = saved.cancelBulletsTimer;
-        shields = saved.shields;
-        respawnTimer = saved.respawnTimer;
-        invincibleTimer = saved.invincibleTimer;
-        score = saved.score;
-        scrollPosition = saved.scrollPosition;
-        scrollSpeed = saved.scrollSpeed;
-        farScrollSpeed = saved.farScrollSpeed;
-        driftSpeed = saved.driftSpeed;
-        fieldHalfWidth = saved.fieldHalfWidth;
-        fieldHalfHeight = saved.fieldHalfHeight;
-        for (int i = 0; i < 2; ++i) {
-            gaugeMax[i] = saved.gaugeMax[i];
-            gaugeValue[i] = saved.gaugeValue[i];
-        }
-        rank = saved.rank;
-        bounceWallLeft = saved.bounceWallLeft;
-        bounceWallRight = saved.bounceWallRight;
-        extendProgress = saved.extendProgress;
-        extendsLeft = saved.extendsLeft;
-        bossesAlive = saved.bossesAlive;
-        missCount = saved.missCount;
-        bannerOffset = saved.bannerOffset;
-        whiteFlash = saved.whiteFlash;
-        fieldQuiet = saved.fieldQuiet;
     }
 
-    static void ClearWorld()
-    {
-        for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &particleList, &itemList,
-                                 &sparkList, &shellList, &stageObjectList, &sceneryList})
-            ClearList(list);
-        ClearList(&playerList);
-    }
+    static void ClearWorld() { ClearBossWorld(); }
 
     // A hand-made record appended to the boss list as the spawn routines leave it.
     static GameObject* MakeBoss(int32_t kind, int32_t xPx, int32_t yPx)
