@@ -21,10 +21,6 @@ void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjec
 #include "enemies/shells.h"
 void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
 
-// ---- bosses/bosses.h
-#include "bosses/bosses.h"
-void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
-
 // ---- frontend/dialogue.h
 #include "frontend/dialogue.h"
 void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
