@@ -9,10 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- enemies/enemies.h
-#include "enemies/enemies.h"
-void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
-
 // ---- enemies/enemy_bullets.h
 #include "enemies/enemy_bullets.h"
 void UpdateEnemyBullets(EnemyBulletManager* manager)

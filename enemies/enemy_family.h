@@ -7,6 +7,16 @@
 
 #include "core/objects.h"
 
+// What the family rules do with each (kind, stage) pair besides calling its handler: how far
+// past the field's half size (px) it may go before it is culled, and how much it adds to the
+// count of large enemies.
+struct EnemyPairRule {
+    int32_t cullMargin;
+    int32_t largeWeight;
+};
+// Any pair, also kinds and stages without a handler (margin 120, weight 0).
+EnemyPairRule EnemyRuleFor(int32_t kind, int32_t stageNumber);
+
 // Does the enemy touch an active, started stage object (hit class above 98)? Changes nothing.
 int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy);
 
