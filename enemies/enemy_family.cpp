@@ -242,6 +242,7 @@ bool EnemyDeathStep(GameObject* enemy)
 
 void AdvanceAlong(GameObject* object, int32_t heading)
 {
+    heading = WrapAngle(heading);   // spawn headings come straight from the script
     object->vx = cosTable[heading] * object->speed;
     object->vy = sinTable[heading] * object->speed;
     object->x += object->vx;

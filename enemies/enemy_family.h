@@ -61,7 +61,7 @@ bool EnemyStarted(GameObject* enemy);
 // 1 to 2, when the kind spawns its death burst; the call that brings it to 3 ends the enemy.
 bool EnemyDeathStep(GameObject* enemy);
 
-// vx, vy from the heading and `speed`, then move by them.
+// vx, vy from the heading (taken modulo a turn) and `speed`, then move by them.
 void AdvanceAlong(GameObject* object, int32_t heading);
 // Heading from the object to the player.
 int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object);
