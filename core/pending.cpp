@@ -20,10 +20,6 @@ void UpdateEnemyBullets(EnemyBulletManager* manager)
 #include "enemies/stage_objects.h"
 void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
 
-// ---- enemies/shells.h
-#include "enemies/shells.h"
-void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
-
 // ---- bosses/bosses.h
 #include "bosses/bosses.h"
 void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }

@@ -38,7 +38,7 @@ struct LoopFrameTest : ::testing::Test {
 // frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
     "UpdateDialogue", "UpdateBosses", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)",
-    "UpdateStageObjects", "UpdateShells",
+    "UpdateStageObjects",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
