@@ -24,11 +24,6 @@ void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjec
 #include "bosses/bosses.h"
 void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
 
-// ---- frontend/dialogue.h
-#include "frontend/dialogue.h"
-void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
-void DrawTalkWindow() {}
-
 // ---- frontend/scenes.h
 #include "frontend/scenes.h"
 int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
