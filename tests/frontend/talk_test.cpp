@@ -290,3 +290,69 @@ TEST_F(TalkWindowDrawing, SpeakerInColourListenerDimmedWindowAtFullLean)
 }
 
 }   // namespace
+
+#include "core/main_loop.h"
+#include "tests/frontend/headless_screen.h"
+
+namespace {
+
+// The last stage from its first frame in the real frame loop, the ship kept alive from outside:
+// its first section ends with the long talk scene, during which the script stands, and then the
+// marker that hands over the second form.
+TEST(TalkInPlay, LastStageTalkHoldsTheScriptThenHandsOverTheForm)
+{
+    EnemyGlobals saved{};
+    saved.Save();
+    TalkGlobals savedTalk{};
+    savedTalk.Save();
+    {
+        HeadlessScreen screen("");
+        HarnessCloseAfterFrames(20000);
+        BuildFamilyManagers();
+        StartNewGame();
+        stage = 6;
+        playMode = PLAY_MODE_NORMAL;
+        BeginStagePass();
+        SetUpStage();
+        PlaceStageStart();
+        int32_t sceneStart = -1, sceneEnd = -1, flashes = 0, scriptMovedInScene = 0;
+        int32_t lastScroll = scrollPosition;
+        int16_t lastFlash = whiteFlash;
+        bool sawEnemies = false;
+        for (int32_t frame = 1; frame <= 9000 && sceneEnd < 0; ++frame) {
+            invincibleTimer = 2;
+            const bool talking = talkSceneOne == 1 || talkSceneTwo == 1;
+            ASSERT_EQ(RunPlayFrame(), 0) << "frame " << frame;
+            if (enemyList.first != nullptr) sawEnemies = true;
+            if (talking && (talkSceneOne == 1 || talkSceneTwo == 1) && scrollPosition != lastScroll)
+                ++scriptMovedInScene;
+            lastScroll = scrollPosition;
+            if (sceneStart < 0 && talkSceneTwo == 1) sceneStart = frame;
+            if (sceneStart > 0 && whiteFlash > lastFlash) {
+                ++flashes;
+                EXPECT_EQ(dialogueLine, 9);
+                EXPECT_EQ(musicSlotCurrent, 3);
+            }
+            lastFlash = whiteFlash;
+            if (sceneStart > 0 && talkSceneTwo == 0) sceneEnd = frame;
+        }
+        EXPECT_TRUE(sawEnemies);
+        ASSERT_GT(sceneStart, 0);
+        ASSERT_GT(sceneEnd, 0);
+        EXPECT_EQ(sceneEnd - sceneStart, 1 + 11 * 201);   // set-up frame, then eleven lines of 201
+        EXPECT_EQ(scriptMovedInScene, 0);
+        EXPECT_EQ(flashes, 1);
+        EXPECT_EQ(portraitId, 8);
+        for (int32_t frame = 0; frame < 200 && mountWeapon[0] < 18; ++frame) {
+            invincibleTimer = 2;
+            ASSERT_EQ(RunPlayFrame(), 0);
+        }
+        EXPECT_EQ(mountWeapon[0], 18);   // the marker after the talk dropped the form on the ship
+        ClearPlayLists();
+        ClearList(&playerList);
+    }
+    savedTalk.Restore();
+    saved.Restore();
+}
+
+}   // namespace
