@@ -66,6 +66,7 @@ const int8_t linePortraits[6][TALK_MAX_LINES] = {
 };
 
 static bool SceneRuns() { return talkSceneOne == 1 || talkSceneTwo == 1; }
+static bool TalkingStage() { return stage >= 1 && stage <= 6; }
 static bool ValidLine(int32_t line) { return line >= 0 && line < TALK_MAX_LINES; }
 
 static void ResetTalk()
@@ -82,7 +83,7 @@ static void ResetTalk()
 
 static void SetUpScene()
 {
-    if (stage < 1 || stage > 6) {   // no talk outside the six stages
+    if (!TalkingStage()) {   // no talk outside the six stages
         talkSceneOne = talkSceneTwo = 0;
         return;
     }
@@ -96,7 +97,7 @@ static void SetUpScene()
 
 static void ChoosePortrait()
 {
-    if (!ValidLine(dialogueLine)) return;
+    if (!TalkingStage() || !ValidLine(dialogueLine)) return;
     // The transformation happens once, on the line where the picture first turns to 7.
     if (stage == 6 && dialogueLine == TRANSFORMATION_LINE && portraitId != PORTRAIT_TRANSFORMED) {
         PlayMusicSlot(MUSIC_SLOT_TRANSFORMATION);
