@@ -292,9 +292,30 @@ TEST_F(TalkWindowDrawing, SpeakerInColourListenerDimmedWindowAtFullLean)
 }   // namespace
 
 #include "core/main_loop.h"
+#include "core/shots.h"
 #include "tests/frontend/headless_screen.h"
 
 namespace {
+
+// What a stage pass moves besides the enemy family's globals.
+struct PlayPassGlobals {
+    int32_t stageFrame, frameClock, scrollPosition, scriptIndex, backgroundScroll, farScroll, leaveStage, playMode,
+        gameResult, replayIndex, companionX, companionY;
+    void Save()
+    {
+        stageFrame = ::stageFrame; frameClock = ::frameClock; scrollPosition = ::scrollPosition;
+        scriptIndex = ::scriptIndex; backgroundScroll = ::backgroundScroll; farScroll = ::farScroll;
+        leaveStage = ::leaveStage; playMode = ::playMode; gameResult = ::gameResult; replayIndex = ::replayIndex;
+        companionX = ::companionX; companionY = ::companionY;
+    }
+    void Restore() const
+    {
+        ::stageFrame = stageFrame; ::frameClock = frameClock; ::scrollPosition = scrollPosition;
+        ::scriptIndex = scriptIndex; ::backgroundScroll = backgroundScroll; ::farScroll = farScroll;
+        ::leaveStage = leaveStage; ::playMode = playMode; ::gameResult = gameResult; ::replayIndex = replayIndex;
+        ::companionX = companionX; ::companionY = companionY;
+    }
+};
 
 // The last stage from its first frame in the real frame loop, the ship kept alive from outside:
 // its first section ends with the long talk scene, during which the script stands, and then the
@@ -305,6 +326,9 @@ TEST(TalkInPlay, LastStageTalkHoldsTheScriptThenHandsOverTheForm)
     saved.Save();
     TalkGlobals savedTalk{};
     savedTalk.Save();
+    PlayPassGlobals savedPass{};
+    savedPass.Save();
+    const int32_t savedMusicSet = musicSetLoaded;
     {
         HeadlessScreen screen("");
         HarnessCloseAfterFrames(20000);
@@ -350,7 +374,12 @@ TEST(TalkInPlay, LastStageTalkHoldsTheScriptThenHandsOverTheForm)
         EXPECT_EQ(mountWeapon[0], 18);   // the marker after the talk dropped the form on the ship
         ClearPlayLists();
         ClearList(&playerList);
+        ResetShotPool();
+        LoadStageGraphics(0);
+        LoadMusicSet(MUSIC_SET_RELEASE);
     }
+    musicSetLoaded = savedMusicSet;
+    savedPass.Restore();
     savedTalk.Restore();
     saved.Restore();
 }
