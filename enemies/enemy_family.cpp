@@ -95,7 +95,7 @@ static void RunEnemyHandler(EnemyManager* manager, GameObject* enemy)
 // Only the link itself is looked at: the record it names may already be gone.
 static bool HasParentLink(const GameObject* enemy) { return enemy->parent.ptr != nullptr; }
 
-// The stage event marker (0) and the hidden marker kind 13 outlive the end of a stage.
+// The stage-event marker (0) and the item carrier (13) outlive the end of a stage.
 static bool SparedByKillAll(const GameObject* enemy) { return enemy->kind == 0 || enemy->kind == 13; }
 
 static bool KillAllInForce() { return battlePhase == BATTLE_PHASE_CLEARED || bossTimer == 0 || killAllTimer > 0; }
