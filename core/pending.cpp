@@ -9,22 +9,9 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- enemies/enemies.h
-#include "enemies/enemies.h"
-void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
-
 // ---- enemies/stage_objects.h
 #include "enemies/stage_objects.h"
 void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
-
-// ---- enemies/shells.h
-#include "enemies/shells.h"
-void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
-
-// ---- frontend/dialogue.h
-#include "frontend/dialogue.h"
-void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
-void DrawTalkWindow() {}
 
 // ---- frontend/scenes.h
 #include "frontend/scenes.h"

@@ -40,7 +40,7 @@ struct LoopFrameTest : ::testing::Test {
 // The families whose updates are still placeholders; the player's step shows itself through
 // frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
-    "UpdateDialogue", "UpdateEnemies", "UpdateStageObjects", "UpdateShells",
+    "UpdateStageObjects",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
