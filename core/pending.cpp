@@ -20,10 +20,6 @@ void UpdateEnemyBullets(EnemyBulletManager* manager)
     NotePendingCall(manager == &bulletManagerA ? "UpdateEnemyBullets(A)" : "UpdateEnemyBullets(B)");
 }
 
-// ---- enemies/stage_objects.h
-#include "enemies/stage_objects.h"
-void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
-
 // ---- enemies/shells.h
 #include "enemies/shells.h"
 void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
