@@ -13,13 +13,6 @@ __attribute__((weak)) void NotePendingCall(const char*) {}
 #include "enemies/enemies.h"
 void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
 
-// ---- enemies/enemy_bullets.h
-#include "enemies/enemy_bullets.h"
-void UpdateEnemyBullets(EnemyBulletManager* manager)
-{
-    NotePendingCall(manager == &bulletManagerA ? "UpdateEnemyBullets(A)" : "UpdateEnemyBullets(B)");
-}
-
 // ---- enemies/shells.h
 #include "enemies/shells.h"
 void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }

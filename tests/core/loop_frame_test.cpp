@@ -41,8 +41,7 @@ struct LoopFrameTest : ::testing::Test {
 // The families whose updates are still placeholders; the player's step shows itself through
 // frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
-    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)",
-    "UpdateShells",
+    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateShells",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
