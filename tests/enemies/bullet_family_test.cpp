@@ -276,7 +276,7 @@ TEST_F(BulletFamily, DyingOrRemovedOwnerCancelsItsBullets)
     }
 }
 
-TEST_F(BulletFamily, WalkStepsAppendedBulletsAndMarksTheFieldBusy)
+TEST_F(BulletFamily, WalkMarksTheFieldBusyAndCountsTheMuzzleFlashDown)
 {
     EXPECT_EQ(fieldQuiet, 1);
     Frame();
