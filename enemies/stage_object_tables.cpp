@@ -1,6 +1,6 @@
-// The spawners' layouts. Kinds: 2 block pair (stage 2: H block; stage 5: H block; stage 6:
-// armoured block), 3 target or bullet bomb, 4 gun emplacement or missile bomb, 5 block or small
-// target, 6 half block or regrowing tile.
+// The spawners' layouts. What a kind is depends on the stage: 2 is the H block (stages 2 and 5)
+// or the armoured block (stage 6), 3 the target or the bullet bomb, 4 the gun emplacement or the
+// missile bomb, 5 the block or the small target, 6 the half block or the regrowing tile.
 #include "enemies/stage_object_tables.h"
 
 // A gun emplacement and a half block at the same x make one structure.
