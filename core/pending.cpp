@@ -9,10 +9,6 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- enemies/stage_objects.h
-#include "enemies/stage_objects.h"
-void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
-
 // ---- frontend/scenes.h
 #include "frontend/scenes.h"
 int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
