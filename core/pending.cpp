@@ -36,10 +36,3 @@ void UpdateBosses(BossManager*) { NotePendingCall("UpdateBosses"); }
 #include "frontend/dialogue.h"
 void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
 void DrawTalkWindow() {}
-
-// ---- frontend/scenes.h
-#include "frontend/scenes.h"
-int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
-void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
-void PlayEnding() { NotePendingCall("PlayEnding"); }
-void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
