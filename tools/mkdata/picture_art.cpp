@@ -228,7 +228,8 @@ Raster PaintPicture(const PlannedPicture& picture) {
 std::vector<uint8_t> EncodePicture(const PlannedPicture& picture, const Raster& raster) {
     std::string lower = Lower(picture.path);
     if (EndsWith(lower, ".dds")) {
-        if (picture.role == ROLE_FONT || picture.role == ROLE_PORTRAIT) return EncodeDdsUncompressed(raster);
+        if (picture.role == ROLE_FONT || picture.role == ROLE_PORTRAIT || picture.role == ROLE_STORY)
+            return EncodeDdsUncompressed(raster);
         return EncodeDdsDxt1(raster);
     }
     return EncodeBmp24(raster);
