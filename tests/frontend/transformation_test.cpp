@@ -59,7 +59,9 @@ TEST_F(TransformationTest, WhatEndsTheScene)
         EXPECT_EQ(Play(c.script), c.passes);
         EXPECT_EQ(gameAborted, c.aborted);
         EXPECT_EQ(escapePressed, c.escape);
-        if (c.passes == FLIP_BOOK_POSITIONS * FLIP_BOOK_FRAMES_PER_POSITION) EXPECT_EQ(stageFrame, 0);
+        if (c.passes == FLIP_BOOK_POSITIONS * FLIP_BOOK_FRAMES_PER_POSITION) {
+            EXPECT_EQ(stageFrame, 0);
+        }
     }
 }
 
@@ -70,7 +72,9 @@ TEST_F(TransformationTest, TheFlipBookShowsEveryPictureOnItsWayFromFirstToLast)
         int32_t picture = flipBookTable[position];
         shown.insert(picture);
         // only the two flickering pairs at positions 5 to 16 go back a picture
-        if (position > 0 && (position < 5 || position > 16)) EXPECT_GE(picture, flipBookTable[position - 1]) << position;
+        if (position > 0 && (position < 5 || position > 16)) {
+            EXPECT_GE(picture, flipBookTable[position - 1]) << position;
+        }
     }
     EXPECT_EQ(flipBookTable[0], 0);
     EXPECT_EQ(flipBookTable[FLIP_BOOK_POSITIONS - 1], FLIP_BOOK_PICTURES - 1);
