@@ -6,7 +6,9 @@
 #include "core/globals.h"
 #include "frontend/scenes.h"
 #include "frontend/transformation.h"
+#include "tests/frontend/frame_probe.h"
 #include "tests/frontend/headless_screen.h"
+#include "tests/tools/mkdata_fixture.h"
 
 namespace {
 
@@ -82,3 +84,22 @@ TEST_F(TransformationTest, TheFlipBookShowsEveryPictureOnItsWayFromFirstToLast)
 }
 
 }  // namespace
+
+// In the stand-in folder: the name plate and caption go once the flip-book has passed position 70,
+// which frame 285 is the first to show.
+TEST(TransformationPictures, TheCaptionGoesAfterPosition70)
+{
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    enum { STRIP, PLATE };
+    FrameProbe probe({284, 285}, {{300, 330}, {160, 290}});
+    playMode = PLAY_MODE_NORMAL;
+    fireLatch = 0;
+    PlayTransformationScene();
+    const Pixel frameColour = {110, 75, 45};
+    for (int point : {STRIP, PLATE}) {
+        EXPECT_NE(probe.At(284, point), frameColour) << point;
+        EXPECT_EQ(probe.At(285, point), frameColour) << point;
+    }
+}
