@@ -1,5 +1,5 @@
-// The story scenes as data: each scene's steps and the pictures it loads. Values carry over
-// from step to step only through these rows, which every frame of a step applies again.
+// The story scenes as data: each scene's steps and the pictures it loads. Every frame of a step
+// applies its row again.
 #include <iterator>
 
 #include "frontend/cutscenes.h"

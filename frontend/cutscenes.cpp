@@ -44,7 +44,7 @@ static const CutsceneScript& Script() { return cutsceneScripts[cutsceneRun.scene
 
 static const CutsceneStep& CurrentStep() { return Script().steps[cutsceneRun.step - Script().firstStep]; }
 
-// The panel, turning red once a reddening step has counted past 112.
+// The panel; under a reddening step it turns red once the count reaches 112.
 static void DrawPanel()
 {
     CutsceneRun& run = cutsceneRun;
