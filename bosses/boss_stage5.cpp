@@ -578,7 +578,7 @@ static void UpdateStage5BossKind6(BossManager* manager, GameObject* core)
     case OBJ_STATE_SPAWNED:
         SetUpBoss(core, bossFights[FIGHT_STAGE5_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 21, 35);
-        core->animFrame = POSE_LEVEL + 2;
+        core->animFrame = 4;   // shown until the first active frame sets the pose
         core->work[3] = POSE_LEVEL;
         gaugeMax[0] = gaugeMax[1] = 0;
         break;
