@@ -135,6 +135,44 @@ TEST_F(Stage5BossTest, TurretBarrelStaysInTheLowerHalf)
     }
 }
 
+// Phases cycle sway (501 frames), settle, dive to 120 px, climb to -120 px, sway; the claws fan
+// out only in the dive, and the left claw's drops and the turrets' bursts start only in the sway.
+TEST_F(Stage5BossTest, MidBossPhaseCycleAndWhoFiresWhen)
+{
+    GameObject* boss = BeginFight(21, -171);
+    Player()->x = 0;
+    Player()->y = 150 * PX;
+    std::vector<int32_t> phases, lengths;
+    int32_t fans[5] = {}, drops[5] = {}, turretShots[5] = {};
+    int32_t phase = -1, length = 0;
+    for (int32_t frame = 0; frame < 1400 && phases.size() < 6; ++frame) {
+        invincibleTimer = 10;
+        Frame();
+        const int32_t now = boss->work[0];
+        for (const GameObject* b = bulletListA.first; b; b = b->next) {
+            if (b->kind == 28) ++fans[now];
+            if (b->kind == 26) ++drops[now];
+            if (b->kind == 1) ++turretShots[now];
+        }
+        for (ObjectList* list : {&bulletListA, &particleList}) ClearList(list);
+        if (now != phase) {
+            if (phase >= 0) lengths.push_back(length);
+            phases.push_back(now);
+            phase = now;
+            length = 0;
+        }
+        ++length;
+    }
+    EXPECT_EQ(phases, (std::vector<int32_t>{1, 2, 3, 4, 1, 2}));
+    ASSERT_GE(lengths.size(), 1u);
+    EXPECT_EQ(lengths[0], 501);   // the stop frame, then 500 sway frames; the 501st hands over
+    EXPECT_GT(boss->y, -130 * PX);
+    EXPECT_GT(fans[3], 0);
+    EXPECT_EQ(fans[1] + fans[2] + fans[4], 0);
+    EXPECT_GT(drops[1] + turretShots[1], 0);
+    EXPECT_EQ(drops[3] + turretShots[3], 0);
+}
+
 // The core shot down, the mid-boss dies from its active state with step 1: it counts itself out
 // in its first death frame, blasts in its 59th and ends in its 81st, restoring the scroll and
 // jumping the script. The same with the scroll never stopped.
