@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/statdump.h"
+#include "tests/bosses/stage_start_fixture.h"
+
+namespace {
+
+enum { PX = 1024 };
+
+// The scroll a little before the final boss's script entry.
+enum { STAGE6_BOSS_SCROLL = 125000 };
+
+struct Stage6PlayTest : StageStartFixture {
+    static std::string StatLine()
+    {
+        char line[256];
+        FormatStatLine(line, sizeof line);
+        return line;
+    }
+
+    // The pilot flies under whatever part of the final boss can be hit now: the lower core, then
+    // the lower hull, then the core once it is in the field, else the upper body; and fires.
+    static const GameObject* Target()
+    {
+        const int32_t order[] = {12, 11, 6, 9};
+        for (int32_t kind : order)
+            for (const GameObject* o = bossList.first; o; o = o->next)
+                if (o->kind == kind && o->state == OBJ_STATE_ACTIVE && o->hitClass == HIT_CLASS_NORMAL &&
+                    o->y > -200 * PX)
+                    return o;
+        return nullptr;
+    }
+
+    static std::vector<std::string> PilotKeys()
+    {
+        const GameObject* player = Player();
+        const GameObject* target = Target();
+        std::vector<std::string> keys = {"z"};
+        const int32_t wantX = target ? target->x : 0;
+        int32_t wantY = 160 * PX;
+        if (target) {
+            wantY = target->y + 230 * PX;
+            if (wantY > 200 * PX) wantY = 200 * PX;
+            if (wantY < 60 * PX) wantY = 60 * PX;
+        }
+        if (player->x < wantX - 6 * PX) keys.push_back("right");
+        if (player->x > wantX + 6 * PX) keys.push_back("left");
+        if (player->y < wantY - 6 * PX) keys.push_back("down");
+        if (player->y > wantY + 6 * PX) keys.push_back("up");
+        return keys;
+    }
+
+    static bool PilotFrame(std::vector<std::string>* held)
+    {
+        std::vector<std::string> keys = PilotKeys();
+        if (keys != *held) {
+            std::string error;
+            EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
+            *held = keys;
+        }
+        if (respawnTimer == 0) invincibleTimer = 10;
+        return RunPlayFrame() != 0;
+    }
+};
+
+// Easy, so no extra boss follows: the pilot meets the final boss, fights it through its modes to
+// its end, the stage goes through its tally, and the recorded game plays back to the same world.
+TEST_F(Stage6PlayTest, FinalBossFoughtToTheTallyAndReplayedExactly)
+{
+    StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_NORMAL, DIFFICULTY_EASY);
+    std::vector<std::string> held;
+    bool met = false, regrouped = false, lastStand = false, ended = false;
+    int32_t frames = 0, endFrame = 0;
+    std::string atEnd, beforeLast;
+    while (frames < 12000 && leaveStage == 0) {
+        if (clearTally > 0) beforeLast = StatLine();
+        ++frames;
+        if (PilotFrame(&held)) break;
+        const GameObject* controller = BossFamilyFixture::FindKind(1);
+        met = met || controller != nullptr;
+        if (controller) {
+            regrouped = regrouped || controller->work[6] >= 1;
+            lastStand = lastStand || controller->work[6] == 3;
+        }
+        if (!ended && met && battlePhase == BATTLE_PHASE_CLEARED) {
+            ended = true;
+            endFrame = frames;
+            atEnd = StatLine();
+        }
+    }
+    ASSERT_NE(leaveStage, 0);
+    EXPECT_TRUE(met);
+    EXPECT_TRUE(regrouped);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(lastStand);
+    EXPECT_GT(bossTimer, 0);   // shot down, not timed out
+    EXPECT_EQ(missCount, 0);
+
+    std::string error;
+    ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
+    StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_REPLAY, DIFFICULTY_EASY);
+    EXPECT_EQ(Play(endFrame, false, true), endFrame);
+    EXPECT_EQ(StatLine(), atEnd);
+    // Up to the tally's last frame; what the end of the game does after it is not this test's.
+    EXPECT_EQ(Play(frames - 1 - endFrame, false, true), frames - 1 - endFrame);
+    EXPECT_EQ(StatLine(), beforeLast);
+}
+
+}  // namespace
