@@ -248,6 +248,7 @@ TEST_F(Stage6BossTest, HandOverAtTheEnd)
         bannerOffset = 481;
         battlePhase = BATTLE_PHASE_NONE;
         killAllTimer = cancelBulletsTimer = 0;
+        bossesAlive = 0;
         GameObject* controller = BeginFight();
         GameObject* core = FindKind(6);
         ASSERT_NE(core, nullptr);
@@ -284,7 +285,7 @@ TEST_F(Stage6BossTest, HandOverAtTheEnd)
         EXPECT_EQ(bannerShown, !c.extraSpawned && !c.timeOut);
         // The arms and claw tips end with the boss.
         for (int32_t kind : {7, 8, 10}) EXPECT_EQ(CountKind(kind), 0) << kind;
-        EXPECT_EQ(bossesAlive, 0);
+        EXPECT_EQ(bossesAlive, c.extraSpawned ? 1 : 0);   // the extra boss's controller counts itself in
     }
 }
 
