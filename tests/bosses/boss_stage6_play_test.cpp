@@ -21,11 +21,11 @@ struct Stage6PlayTest : StageStartFixture {
         return line;
     }
 
-    // The pilot flies under whatever part of the final boss can be hit now: the lower core, then
-    // the lower hull, then the core once it is in the field, else the upper body; and fires.
+    // The pilot flies under whatever part of the boss can be hit now: the lower core, then the
+    // lower hull, then a core once it is in the field, else the upper body; and fires.
     static const GameObject* Target()
     {
-        const int32_t order[] = {12, 11, 6, 9};
+        const int32_t order[] = {12, 11, 6, 22, 9};
         for (int32_t kind : order)
             for (const GameObject* o = bossList.first; o; o = o->next)
                 if (o->kind == kind && o->state == OBJ_STATE_ACTIVE && o->hitClass == HIT_CLASS_NORMAL &&
@@ -106,6 +106,37 @@ TEST_F(Stage6PlayTest, FinalBossFoughtToTheTallyAndReplayedExactly)
     EXPECT_EQ(StatLine(), atEnd);
     // Up to the tally's last frame; what the end of the game does after it is not this test's.
     EXPECT_EQ(Play(frames - 1 - endFrame, false, true), frames - 1 - endFrame);
+    EXPECT_EQ(StatLine(), beforeLast);
+}
+
+// Normal, never hit: the extra boss rises from the final core's wreck, wakes once the final boss
+// has finished dying, and its end clears the stage; the replay reaches the same world.
+TEST_F(Stage6PlayTest, ExtraBossFollowsAFlawlessFightAndReplaysExactly)
+{
+    StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_NORMAL, DIFFICULTY_NORMAL);
+    std::vector<std::string> held;
+    bool extraPhase = false, extraWoke = false, cleared = false;
+    int32_t frames = 0;
+    std::string beforeLast;
+    while (frames < 25000 && leaveStage == 0) {
+        if (clearTally > 0) beforeLast = StatLine();
+        ++frames;
+        if (PilotFrame(&held)) break;
+        extraPhase = extraPhase || battlePhase == BATTLE_PHASE_EXTRA;
+        const GameObject* extraCore = BossFamilyFixture::FindKind(22);
+        extraWoke = extraWoke || (extraCore && extraCore->hitClass == HIT_CLASS_NORMAL);
+        cleared = cleared || (extraPhase && battlePhase == BATTLE_PHASE_CLEARED);
+    }
+    ASSERT_NE(leaveStage, 0);
+    EXPECT_TRUE(extraPhase);
+    EXPECT_TRUE(extraWoke);
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(missCount, 0);
+
+    std::string error;
+    ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
+    StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_REPLAY, DIFFICULTY_NORMAL);
+    EXPECT_EQ(Play(frames - 1, false, true), frames - 1);
     EXPECT_EQ(StatLine(), beforeLast);
 }
 
