@@ -65,16 +65,18 @@ TEST_F(Stage1PlayTest, TimeOutPaysNoBonus)
 TEST_F(Stage1PlayTest, WholeStageWonAndReplayedExactly)
 {
     StartStageAt(1, 0);
-    bool midBossMet = false, finalBossMet = false, midBossBeaten = false;
+    bool midCoreShotDown = false, midBossEnded = false, finalBossMet = false;
     int32_t frames = 0;
     while (frames < 20000 && leaveStage == 0) {
         frames += Play(1, true, true);
-        midBossMet = midBossMet || BossFamilyFixture::FindKind(21) != nullptr;
+        const GameObject* midCore = BossFamilyFixture::FindKind(22);
+        midCoreShotDown = midCoreShotDown || (midCore && midCore->hitPoints <= 0 && bossTimer > 0);
         finalBossMet = finalBossMet || BossFamilyFixture::FindKind(1) != nullptr;
-        if (midBossMet && !finalBossMet && scrollPosition >= 120000 && bossTimer == 100000) midBossBeaten = true;
+        if (midCoreShotDown && !finalBossMet && scrollPosition >= 120000 && bossTimer == 100000) midBossEnded = true;
     }
     ASSERT_NE(leaveStage, 0);
-    EXPECT_TRUE(midBossBeaten);
+    EXPECT_TRUE(midCoreShotDown);
+    EXPECT_TRUE(midBossEnded);
     EXPECT_TRUE(finalBossMet);
     EXPECT_EQ(stage, 2);   // cleared: the next pass would play stage 2
     EXPECT_GT(bossTimer, 0);
