@@ -9,9 +9,3 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- frontend/scenes.h
-#include "frontend/scenes.h"
-int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
-void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
-void PlayEnding() { NotePendingCall("PlayEnding"); }
-void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }
