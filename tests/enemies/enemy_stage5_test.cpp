@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "tests/enemies/stage_enemy_test_support.h"
+#include "tests/enemies/stage_play_support.h"
 
 class Stage5EnemyTest : public StageEnemyTest {
 protected:
@@ -320,4 +321,17 @@ TEST_F(Stage5EnemyTest, DeathBurstsByKind)
         UpdateStage5Enemy(&enemyManager, enemy);
         EXPECT_EQ(enemy->state, OBJ_STATE_REMOVE);
     }
+}
+
+// ---- The whole stage, headless
+
+TEST(Stage5PlayTest, PilotedStageReplaysExactly)
+{
+    // Weaves across the bottom with the gun held, then backs up into the middle.
+    const std::string pilot =
+        "0 z\n200 left z\n420 right z\n860 left z\n1300 up right z\n1360 right z\n1800 left z\n2240 down left z\n"
+        "2300 right z\n2740 left z\n3180 right z\n3620 left z\n";
+    const StagePlay play = PlayStageAndReplay("normal:5", pilot, 4000);
+    ASSERT_FALSE(play.recorded.empty());
+    EXPECT_EQ(play.replayed, play.recorded);
 }
