@@ -4,6 +4,7 @@
 #include "core/shot_pool.h"
 #include "core/shots.h"
 #include "tests/enemies/stage_enemy_test_support.h"
+#include "tests/enemies/stage_play_support.h"
 
 class Stage6EnemyTest : public StageEnemyTest {
 protected:
@@ -285,4 +286,17 @@ TEST_F(Stage6EnemyTest, ShotsGlanceOffAShieldedEnemyUntilTheLastForms)
     shotPool = *savedShots;
     delete savedShots;
     score = savedScore;
+}
+
+// ---- The whole stage, headless
+
+TEST(Stage6PlayTest, PilotedStageReplaysExactly)
+{
+    // Sweeps the bottom with the gun held, dodging up now and then.
+    const std::string pilot =
+        "0 z\n150 right z\n380 left z\n820 right z\n1260 up left z\n1330 left z\n1700 right z\n2140 down right z\n"
+        "2210 left z\n2650 right z\n3090 left z\n3530 right z\n";
+    const StagePlay play = PlayStageAndReplay("normal:6", pilot, 4000);
+    ASSERT_FALSE(play.recorded.empty());
+    EXPECT_EQ(play.replayed, play.recorded);
 }
