@@ -10,6 +10,7 @@
 #include "core/shot_pool.h"
 #include "core/shots.h"
 #include "core/stage_script.h"
+#include "frontend/dialogue.h"
 #include "platform/random.h"
 
 RunHooks* runHooks;
@@ -78,8 +79,9 @@ static void Mix(Digest& d, const T (&values)[N])
 }
 
 // Every list, in the order the digest walks them.
-static ObjectList* const digestLists[] = {&playerList, &bossList, &enemyList, &bulletListA, &bulletListB, &particleList,
-                                   &itemList, &sparkList, &sceneryList, &stageObjectList, &shellList};
+static ObjectList* const digestLists[] = {&playerList,   &bossList, &enemyList, &bulletListA,
+                                          &bulletListB,  &particleList, &itemList, &sparkList,
+                                          &sceneryList,  &stageObjectList, &shellList};
 
 // A field added to the record must join AddRecord, or a desync in it would go unseen.
 static_assert(sizeof(GameObject) == 360, "a field was added to GameObject: add it to the world digest");
@@ -117,9 +119,10 @@ static void AddPlayGlobals(Digest& d)
     // flow and progress within the game (the mode itself differs between a game and its replay)
     Mix(d, escapePressed); Mix(d, gameAborted); Mix(d, leaveStage); Mix(d, difficulty); Mix(d, stage);
     Mix(d, gameResult); Mix(d, clearTally); Mix(d, replayIndex); Mix(d, replayStopLatch);
-    // input as play sees it: only the six bits a recorded byte plays back
+    // input as play sees it: only the six bits a recorded byte plays back, and the two latches
+    // play uses (the direction latches serve the menus and scenes, which a replay skips)
     Mix(d, inputBits & 0x3F);
-    Mix(d, fireLatch); Mix(d, warpLatch); Mix(d, upLatch); Mix(d, downLatch); Mix(d, leftLatch); Mix(d, rightLatch);
+    Mix(d, fireLatch); Mix(d, warpLatch);
     // score, lives and rank
     Mix(d, score); Mix(d, extendProgress); Mix(d, extendsLeft); Mix(d, rank); Mix(d, missCount); Mix(d, shields);
     Mix(d, extendBannerY);
@@ -146,6 +149,9 @@ static void AddPlayGlobals(Digest& d)
     Mix(d, gaugeValue); Mix(d, killAllTimer); Mix(d, cancelBulletsTimer); Mix(d, bossSignalA); Mix(d, bossSignalB);
     Mix(d, bossSignalC); Mix(d, bounceWallLeft); Mix(d, bounceWallRight); Mix(d, ringX); Mix(d, ringY);
     Mix(d, ringRadius); Mix(d, bannerOffset); Mix(d, whiteFlash); Mix(d, overlayFade);
+    // the talk window, which holds the script clock while it runs
+    Mix(d, dialogueLine); Mix(d, talkLineCount); Mix(d, talkLineTimer); Mix(d, lineSpeaker); Mix(d, portraitId);
+    Mix(d, talkSlide); Mix(d, talkLean); Mix(d, portraitSlide); Mix(d, speakerSlide);
 }
 
 uint64_t WorldDigest()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,8 +51,9 @@ TEST(E2eLoopTest, EscapeSpaceAndCloseInPlay)
         SCOPED_TRACE(c.key ? c.key : "closed");
         HeadlessRun run;
         run.Write("Option/score_normal.dat", "100\n");
-        // the start-up logo presents 30 frames; the pump after 39 is the 10th frame of play's
-        run.Write("keys.txt", c.key ? std::string("39 ") + c.key + "\n" : "");
+        // the start-up logo presents 30 frames, the scene before stage 1 and the transformation 1808
+        // and 391; the pump after 2238 is the 10th frame of play's
+        run.Write("keys.txt", c.key ? std::string("2238 ") + c.key + "\n" : "");
         ASSERT_EQ(run.Run(std::string("--no-draw --start normal:normal:1 --statdump stats.txt --input keys.txt ") +
                           c.arguments),
                   0);
@@ -83,6 +85,25 @@ TEST(E2eLoopTest, BadCommandLinesAreRefused)
                                   "--answer maybe", "--shot 3"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(run.Run(arguments), 2);
+    }
+}
+
+// Play goes on quietly without its data, but each file that fails to load is named once on
+// standard error: pictures, sounds and music, missing or damaged.
+TEST(E2eLoopTest, AMissingOrDamagedDataFileIsNamedOnStandardError)
+{
+    HeadlessRun run;
+    run.Write("data/logo.bmp", "not a picture");
+    run.Write("data/hit.wav", "not a sound");
+    ASSERT_EQ(run.Run("--no-draw --start normal:normal:1 --play-frames 2"), 0);
+    std::vector<std::string> lines = run.Lines("stderr.txt");
+    for (const char* expected : {"cannot load picture data/logo.bmp: damaged or of a kind not read here",
+                                 "cannot load picture data/waku.bmp: missing or unreadable",
+                                 "cannot load sound data/hit.wav: damaged or of a kind not read here",
+                                 "cannot load sound data/bak1.wav: missing or unreadable",
+                                 "cannot load sound data/stage1.ogg: missing or unreadable"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
     }
 }
 
