@@ -13,10 +13,6 @@
 
 enum { PX = 1024 };
 
-// Stands in for the family's stage-object test until the family walk is in; the real one
-// replaces it at link time.
-__attribute__((weak)) int32_t TouchesStageObject(EnemyManager*, GameObject*) { return 0; }
-
 enum {
     KIND_GUNSHIP = 15,
     KIND_WEAVER = 16,

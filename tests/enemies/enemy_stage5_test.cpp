@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "tests/enemies/stage_enemy_test_support.h"
-#include "tests/enemies/stage_play_support.h"
+#include "tests/enemies/stage_pilot.h"
 
 class Stage5EnemyTest : public StageEnemyTest {
 protected:
@@ -323,15 +323,41 @@ TEST_F(Stage5EnemyTest, DeathBurstsByKind)
     }
 }
 
-// ---- The whole stage, headless
-
-TEST(Stage5PlayTest, PilotedStageReplaysExactly)
+TEST_F(Stage5EnemyTest, TurretsDieWithTheirCarrierAndBurstAsTheirKindSays)
 {
-    // Weaves across the bottom with the gun held, then backs up into the middle.
-    const std::string pilot =
-        "0 z\n200 left z\n420 right z\n860 left z\n1300 up right z\n1360 right z\n1800 left z\n2240 down left z\n"
-        "2300 right z\n2740 left z\n3180 right z\n3620 left z\n";
-    const StagePlay play = PlayStageAndReplay("normal:5", pilot, 4000);
-    ASSERT_FALSE(play.recorded.empty());
-    EXPECT_EQ(play.replayed, play.recorded);
+    struct Case {
+        int32_t carrierKind, turretKind, particles;
+    };
+    // The carrier's own burst, plus the small set, nothing, or a lone centre for its turret.
+    for (const Case& c : {Case{16, 15, 13 + 9}, Case{24, 23, 13}, Case{29, 28, 9 + 1}}) {
+        SCOPED_TRACE(testing::Message() << "carrier " << c.carrierKind);
+        ClearPlayLists();
+        GameObject* carrier = Spawn(c.carrierKind, 0, -100, 256);
+        Walk(2);
+        GameObject* turret = OfKind(enemyList, c.turretKind)[0];
+        carrier->state = OBJ_STATE_DYING;
+        carrier->step = 0;
+        Walk(1);
+        EXPECT_EQ(turret->state, OBJ_STATE_DYING);
+        Walk(3);
+        EXPECT_EQ(CountNodes(enemyList), 0);
+        EXPECT_EQ(CountNodes(particleList), c.particles);
+    }
+}
+
+// ---- The whole first section, played
+
+using Stage5PlayTest = StagePilotFixture;
+
+// The carriers, hatch carriers and the generator's bouncers all come, the pilot shoots some
+// down, and the recording plays back to the same world.
+TEST_F(Stage5PlayTest, FirstSectionMeetsEveryGroupAndReplaysExactly)
+{
+    StartStageAt(5, 0);
+    const int32_t frames = Pilot(5200);
+    for (int32_t kind : {16, 18, 20, 22, 24, 25, 26, 27})
+        EXPECT_TRUE(kindsSeen.count(kind)) << "kind " << kind;
+    EXPECT_GT(score, 0);
+    const std::string recorded = StatLine();
+    EXPECT_EQ(Replay(5, frames), recorded);
 }

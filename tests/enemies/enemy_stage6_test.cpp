@@ -4,7 +4,7 @@
 #include "core/shot_pool.h"
 #include "core/shots.h"
 #include "tests/enemies/stage_enemy_test_support.h"
-#include "tests/enemies/stage_play_support.h"
+#include "tests/enemies/stage_pilot.h"
 
 class Stage6EnemyTest : public StageEnemyTest {
 protected:
@@ -288,15 +288,37 @@ TEST_F(Stage6EnemyTest, ShotsGlanceOffAShieldedEnemyUntilTheLastForms)
     score = savedScore;
 }
 
-// ---- The whole stage, headless
-
-TEST(Stage6PlayTest, PilotedStageReplaysExactly)
+TEST_F(Stage6EnemyTest, RammingAShieldedEnemyStillCostsItEighty)
 {
-    // Sweeps the bottom with the gun held, dodging up now and then.
-    const std::string pilot =
-        "0 z\n150 right z\n380 left z\n820 right z\n1260 up left z\n1330 left z\n1700 right z\n2140 down right z\n"
-        "2210 left z\n2650 right z\n3090 left z\n3530 right z\n";
-    const StagePlay play = PlayStageAndReplay("normal:6", pilot, 4000);
-    ASSERT_FALSE(play.recorded.empty());
-    EXPECT_EQ(play.replayed, play.recorded);
+    GameObject* gunship = Spawn(15, 0, 200, 256);
+    Walk(1);
+    gunship->x = player->x;
+    gunship->y = player->y;
+    gunship->delay = 100;   // hold it still on the ship
+    gunship->step = 0;
+    Walk(1);
+    EXPECT_EQ(gunship->hitClass, HIT_CLASS_SHIELDED);
+    EXPECT_EQ(gunship->hitPoints, 10);
+    EXPECT_EQ(shields, 1);
+}
+
+// ---- The stage, played
+
+using Stage6PlayTest = StagePilotFixture;
+
+// Nothing can be hurt until the talk hands the ship its new form; then everything can, and the
+// recording plays back to the same world.
+TEST_F(Stage6PlayTest, ShieldedUntilTheNewFormThenShotDownAndReplayedExactly)
+{
+    StartStageAt(6, 0);
+    int32_t frames = 0;
+    while (frames < 6000 && mountWeapon[0] != 18) frames += Pilot(1);
+    ASSERT_EQ(mountWeapon[0], 18);
+    EXPECT_EQ(score, 0);
+    frames += Pilot(1500);
+    for (int32_t kind : {15, 16, 17, 18, 20, 21, 22, 24, 26})
+        EXPECT_TRUE(kindsSeen.count(kind)) << "kind " << kind;
+    EXPECT_GT(score, 0);
+    const std::string recorded = StatLine();
+    EXPECT_EQ(Replay(6, frames), recorded);
 }

@@ -12,6 +12,7 @@
 #include "core/objects.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "enemies/enemies.h"
 #include "enemies/enemy_family.h"
 #include "platform/random.h"
 #include "tests/core/rules_test_support.h"
@@ -43,6 +44,8 @@ protected:
         stageFrame = 1;
         scrollPosition = 0;
         largeEnemyCount = 0;
+        shields = 3;
+        missCount = 0;
         mountWeapon[0] = 1;
         GameSrand(kSeed);
         player = Player();
@@ -76,6 +79,12 @@ protected:
         }
     }
 
+    // Whole frames of the family walk: handlers and the shared rules.
+    static void Walk(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) UpdateEnemies(&enemyManager);
+    }
+
     static std::vector<GameObject*> OfKind(const ObjectList& list, int32_t kind)
     {
         std::vector<GameObject*> found;
@@ -87,7 +96,7 @@ protected:
     static void ClearPlayLists()
     {
         for (ObjectList* list : {&enemyList, &bulletListA, &bulletListB, &particleList, &itemList, &sparkList,
-                                 &stageObjectList})
+                                 &stageObjectList, &sceneryList})
             ClearList(list);
     }
 
@@ -96,8 +105,10 @@ private:
         GameObject player;
         int32_t stage, difficulty, rank, battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer,
             respawnTimer, invincibleTimer, fieldHalfWidth, fieldHalfHeight, horizontalScroll, stageFrame,
-            scrollPosition, scriptGate[5], soundCooldown[SOUND_TABLE_SIZE];
-        int16_t largeEnemyCount, mountWeapon[3];
+            scrollPosition, shields, score, extendProgress, extendsLeft, scriptGate[5],
+            soundCooldown[SOUND_TABLE_SIZE];
+        int16_t largeEnemyCount, missCount, mountWeapon[3];
+        uint8_t fieldQuiet;
         uint32_t randState;
 
         void Save()
@@ -109,6 +120,8 @@ private:
             invincibleTimer = ::invincibleTimer; fieldHalfWidth = ::fieldHalfWidth;
             fieldHalfHeight = ::fieldHalfHeight; horizontalScroll = ::horizontalScroll; stageFrame = ::stageFrame;
             scrollPosition = ::scrollPosition; largeEnemyCount = ::largeEnemyCount;
+            shields = ::shields; score = ::score; extendProgress = ::extendProgress; extendsLeft = ::extendsLeft;
+            missCount = ::missCount; fieldQuiet = ::fieldQuiet;
             std::memcpy(scriptGate, ::scriptGate, sizeof scriptGate);
             std::memcpy(soundCooldown, ::soundCooldown, sizeof soundCooldown);
             std::memcpy(mountWeapon, ::mountWeapon, sizeof mountWeapon);
@@ -123,6 +136,8 @@ private:
             ::invincibleTimer = invincibleTimer; ::fieldHalfWidth = fieldHalfWidth;
             ::fieldHalfHeight = fieldHalfHeight; ::horizontalScroll = horizontalScroll; ::stageFrame = stageFrame;
             ::scrollPosition = scrollPosition; ::largeEnemyCount = largeEnemyCount;
+            ::shields = shields; ::score = score; ::extendProgress = extendProgress; ::extendsLeft = extendsLeft;
+            ::missCount = missCount; ::fieldQuiet = fieldQuiet;
             std::memcpy(::scriptGate, scriptGate, sizeof scriptGate);
             std::memcpy(::soundCooldown, soundCooldown, sizeof soundCooldown);
             std::memcpy(::mountWeapon, mountWeapon, sizeof mountWeapon);
