@@ -347,11 +347,11 @@ TEST_F(Stage5EnemyTest, TurretsDieWithTheirCarrierAndBurstAsTheirKindSays)
 
 // ---- The whole first section, played
 
-using Stage5PlayTest = StagePilotFixture;
+using Stage5EnemyPlayTest = StagePilotFixture;
 
 // The carriers, hatch carriers and the generator's bouncers all come, the pilot shoots some
 // down, and the recording plays back to the same world.
-TEST_F(Stage5PlayTest, FirstSectionMeetsEveryGroupAndReplaysExactly)
+TEST_F(Stage5EnemyPlayTest, FirstSectionMeetsEveryGroupAndReplaysExactly)
 {
     StartStageAt(5, 0);
     const int32_t frames = Pilot(5200);

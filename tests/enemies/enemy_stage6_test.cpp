@@ -304,11 +304,11 @@ TEST_F(Stage6EnemyTest, RammingAShieldedEnemyStillCostsItEighty)
 
 // ---- The stage, played
 
-using Stage6PlayTest = StagePilotFixture;
+using Stage6EnemyPlayTest = StagePilotFixture;
 
 // Nothing can be hurt until the talk hands the ship its new form; then everything can, and the
 // recording plays back to the same world.
-TEST_F(Stage6PlayTest, ShieldedUntilTheNewFormThenShotDownAndReplayedExactly)
+TEST_F(Stage6EnemyPlayTest, ShieldedUntilTheNewFormThenShotDownAndReplayedExactly)
 {
     StartStageAt(6, 0);
     int32_t frames = 0;

@@ -12,6 +12,18 @@
 
 class StagePilotFixture : public StageStartFixture {
 protected:
+    // What these long plays change besides, given back as it was.
+    struct SavedScore {
+        int32_t score = ::score, rank = ::rank;
+        int16_t form = mountWeapon[0];
+        ~SavedScore()
+        {
+            ::score = score;
+            ::rank = rank;
+            mountWeapon[0] = form;
+        }
+    };
+    SavedScore savedScore;
     std::set<int32_t> kindsSeen;
 
     static std::string StatLine()
