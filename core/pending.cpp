@@ -13,6 +13,10 @@ __attribute__((weak)) void NotePendingCall(const char*) {}
 #include "enemies/enemies.h"
 void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
 
+// ---- enemies/enemy_family.h (weak: gives way to the family's own definition when it lands)
+#include "enemies/enemy_family.h"
+__attribute__((weak)) int32_t TouchesStageObject(EnemyManager*, GameObject*) { return 0; }
+
 // ---- enemies/enemy_bullets.h
 #include "enemies/enemy_bullets.h"
 void UpdateEnemyBullets(EnemyBulletManager* manager)
