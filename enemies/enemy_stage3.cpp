@@ -348,6 +348,7 @@ void UpdateStage3EnemyKind21(EnemyManager* manager, GameObject* enemy)
     HoldCarrierGates(enemy);
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED: {
+        enemy->angle2 = enemy->angle;
         enemy->angle = 256;
         const RingLayout& ring = CurrentRingLayout();
         for (int32_t i = 0; i * ring.spacing < ring.limit; ++i) {
