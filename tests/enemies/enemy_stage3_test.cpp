@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "enemies/enemies.h"
 #include "tests/enemies/stage34_fixture.h"
 
 namespace {
@@ -14,14 +15,7 @@ protected:
         stage = 3;
     }
     static void Run(GameObject* enemy) { UpdateStage3Enemy(&enemyManager, enemy); }
-    // One pass over enemyList as the family walks it: each handler, then records in state 0 leave.
-    static void Walk()
-    {
-        for (GameObject* o = enemyList.first; o;) {
-            UpdateStage3Enemy(&enemyManager, o);
-            o = o->state == OBJ_STATE_REMOVE ? RemoveNode(&enemyList, o) : o->next;
-        }
-    }
+    static void Walk() { UpdateEnemies(&enemyManager); }
     static std::vector<GameObject*> Satellites()
     {
         std::vector<GameObject*> satellites;
@@ -291,6 +285,19 @@ TEST_F(Stage3EnemyTest, SlotZeroTakesTheRingDownWithoutScore)
     EXPECT_EQ(carrier->work[0], 2);
 }
 
+// When the carrier itself goes, its satellites follow it down.
+TEST_F(Stage3EnemyTest, RingFallsWithItsCarrier)
+{
+    GameObject* carrier = Spawn(21, 0, -100, 256);
+    for (int32_t frame = 0; frame < 10; ++frame) Walk();
+    ASSERT_EQ(Count(enemyList), 13);
+    DestroyWithScore(&playerList, &itemList, carrier, &sparkList);
+    const int32_t carrierScore = score;
+    for (int32_t frame = 0; frame < 6; ++frame) Walk();
+    EXPECT_EQ(Count(enemyList), 0);
+    EXPECT_EQ(score, carrierScore);
+}
+
 // The carrier stays while any of slots 0-14 flies, whatever slots 15-19 do.
 TEST_F(Stage3EnemyTest, CarrierWatchesOnlyTheFirstFifteenSlots)
 {
@@ -363,6 +370,29 @@ TEST_F(Stage3EnemyTest, CurvingMissileRunsStraightByItsLaunchHeading)
         EXPECT_EQ(missile->speed, 50);
         EXPECT_EQ(missile->angle, c.endHeading);
     }
+}
+
+TEST_F(Stage3EnemyTest, CurvingMissileDiesOnAStageObjectEvenBeforeItStarts)
+{
+    GameObject* ground = SpawnStageObject(1, &stageObjectList, 0, 0, 0);
+    ground->state = OBJ_STATE_ACTIVE;
+    ground->step = 1;
+    ground->hitClass = 100;
+    ground->boxHalfW[0] = ground->boxHalfH[0] = 30;
+    GameObject* missile = Spawn(23, 10, 0, 0);
+    Run(missile);
+    missile->delay = 5;
+    Run(missile);
+    EXPECT_EQ(missile->state, OBJ_STATE_DYING);
+    EXPECT_EQ(missile->step, 0);
+    // Still in its start delay its death step counts from 0: the burst comes in the second call.
+    Run(missile);
+    EXPECT_EQ(Count(particleList), 0);
+    Run(missile);
+    ASSERT_GT(Count(particleList), 0);
+    EXPECT_EQ(particleList.first->x, missile->x);
+    Run(missile);
+    EXPECT_EQ(missile->state, OBJ_STATE_REMOVE);
 }
 
 }  // namespace
