@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "enemies/enemies.h"
@@ -68,6 +69,27 @@ TEST_F(Stage3EnemyTest, FormationSpawnersPlaceTheirMembersInTurn)
             EXPECT_EQ(placed[i].dyPx, c.placed[i].dyPx) << i;
         }
     }
+}
+
+// Through the family walk: the far members are culled in the walk that places them, before
+// anything draws them, but count as large enemies while they exist.
+TEST_F(Stage3EnemyTest, FarFormationMembersAreNeverSeen)
+{
+    Spawn(15, 100, -200, 0);
+    std::vector<GameObject*> seen;
+    int32_t mostCounted = 0;
+    for (int32_t frame = 0; frame < 170; ++frame) {
+        Walk();
+        if (largeEnemyCount > mostCounted) mostCounted = largeEnemyCount;
+        for (GameObject* o : Nodes(enemyList)) {
+            if (o->kind != 16 || o->state == OBJ_STATE_REMOVE) continue;
+            EXPECT_LT(o->y, 0) << frame;   // none of the live ones stands 40960 px below
+            EXPECT_GT(o->y, -300 * PX) << frame;
+            if (std::find(seen.begin(), seen.end(), o) == seen.end()) seen.push_back(o);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(mostCounted, 4);   // the three in play and one far member, in the walk that placed it
 }
 
 // The spawners give up once more than 48 large enemies are about; the end-of-stage kill leaves
