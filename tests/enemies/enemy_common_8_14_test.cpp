@@ -6,7 +6,7 @@
 
 namespace {
 
-using CommonKinds = EnemyKindTest;
+using CommonKinds = HandMadeEnemyTest;
 
 // ---- Kind 9, the egg spawner's rings.
 

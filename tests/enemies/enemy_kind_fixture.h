@@ -18,7 +18,7 @@ constexpr int32_t kPx = 1024;
 
 using EnemyHandler = void (*)(EnemyManager*, GameObject*);
 
-class EnemyKindTest : public ::testing::Test {
+class HandMadeEnemyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

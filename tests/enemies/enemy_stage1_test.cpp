@@ -8,7 +8,7 @@
 
 namespace {
 
-class Stage1Kinds : public EnemyKindTest {
+class Stage1Kinds : public HandMadeEnemyTest {
 protected:
     // A stand-in carrier (the test sets its phase) with a turret attached 21 px below it.
     GameObject* carrier = nullptr;

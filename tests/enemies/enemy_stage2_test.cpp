@@ -8,11 +8,11 @@
 
 namespace {
 
-class Stage2Kinds : public EnemyKindTest {
+class Stage2Kinds : public HandMadeEnemyTest {
 protected:
     void SetUp() override
     {
-        EnemyKindTest::SetUp();
+        HandMadeEnemyTest::SetUp();
         stage = 2;
     }
 };
