@@ -184,6 +184,7 @@ int32_t WinMain()
         if (quitGame != 0) break;
         StartNewGame();
         NotePlayRngState();
+        NotePlayWorld();
         PlayStages();
         if (EndGame()) break;
         if (runnerGame) break;

@@ -11,6 +11,9 @@ static const char* const OPTION_FILE_PATHS[OPTION_FILE_COUNT] = {
 };
 
 enum { COSTUME_ROWS = 5 };
+// A number the game writes takes a dozen bytes; a file is read no further than this, so a huge
+// file in its place costs no memory.
+enum { OPTION_READ_LIMIT = 512 };
 
 const char* OptionFilePath(int32_t file)
 {
@@ -103,7 +106,7 @@ void ReadOptionFiles()
     for (int32_t file = 0; file < OPTION_FILE_COUNT; file++) {
         std::vector<uint8_t> bytes;
         int32_t value = 0;
-        if (ReadWholeFile(OPTION_FILE_PATHS[file], bytes) && ParseOptionNumber(bytes, &value))
+        if (ReadFileStart(OPTION_FILE_PATHS[file], OPTION_READ_LIMIT, bytes) && ParseOptionNumber(bytes, &value))
             StoreOptionValue(file, value);
     }
 }

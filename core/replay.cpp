@@ -40,7 +40,8 @@ void FillReplayBuffer(const std::vector<uint8_t>& bytes)
 void LoadReplayFile(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) bytes.clear();
+    // Only what fits the buffer is read: a huge file costs no more than a replay.
+    if (!ReadFileStart(path, REPLAY_BUFFER_SIZE, bytes)) bytes.clear();
     FillReplayBuffer(bytes);
 }
 

@@ -233,9 +233,20 @@ int32_t RunPlayFrame()
 
 void EndStagePass()
 {
+    NotePlayWorld();
     ClearStageLists();
     RunCostumeRoulette();
     WriteStatLine();
+}
+
+// A replay or the demo stops on a fresh press of fire. The press that chose the replay, or that
+// skipped a scene, may still be held when its stage starts (a replay skips the scenes, and loading
+// a stage takes no time): it must not stop the replay after its first frame. The recorded game
+// never reads this latch.
+static void LatchReplayStop()
+{
+    if (playMode != PLAY_MODE_REPLAY && playMode != PLAY_MODE_DEMO) return;
+    replayStopLatch = (ReadInput() & INPUT_FIRE) != 0 ? 1 : 0;
 }
 
 // A scene before the stage may end the game: Escape, Space or a closed window.
@@ -263,6 +274,7 @@ void PlayStages()
         }
         SetUpStage();
         PlaceStageStart();
+        LatchReplayStop();
         while (RunPlayFrame() == 0) {
         }
         EndStagePass();

@@ -14,11 +14,13 @@ struct RunHooks {
     int32_t startStage;
     int32_t playRngNoted;    // 1 once NotePlayRngState ran in this run
     uint32_t playRngState;   // the generator as play last left it
+    int32_t worldNoted;      // 1 once NotePlayWorld ran in this run
+    uint64_t worldDigest;    // the world as play last left it
 };
 
 extern RunHooks* runHooks;
 
-// "stage=S result=R frames=F score=N lives=L rank=R miss=M shields=S replayIndex=I rng=STATE"
+// "stage=S result=R frames=F score=N lives=L rank=R miss=M shields=S replayIndex=I rng=STATE state=HASH"
 void FormatStatLine(char* out, int32_t size);
 void WriteStatLine();
 void CountPlayFrame();
@@ -26,3 +28,14 @@ void CountPlayFrame();
 // drawing, before the tests that close the frame. The line reports this state, so a first clear's
 // costume draw (normal play only) and the roulette after it do not part a game from its replay.
 void NotePlayRngState();
+
+// A 64-bit FNV-1a digest of everything play carries from frame to frame: every record of every
+// object list in list order (the player's list first, each list's head record included), the shot
+// pool, and the globals play reads and writes. Fields go in one at a time, in a fixed order, as
+// little-endian bytes; addresses and record serials never go in (a parent link counts as the
+// parent's place in that walk), so two runs of the same play give the same digest. What surrounds
+// play (the mode, the title, the options, progress and costumes, the generator) stays out.
+uint64_t WorldDigest();
+// Notes WorldDigest for the statistics line: at a new game, and at the end of each stage pass
+// before the lists are cleared.
+void NotePlayWorld();

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
@@ -84,31 +87,58 @@ std::string ResolvePath(const char* path)
     return resolved;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+void ReportLoadFailure(const char* kind, const char* path, bool missing)
+{
+    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, path ? path : "(no name)",
+                 missing ? "missing or unreadable" : "damaged or of a kind not read here");
+}
+
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     std::string resolved = ResolvePath(path);
     if (resolved.empty()) return false;
+    // Opened without waiting, then checked on the open file itself: a FIFO or a device where a
+    // file should be is refused without ever blocking, and cannot be swapped in after a check.
+    int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat info;
-    if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    FILE* file = std::fopen(resolved.c_str(), "rb");
-    if (!file) return false;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return false;
+    }
+    const size_t expected = info.st_size > 0 ? size_t(info.st_size) : 0;
+    bytes.reserve(std::min(std::min(expected, limit), size_t(1) << 24));
     uint8_t buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
+    bool ok = true;
+    while (bytes.size() < limit) {
+        const size_t want = std::min(sizeof buffer, limit - bytes.size());
+        const ssize_t got = read(fd, buffer, want);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    close(fd);
     if (!ok) bytes.clear();
     return ok;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+{
+    return ReadFileStart(path, std::numeric_limits<size_t>::max(), bytes);
 }
 
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
     const std::string resolved = ResolvePath(path);
     if (resolved.empty() || (size > 0 && !data)) return false;
-    const std::string temporary = resolved + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name beside the file, created exclusively: whatever already stands at a name (a
+    // link planted there, say) is never opened, so nothing outside the game folder is written.
+    std::string temporary = resolved + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    fchmod(fd, 0644);
 
     // A test may stop the write part-way, as a crash would: the temporary file stays behind
     // and the old file is not touched.
@@ -118,6 +148,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     size_t done = 0;
     while (done < toWrite) {
         ssize_t wrote = write(fd, bytes + done, toWrite - done);
+        if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) break;
         done += size_t(wrote);
     }

@@ -43,9 +43,15 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return nullptr;
+    if (!ReadWholeFile(path, bytes)) {
+        ReportLoadFailure("picture", path, true);
+        return nullptr;
+    }
     DecodedImage image;
-    if (!DecodeImage(bytes.data(), bytes.size(), image)) return nullptr;
+    if (!DecodeImage(bytes.data(), bytes.size(), image)) {
+        ReportLoadFailure("picture", path, false);
+        return nullptr;
+    }
     if (colorKey.set) {
         for (size_t i = 0; i < image.rgba.size(); i += 4) {
             uint8_t* p = &image.rgba[i];

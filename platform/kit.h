@@ -71,8 +71,11 @@ int ReadMouseButtons();
 // files. Paths are game paths ("Option/score_easy.dat"), resolved case-insensitively
 // one component at a time when the exact name does not exist.
 std::string ResolvePath(const char* path);
+// Regular files only: a missing file, a folder, a FIFO or a device gives false, at once.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
-// Written to a temporary name and renamed into place; false when it cannot be written.
+// The same, but at most the first `limit` bytes: a huge file costs no more than that.
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes);
+// Written to a fresh temporary name beside it (created exclusively) and renamed into place; false when it cannot be written.
 // Never creates a folder.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
 // Regular files only, sorted by name case-insensitively; empty when the folder is missing.

@@ -48,7 +48,9 @@ void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
     voice.position += got;
     if (got > 0) freshPass = false;
     if (!voice.stream->AtEnd()) continue;
-    // A pass that gave nothing at all would loop forever.
+    // A pass that gave nothing at all would loop forever; and a damaged stream read to its end
+    // must not be rewound and read again, which overflows a heap buffer inside Debian's
+    // libvorbisfile. Keep this guard (and the completeness check at load) in place.
     if (!voice.looping || freshPass || !voice.stream->Rewind()) {
       voice.playing = false;
       return;

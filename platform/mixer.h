@@ -10,6 +10,11 @@
 constexpr int MIXER_RATE = 44100;
 constexpr int MIXER_CHANNELS = 2;
 
+// The most a sound decoded whole may hold: five minutes in the mixer's format (about 53 MB).
+// Checked from the file's header before decoding, so a tiny file of a very low rate, which
+// would decode to gigabytes, is refused as a failed load instead.
+constexpr int64_t MAX_DECODED_FRAMES = int64_t(MIXER_RATE) * 300;
+
 // A sound decoded once, as interleaved frames in the mixer's format.
 struct PcmClip {
   std::vector<int16_t> samples;

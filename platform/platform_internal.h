@@ -24,6 +24,11 @@ void HeadlessInputForFrame(int32_t presentedFrames, InputSnapshot& snapshot);
 void AdvanceVirtualClock(int32_t ms);
 void ResetVirtualClock();
 
+// One line on standard error for a data file that did not load: the game itself goes on quietly
+// without it, so this line is all that tells a missing or damaged file. `missing` tells a file
+// that could not be read at all from one whose contents were refused.
+void ReportLoadFailure(const char* kind, const char* path, bool missing);
+
 // Files: the interruption point of the next write, for tests (-1 = none).
 int64_t TakeWriteInterruption();
 void SetVirtualClockStart(int32_t ms);

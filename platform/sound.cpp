@@ -162,28 +162,46 @@ int SetSoundLoadMode(int mode) {
   return 0;
 }
 
-SoundHandle LoadSoundFile(const char* path, int buffers, int) {
-  if (!path) return -1;
-  auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (!ReadWholeFile(path, *bytes)) return -1;
+namespace {
 
+// The sound of a file's bytes, decoded whole or kept for streaming; null when refused.
+std::unique_ptr<MixerSound> DecodeSound(const std::shared_ptr<std::vector<uint8_t>>& bytes, int buffers,
+                                        bool* streamed) {
   auto sound = std::make_unique<MixerSound>();
   sound->voices.resize(std::clamp(buffers, 1, kMaxBuffers));
-  bool streamed = false;
+  *streamed = false;
   if (StartsWith(*bytes, "RIFF")) {
     auto clip = std::make_shared<PcmClip>();
-    if (!DecodeWav(*bytes, *clip)) return -1;
+    if (!DecodeWav(*bytes, *clip)) return nullptr;
     sound->clip = std::move(clip);
   } else if (StartsWith(*bytes, "OggS") && IsCompleteOggFile(*bytes)) {
     if (g_sound.loadMode == LOAD_MODE_COMPRESSED) {
-      if (!VorbisStream::Open(bytes)) return -1;
-      streamed = true;
+      if (!VorbisStream::Open(bytes)) return nullptr;
+      *streamed = true;
     } else {
       auto clip = std::make_shared<PcmClip>();
-      if (!DecodeVorbisWhole(bytes, *clip)) return -1;
+      if (!DecodeVorbisWhole(bytes, *clip)) return nullptr;
       sound->clip = std::move(clip);
     }
   } else {
+    return nullptr;
+  }
+  return sound;
+}
+
+}  // namespace
+
+SoundHandle LoadSoundFile(const char* path, int buffers, int) {
+  if (!path) return -1;
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (!ReadWholeFile(path, *bytes)) {
+    ReportLoadFailure("sound", path, true);
+    return -1;
+  }
+  bool streamed = false;
+  std::unique_ptr<MixerSound> sound = DecodeSound(bytes, buffers, &streamed);
+  if (!sound) {
+    ReportLoadFailure("sound", path, false);
     return -1;
   }
 

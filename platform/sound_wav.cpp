@@ -25,10 +25,39 @@ bool ChunksFitInFile(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+uint16_t Read16(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+// How many frames the data chunk holds once at the mixer's rate, from the format chunk's bits
+// per sample (4 for the ADPCM kinds, so never an underestimate); -1 without a usable header.
+// The chunks are known to fit in the file.
+int64_t MixerFramesOf(const std::vector<uint8_t>& bytes) {
+  int64_t channels = 0, rate = 0, bits = 0, dataBytes = -1;
+  size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    uint32_t size = Read32(bytes, at + 4);
+    if (SDL_memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
+      channels = Read16(bytes, at + 10);
+      rate = Read32(bytes, at + 12);
+      bits = Read16(bytes, at + 22);
+    } else if (SDL_memcmp(&bytes[at], "data", 4) == 0 && dataBytes < 0) {
+      dataBytes = size;
+    }
+    at += 8 + uint64_t(size) + (size & 1);
+    if (at > bytes.size()) break;
+  }
+  if (channels <= 0 || rate <= 0 || bits <= 0 || dataBytes < 0) return -1;
+  int64_t sourceFrames = dataBytes * 8 / (bits * channels);
+  return sourceFrames * MIXER_RATE / rate + 1;
+}
+
 }  // namespace
 
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip) {
   if (!ChunksFitInFile(bytes)) return false;
+  int64_t frames = MixerFramesOf(bytes);
+  if (frames < 0 || frames > MAX_DECODED_FRAMES) return false;
   // A cut-off file is refused rather than played short.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

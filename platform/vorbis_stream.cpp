@@ -153,14 +153,24 @@ bool IsCompleteOggFile(const std::vector<uint8_t>& bytes) {
   return ended;
 }
 
+int64_t VorbisStream::MixerFrames() const {
+  ogg_int64_t total = ov_pcm_total(&impl_->vorbis, -1);
+  if (total < 0 || impl_->rate <= 0) return -1;
+  return total * MIXER_RATE / impl_->rate + 1;
+}
+
 bool DecodeVorbisWhole(std::shared_ptr<const std::vector<uint8_t>> bytes, PcmClip& clip) {
   std::unique_ptr<VorbisStream> stream = VorbisStream::Open(std::move(bytes));
   if (!stream) return false;
+  int64_t frames = stream->MixerFrames();
+  if (frames < 0 || frames > MAX_DECODED_FRAMES) return false;
   clip.samples.clear();
   int16_t chunk[1024 * MIXER_CHANNELS];
   do {
     int got = stream->Read(chunk, 1024);
     clip.samples.insert(clip.samples.end(), chunk, chunk + got * MIXER_CHANNELS);
+    // The length the stream gave at its start may be a lie of a damaged file.
+    if (clip.samples.size() > size_t(MAX_DECODED_FRAMES) * MIXER_CHANNELS) return false;
   } while (!stream->AtEnd());
   return !stream->BrokeOff();
 }

@@ -18,6 +18,8 @@ class VorbisStream : public SampleStream {
   bool Rewind() override;
   // True when decoding stopped at damaged data rather than at the end.
   bool BrokeOff() const;
+  // The whole tune's length at the mixer's rate, as its pages give it; -1 when unknown.
+  int64_t MixerFrames() const;
 
  private:
   struct Impl;
@@ -27,6 +29,8 @@ class VorbisStream : public SampleStream {
 
 // True when the bytes are whole Ogg pages end to end and the last one closes the stream, so
 // a file cut short is told from a short tune.
+// It also keeps damaged streams out of the mixer, whose rewinding of them would trip a heap
+// overflow in Debian's libvorbisfile.
 bool IsCompleteOggFile(const std::vector<uint8_t>& bytes);
 
 // False when the stream cannot be opened or breaks off before its end.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds the test preset (AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# every test, headless.
+# every test, headless: first the whole test binary in one process, so a test that leaves shared
+# state behind for a later one shows up, then every test alone under CTest.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$root/tools/setup.sh" test
+cd "$root/build-test"
+./orvante_tests --gtest_brief=1
 cd "$root"
 ctest --preset test

@@ -7,6 +7,9 @@
 #include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/objects.h"
+#include "core/player.h"
+#include "core/shot_pool.h"
+#include "core/shots.h"
 #include "core/spawn.h"
 #include "core/statdump.h"
 #include "platform/random.h"
@@ -31,14 +34,16 @@ void StartStageOne()
 
 struct LoopFrameTest : ::testing::Test {
     void SetUp() override { StartStageOne(); }
-    void TearDown() override { stage = 0; }
+    void TearDown() override
+    {
+        stage = 0;
+        ClearList(&stageObjectList);
+    }
 };
 
 // The families whose updates are still placeholders; the player's step shows itself through
 // frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
-    "UpdateDialogue", "UpdateBosses", "UpdateEnemies", "UpdateEnemyBullets(A)", "UpdateEnemyBullets(B)",
-    "UpdateStageObjects", "UpdateShells",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
@@ -69,13 +74,92 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         nearestBulletDistance = 3;
         ClearList(&sceneryList);
         GameObject* scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
+        // The stage-object update shows itself by culling an object far below the field.
+        ClearList(&stageObjectList);
+        SpawnStageObject(0, &stageObjectList, 0, 2000 * 1024, 256);
         int32_t clock = frameClock;
         UpdateWorld();
         EXPECT_EQ(PendingCalls(), c.expected);
+        const bool familiesRun = c.warp == 0 && c.playerSteps;
+        EXPECT_EQ(stageObjectList.first == nullptr, familiesRun);
         EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
         EXPECT_EQ(scenery->y, c.sceneryFalls ? 1024 : 0);
         EXPECT_EQ(nearestBulletDistance, 640);
     }
+}
+
+// The real updates (player, shots, particles, items, sparks, scenery) hold their places in the
+// frame among the families: each family still a placeholder sees exactly the real updates that
+// come before it, each shown by one record it moves.
+struct RealUpdateMarks {
+    int32_t clock;
+    GameObject *particle, *item, *spark, *scenery;
+};
+RealUpdateMarks marks;
+
+std::string RealUpdatesSoFar()
+{
+    std::string done;
+    auto note = [&done](bool ran, const char* name) {
+        if (ran) done += std::string(done.empty() ? "" : " ") + name;
+    };
+    note(frameClock != marks.clock, "player");
+    note(shotPool.shotAnimTick[50] != 0, "shots");
+    note(marks.particle->animTick != 0, "particles");
+    note(marks.item->age != 0, "items");
+    note(marks.spark->age != 0, "sparks");
+    note(marks.scenery->age != 0, "scenery");
+    return done;
+}
+
+TEST_F(LoopFrameTest, RealUpdatesKeepTheirPlacesAmongTheFamilies)
+{
+    const std::vector<std::pair<std::string, std::string>> frame = {
+        {"", "player"}, {"UpdateDialogue", ""}, {"UpdateBosses", ""}, {"UpdateEnemies", ""}, {"", "shots"},
+        {"UpdateEnemyBullets(A)", ""}, {"UpdateEnemyBullets(B)", ""}, {"", "particles"}, {"", "items"},
+        {"UpdateStageObjects", ""}, {"", "sparks"}, {"", "scenery"}, {"UpdateShells", ""},
+    };
+    marks.clock = frameClock;
+    shotPool.shotState[50] = SHOT_STATE_HIT;
+    marks.particle = SpawnPlainObject(&particleList, 0, 0, 0);
+    marks.particle->state = OBJ_STATE_ACTIVE;
+    marks.item = SpawnPlainObject(&itemList, 0, -100 * 1024, 0);
+    marks.item->state = OBJ_STATE_ACTIVE;
+    marks.spark = SpawnPlainObject(&sparkList, 0, 0, 2);
+    marks.scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
+    PendingCallProbe() = RealUpdatesSoFar;
+    UpdateWorld();
+    PendingCallProbe() = nullptr;
+
+    Calls expected;
+    std::string done;
+    for (const auto& [family, real] : frame) {
+        if (!real.empty()) done += (done.empty() ? "" : " ") + real;
+        if (!family.empty() && std::count(kFamilyOrder.begin(), kFamilyOrder.end(), family))
+            expected.push_back(family + " after " + done);
+    }
+    EXPECT_EQ(PendingCalls(), expected);
+    EXPECT_EQ(RealUpdatesSoFar(), done);
+    ResetShotPool();
+}
+
+// What one real update leaves for a later one within the same frame, which holds whatever the
+// families do: the shots aim the arms at the rest points the player's step has just set, and the
+// sparkle of a shield taken this frame has already aged once.
+TEST_F(LoopFrameTest, RealUpdatesFeedTheOnesAfterThem)
+{
+    leftArmRestX = rightArmRestX = 12345;   // left over from another frame
+    shields = 2;
+    DropItem(&itemList, Player()->x, Player()->y, 0);
+    UpdateWorld();
+    EXPECT_NE(leftArmRestX, 12345);
+    EXPECT_EQ(leftArmAimX, leftArmRestX);
+    EXPECT_EQ(rightArmAimX, rightArmRestX);
+    EXPECT_EQ(shields, 3);
+    ASSERT_NE(sparkList.first, nullptr);
+    EXPECT_EQ(sparkList.first->age, 1);
+    shields = 0;
+    ClearList(&sparkList);
 }
 
 // The companion, the boss timer and the closing ring move only with the families.

@@ -5,13 +5,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
 #include "core/main_loop.h"
 #include "core/objects.h"
 #include "core/shots.h"
+#include "core/shot_pool.h"
 #include "core/stage_script.h"
+#include "core/statdump.h"
 #include "platform/random.h"
 #include "tests/core/loop_trace.h"
 #include "tests/frontend/headless_screen.h"
@@ -205,39 +208,8 @@ TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
 
 // ---- two games in one run ---------------------------------------------------------------------
 
-// Everything a game's first frame can read: the player record, the shared globals that the new
-// game, the stage head or the stage set-up reset, and the generator.
-std::vector<uint8_t> GameStartState()
-{
-    std::vector<uint8_t> bytes;
-    auto add = [&bytes](const auto& value) {
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), p, p + sizeof value);
-    };
-    GameObject player = *Player();
-    player.serial = 0;
-    add(player);
-    add(score); add(extendProgress); add(extendsLeft); add(rank); add(shields); add(extendBannerY);
-    add(respawnTimer); add(invincibleTimer); add(reentryTimer); add(warpFrames); add(warpEnergy);
-    add(mountWeapon); add(armWeaponHistory); add(leftArmX); add(leftArmY); add(rightArmX); add(rightArmY);
-    add(leftArmAimX); add(leftArmAimY); add(rightArmAimX); add(rightArmAimY); add(warpLatch);
-    add(mountCooldown); add(burstStep); add(fireLevel); add(warpSparkPending); add(warpSparkX); add(warpSparkY);
-    add(companionX); add(companionY); add(nearestBulletDistance); add(stageFrame); add(frameClock);
-    add(scrollPosition); add(scrollSpeed); add(farScrollSpeed); add(driftSpeed); add(backgroundScroll);
-    add(farScroll); add(scriptIndex); add(scriptGate); add(largeEnemyCount); add(fieldHalfWidth);
-    add(fieldHalfHeight); add(scoreTintRed); add(scoreTintGreen); add(scoreTintBlue); add(talkSceneOne);
-    add(talkSceneTwo); add(fieldQuiet); add(battlePhase); add(bossesAlive); add(bossTimer); add(bossTimerStart);
-    add(gaugeMax); add(gaugeValue); add(killAllTimer); add(cancelBulletsTimer); add(bossSignalA);
-    add(bossSignalB); add(bossSignalC); add(bounceWallLeft); add(bounceWallRight); add(ringX); add(ringY);
-    add(ringRadius); add(bannerOffset); add(whiteFlash); add(overlayFade); add(clearTally); add(gameResult);
-    add(replayIndex); add(leaveStage); add(replayStopLatch); add(escapePressed); add(gameAborted);
-    add(scrollRemainder); add(backgroundScrollRemainder); add(farScrollRemainder);
-    add(GameRandState());
-    for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &particleList, &itemList,
-                             &sparkList, &sceneryList, &shellList, &stageObjectList})
-        add(list->first);
-    return bytes;
-}
+// Everything a game's first frame can read: the world as the digest sees it, and the generator.
+std::pair<uint64_t, uint32_t> GameStartState() { return {WorldDigest(), GameRandState()}; }
 
 void StartGameToFirstFrame()
 {
@@ -274,12 +246,53 @@ void PlayAMessyGame()
     GameRand();
 }
 
+// One field anywhere in the world moves the digest; reading it again, or undoing the change, does
+// not. A parent counts by its place in the lists, never by its address.
+TEST(LoopTwoGamesTest, WorldDigestSeesEveryPartOfTheWorld)
+{
+    BuildFamilyManagers();
+    StartGameToFirstFrame();
+    GameObject* a = AllocObject();
+    GameObject* b = AllocObject();
+    ResetObject(a);
+    ResetObject(b);
+    AppendNode(&bulletListB, a);
+    AppendNode(&bulletListB, b);
+    SetParent(b, a);
+    const uint64_t before = WorldDigest();
+    EXPECT_EQ(WorldDigest(), before);
+
+    struct Change {
+        const char* what;
+        void (*apply)(GameObject* a, GameObject* b);
+    };
+    const Change changes[] = {
+        {"player record", [](GameObject*, GameObject*) { Player()->partOffsetY[3] ^= 1; }},
+        {"last field of a listed record", [](GameObject*, GameObject* b) { b->partOffsetY[3] ^= 1; }},
+        {"a parent link", [](GameObject* a, GameObject* b) { SetParent(a, b); }},
+        {"a list's head record", [](GameObject*, GameObject*) { shellList.record.work[0] ^= 1; }},
+        {"last shot slot", [](GameObject*, GameObject*) { shotPool.shotOwner[SHOT_SLOT_COUNT - 1] ^= 1; }},
+        {"a fight global", [](GameObject*, GameObject*) { overlayFade ^= 1; }},
+        {"a scroll remainder", [](GameObject*, GameObject*) { farScrollRemainder ^= 1; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply(a, b);
+        EXPECT_NE(WorldDigest(), before);
+        c.apply(a, b);
+        if (std::string(c.what) == "a parent link") SetParent(a, nullptr);
+        EXPECT_EQ(WorldDigest(), before);
+    }
+    ClearList(&bulletListB);
+    stage = 0;
+}
+
 TEST(LoopTwoGamesTest, ASecondGameStartsFromTheSameStateAsTheFirst)
 {
     BuildFamilyManagers();
     playMode = PLAY_MODE_NORMAL;
     StartGameToFirstFrame();
-    std::vector<uint8_t> first = GameStartState();
+    std::pair<uint64_t, uint32_t> first = GameStartState();
     PlayAMessyGame();
     StartGameToFirstFrame();
     EXPECT_EQ(GameStartState(), first);

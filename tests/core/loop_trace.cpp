@@ -6,5 +6,15 @@ std::vector<std::string>& PendingCalls()
     return calls;
 }
 
+PendingProbe& PendingCallProbe()
+{
+    static PendingProbe probe;
+    return probe;
+}
+
 // Replaces the placeholders' silent default.
-void NotePendingCall(const char* name) { PendingCalls().push_back(name); }
+void NotePendingCall(const char* name)
+{
+    PendingProbe probe = PendingCallProbe();
+    PendingCalls().push_back(probe ? std::string(name) + " after " + probe() : std::string(name));
+}

@@ -4,3 +4,8 @@
 #include <vector>
 
 std::vector<std::string>& PendingCalls();
+
+// When set, each placeholder call is noted as "name after WHAT", WHAT being what the probe says
+// has run so far in the frame.
+using PendingProbe = std::string (*)();
+PendingProbe& PendingCallProbe();

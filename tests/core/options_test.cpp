@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/globals.h"
 #include "core/options.h"
@@ -154,6 +155,20 @@ TEST_F(OptionFiles, DamagedFileLeavesTheOthersAlone)
     EXPECT_EQ(highScore[1], 800);
     EXPECT_EQ(practiceStageLimit[0], 6);
     EXPECT_EQ(practiceStageLimit[1], 2);
+}
+
+// An 8 GB option file (sparse) reads its number from its first bytes; a FIFO or a folder in a
+// file's place is taken as missing, without waiting.
+TEST_F(OptionFiles, HugeFileFifoOrFolderNeverBlocksTheRead)
+{
+    fs::create_directories("Option");
+    InputScratchFolder::WriteText("Option/score_hard.dat", "4321\n");
+    fs::resize_file("Option/score_hard.dat", uintmax_t(8) << 30);
+    ASSERT_EQ(mkfifo("Option/score_easy.dat", 0644), 0);
+    fs::create_directories("Option/usepad.dat");
+    InputScratchFolder::WriteText("Option/start1.dat", "2\n");
+    ReadOptionFiles();
+    EXPECT_TRUE(Current() == With([](OptionValues& v) { v.highScore[2] = 4321, v.practiceStageLimit[1] = 2; }));
 }
 
 TEST_F(OptionFiles, EveryFileReadsBackWhatWasWritten)

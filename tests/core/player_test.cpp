@@ -10,6 +10,7 @@
 #include "core/rules.h"
 #include "core/shots.h"
 #include "core/stage_script.h"
+#include "tests/core/saved_play_setup.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ constexpr int32_t PX = 1024;
 // script. The scroll stands still, so the stage script never comes due.
 class PlayerStep : public ::testing::Test {
 protected:
+    SavedPlaySetup savedPlay_;
+
     void SetUp() override
     {
         BuildTrigTables();
@@ -100,6 +103,7 @@ struct ClampCase {
     int32_t bits;
     int32_t moves;    // moves taken before the edge stops the ship
     int32_t x, y;     // where it stops
+    int32_t startX = 0;
 };
 
 TEST_F(PlayerStep, HeldDirectionStopsShortOfTheEdge)
@@ -111,9 +115,11 @@ TEST_F(PlayerStep, HeldDirectionStopsShortOfTheEdge)
         {INPUT_DOWN, 29, 0, 120 * PX + 29 * 3600},
         {INPUT_LEFT | INPUT_RIGHT, 63, 63 * 3600, 120 * PX},   // right wins
         {INPUT_UP | INPUT_DOWN, 97, 0, 120 * PX - 97 * 3600},  // up wins
+        {INPUT_RIGHT, 1, 224 * PX - 3600, 120 * PX, 224 * PX - 2 * 3600},   // a move onto the edge is dropped
     };
     for (const ClampCase& c : cases) {
         SetUp();
+        Player()->x = c.startX;
         HoldFrom(150, 150 + c.moves + 20, c.bits);
         RunUntilStageFrame(149 + c.moves - 1);
         EXPECT_FALSE(Player()->x == c.x && Player()->y == c.y) << "bits " << c.bits << " stopped early";
@@ -219,6 +225,17 @@ TEST_F(PlayerStep, WarpStartsOnFrame174MovesTheTargetAndJumpsOnRelease)
     EXPECT_EQ(stageFrame, 175);
     UpdatePlayer();
     EXPECT_EQ(warpSparkPending, 14);
+}
+
+// The warp target keeps to the same strict edge as the ship.
+TEST_F(PlayerStep, WarpTargetStopsShortOfTheEdgeLikeTheShip)
+{
+    Player()->x = 224 * PX - 2 * 6400;
+    HoldFrom(175, 185, INPUT_WARP | INPUT_RIGHT);
+    RunUntilStageFrame(174);   // released: the target is the ship
+    UpdatePlayer();            // 175: the warp starts
+    Run(5);
+    EXPECT_EQ(Player()->partOffsetX[0], 224 * PX - 6400);
 }
 
 // The target is set to the ship only on frames that see the warp input released, so a press held

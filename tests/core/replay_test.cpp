@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -93,6 +95,23 @@ TEST_F(ReplayFiles, LongerFileFillsOnlyTheBuffer)
     FillReplayBuffer(bytes);
     EXPECT_EQ(replayBuffer[0], 0x07);
     EXPECT_EQ(replayBuffer[REPLAY_BUFFER_SIZE - 1], 0x09);
+}
+
+// An 8 GB file (sparse) is read only as far as the buffer goes; a FIFO in its place loads as a
+// missing file, without waiting for a writer.
+TEST_F(ReplayFiles, HugeFileOrFifoLoadsOnlyWhatTheBufferHolds)
+{
+    fs::create_directories("replay/hard");
+    InputScratchFolder::WriteText("replay/hard/huge.rpy", "\x11\x12");
+    fs::resize_file("replay/hard/huge.rpy", uintmax_t(8) << 30);
+    LoadReplayFile("replay/hard/huge.rpy");
+    EXPECT_EQ(replayBuffer[0], 0x11);
+    EXPECT_EQ(replayBuffer[1], 0x12);
+    for (int32_t i = 2; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0) << i;
+
+    ASSERT_EQ(mkfifo("replay/hard/pipe.rpy", 0644), 0);
+    LoadReplayFile("replay/hard/pipe.rpy");
+    for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x30) << i;
 }
 
 TEST_F(ReplayFiles, SavedFileIsTheWholeBufferAndLoadsBack)

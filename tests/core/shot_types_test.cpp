@@ -65,6 +65,14 @@ TEST_F(ShotTypes, MissileTurnsTowardTheNearestTargetOnEvenAges)
         EXPECT_EQ(shotPool.shotVX[20], cosTable[c.angleAfter] * 75) << c.what;
         EXPECT_EQ(shotPool.shotState[20], SHOT_STATE_FLYING) << c.what;
     }
+    // The arm's missile of weapon 12 turns at most 24 a step and flies at 60.
+    SetUp();
+    AddTarget(&enemyList, 150, 0, 100, 100);
+    mountWeapon[1] = 12;
+    FireShot(20, 12, 0, 0, 768, 1);
+    Update(2);
+    EXPECT_EQ(shotPool.shotAngle[20], 768 + 24);
+    EXPECT_EQ(shotPool.shotVX[20], cosTable[768 + 24] * 60);
 }
 
 TEST_F(ShotTypes, MissilesAndBladesFizzleWhenTheirArmChangesWeapon)
@@ -290,6 +298,23 @@ TEST_F(ShotTypes, BoomerangFliesOutStopsOnItsFortySeventhRunAndIsCaughtByItsArm)
     ASSERT_GT(caughtAt, 48);
     EXPECT_LT(lastDx * lastDx + lastDy * lastDy, 400);
     EXPECT_EQ(speed.back(), 90);   // back at full speed on the way home
+}
+
+// Homeward, a boomerang is caught once it is nearer than 20 whole px to its arm.
+TEST_F(ShotTypes, BoomerangIsCaughtWithinTwentyPixels)
+{
+    for (int32_t distance : {19, 20}) {
+        SetUp();
+        mountWeapon[1] = 16;
+        leftArmX = -40 * PX, leftArmY = 60 * PX;
+        FireShot(20, 17, leftArmX, leftArmY, 768, 1);
+        Update();
+        shotPool.shotWorkB[20] = 100;   // on its way home
+        shotPool.shotX[20] = leftArmX;
+        shotPool.shotY[20] = leftArmY - distance * PX - (PX - 1);   // truncates to the whole distance
+        Update();
+        EXPECT_EQ(shotPool.shotState[20], distance < 20 ? SHOT_STATE_FREE : SHOT_STATE_AREA) << distance;
+    }
 }
 
 }  // namespace

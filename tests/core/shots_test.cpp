@@ -175,18 +175,24 @@ TEST_F(ShotUpdate, PointShotIsUsedUpByTheFirstBossAndSparesTheOtherLists)
     EXPECT_GT(soundCooldown[SOUND_HIT], 0);
 }
 
+// A piercing shot flies on only past a target with fewer hit points than its damage; one with
+// exactly as many stops it (and is left at 0, alive).
 TEST_F(ShotUpdate, PiercingShotThatKillsFliesOnToTheNextTarget)
 {
-    GameObject* weak = AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, 50);
-    GameObject* strong = AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, 500);
-    GameObject* enemy = AddTarget(&enemyList, 0, 0, HIT_CLASS_NORMAL, 500);
-    PlacePointShot(0, 8, 0, 5, 110);
-    shotPool.shotPierce[0] = 1;
-    UpdateShots(&shotManager);
-    EXPECT_EQ(weak->state, OBJ_STATE_DYING);
-    EXPECT_EQ(strong->hitPoints, 390);
-    EXPECT_EQ(enemy->hitPoints, 500);
-    EXPECT_EQ(shotPool.shotState[0], SHOT_STATE_HIT);
+    for (int32_t weakPoints : {50, 110}) {
+        SetUp();
+        GameObject* weak = AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, weakPoints);
+        GameObject* strong = AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, 500);
+        GameObject* enemy = AddTarget(&enemyList, 0, 0, HIT_CLASS_NORMAL, 500);
+        PlacePointShot(0, 8, 0, 5, 110);
+        shotPool.shotPierce[0] = 1;
+        UpdateShots(&shotManager);
+        const bool fliesOn = weakPoints < 110;
+        EXPECT_EQ(weak->state, fliesOn ? OBJ_STATE_DYING : OBJ_STATE_ACTIVE) << weakPoints;
+        EXPECT_EQ(strong->hitPoints, fliesOn ? 390 : 500) << weakPoints;
+        EXPECT_EQ(enemy->hitPoints, 500);
+        EXPECT_EQ(shotPool.shotState[0], SHOT_STATE_HIT);
+    }
 }
 
 TEST_F(ShotUpdate, TargetLeftAtExactlyZeroSurvivesUntilTheNextHit)
@@ -301,6 +307,54 @@ TEST_F(ShotUpdate, BladeStillCoolingDownFinishesInsteadOfBouncing)
 
 // ---- area hits ------------------------------------------------------------------------------
 
+// Where a shot reaches a box: a point shot's radius r counts as r * 100 / 141 against a
+// rectangle; an area shot box of half size L tries a rectangle three ways, (w + L * 8 / 10,
+// h + L * 8 / 10), then (w + L, h + L / 2), then (w + L / 2, h + L); and an area shot box stands
+// `side` px across its heading (toward heading - 256) and `forward` px along it.
+TEST_F(ShotUpdate, HowFarEachShotShapeReaches)
+{
+    struct Case {
+        const char* what;
+        bool area;
+        int32_t radius, side, forward, heading;   // the shot's box 0
+        int32_t shotX, shotY;                     // px
+        bool rect;
+        int32_t w, h, targetX, targetY;           // the target's box 0, px
+        bool hits;
+    } cases[] = {
+        {"point r 141 reaches w + 100", false, 141, 0, 0, 768, 111, 0, true, 12, 20, 0, 0, true},
+        {"point r 141 not w + 101", false, 141, 0, 0, 768, 112, 0, true, 12, 20, 0, 0, false},
+        {"area: wide shape only", true, 10, 0, 0, 768, 21, 0, true, 12, 20, 0, 0, true},
+        {"area: tall shape only", true, 10, 0, 0, 768, 0, 29, true, 12, 20, 0, 0, true},
+        {"area: past the wide shape", true, 10, 0, 0, 768, 22, 0, true, 12, 20, 0, 0, false},
+        {"area: wide shape is short", true, 10, 0, 0, 768, 21, 26, true, 12, 20, 0, 0, false},
+        {"area: tall shape is narrow", true, 10, 0, 0, 768, 18, 29, true, 12, 20, 0, 0, false},
+        {"area: past the tall shape", true, 10, 0, 0, 768, 0, 30, true, 12, 20, 0, 0, false},
+        {"offset box, heading up", true, 2, 20, 30, 768, 0, 0, false, 4, 4, -20, -30, true},
+        {"offset box, heading right", true, 2, 20, 30, 0, 0, 0, false, 4, 4, 30, -20, true},
+        {"offset box misses its own spot", true, 2, 20, 30, 768, 0, 0, false, 4, 4, 20, -30, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        GameObject* t = AddTarget(&enemyList, c.targetX, c.targetY, HIT_CLASS_NORMAL, 500);
+        t->boxHalfW[0] = c.w;
+        t->boxHalfH[0] = c.h;
+        t->boxIsRect = c.rect ? 1 : 0;
+        if (c.area) {
+            PlaceAreaShot(0, c.shotX, c.shotY, 10);
+            shotPool.shotAngle[0] = c.heading;
+            shotPool.shotBoxX[0][0] = c.side;
+            shotPool.shotBoxY[0][0] = c.forward;
+        } else {
+            PlacePointShot(0, 0, c.shotX, c.shotY, 10);
+        }
+        shotPool.shotBoxHalfW[0][0] = shotPool.shotBoxHalfH[0][0] = c.radius;
+        UpdateShots(&shotManager);
+        EXPECT_EQ(t->hitPoints, c.hits ? 490 : 500);
+    }
+}
+
 TEST_F(ShotUpdate, AreaShotHitsOncePerOverlappingBoxOnEvenFrames)
 {
     GameObject* boss = AddTarget(&bossList, 0, 0, HIT_CLASS_NORMAL, 1000);
@@ -322,6 +376,7 @@ TEST_F(ShotUpdate, AreaWalkOfAListStopsAfterAHitOnBox3)
 {
     for (int32_t lastBoxUsed : {0, 1}) {
         SetUp();
+        GameObject* shielded = AddTarget(&enemyList, 0, 0, HIT_CLASS_SHIELDED, 1000);   // walked, unharmed
         GameObject* first = AddTarget(&enemyList, 0, 0, HIT_CLASS_NORMAL, 1000);
         first->boxHalfW[3] = first->boxHalfH[3] = 16 * lastBoxUsed;
         GameObject* second = AddTarget(&enemyList, 0, 0, HIT_CLASS_NORMAL, 1000);
@@ -329,6 +384,7 @@ TEST_F(ShotUpdate, AreaWalkOfAListStopsAfterAHitOnBox3)
         AddTarget(&stageObjectList, 0, 0, HIT_CLASS_NORMAL, 1000);   // only class 99 takes area hits
         PlaceAreaShot(0, 0, 0, 10);
         UpdateShots(&shotManager);
+        EXPECT_EQ(shielded->hitPoints, 1000);
         EXPECT_EQ(first->hitPoints, lastBoxUsed ? 980 : 990);
         EXPECT_EQ(second->hitPoints, lastBoxUsed ? 1000 : 990);
         EXPECT_EQ(object->hitPoints, 990);   // the next list walks regardless

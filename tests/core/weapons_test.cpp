@@ -172,23 +172,34 @@ TEST_F(Weapons, NothingFiresWhileWarpIsHeldOrFireIsDown)
 // along their own heading.
 TEST_F(Weapons, VolleyShotsStartAtTheirOffsetsWithTheirHeadings)
 {
-    struct { int16_t kind; int32_t slot, side, forward, along, heading; } table[] = {
+    struct Row {
+        int16_t kind;
+        int32_t slot, side, forward, along, heading;
+        int32_t mount = 1;   // the left arm, or the ship (heading 768)
+    } table[] = {
         {2, 20, 21, 21, 704, 640}, {2, 30, -21, 21, 704, 768},
         {3, 26, 28, -2, 512, 256}, {3, 32, -28, -2, 512, 768},
         {7, 22, 0, 22, 256, 256}, {7, 34, 0, 22, 704, 704},
         {10, 20, 10, 0, 768, 640},
+        {12, 20, 17, 12, 512, 384}, {12, 28, -17, 12, 512, 640},
+        {13, 20, 15, 9, 640, 512}, {13, 28, -15, 9, 640, 768},
         {14, 24, -11, 19, 512, 768},
+        {16, 20, 0, 17, 640, 640}, {16, 26, 14, 6, 640, 512}, {16, 32, -14, 6, 640, 768},
+        {17, 0, 0, 39, 768, 768, 0}, {17, 60, 12, 39, 768, 704, 0}, {17, 80, -12, 39, 768, 832, 0},
+        {19, 0, 0, 39, 768, 768, 0}, {19, 60, 12, 39, 768, 704, 0}, {19, 80, -12, 39, 768, 832, 0},
     };
-    for (auto row : table) {
+    for (const Row& row : table) {
         SetUp();
-        ArmWeapons(1, row.kind, 1);
+        if (row.mount == 0) ArmWeapons(row.kind, 1, 1);
+        else ArmWeapons(1, row.kind, 1);
         fireLevel = 9;
         const int32_t x = -50 * PX, y = 100 * PX;
-        Tick(1, x, y, leftArmFireAngle);
-        EXPECT_EQ(shotPool.shotX[row.slot], OffsetXAlongHeading(x, row.side, row.forward, row.along)) << row.kind;
-        EXPECT_EQ(shotPool.shotY[row.slot], OffsetYAlongHeading(y, row.side, row.forward, row.along)) << row.kind;
-        EXPECT_EQ(shotPool.shotAngle[row.slot], row.heading) << row.kind;
-        EXPECT_EQ(shotPool.shotOwner[row.slot], 1) << row.kind;
+        Tick(row.mount, x, y, row.mount == 0 ? 768 : leftArmFireAngle);
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind << " slot " << row.slot);
+        EXPECT_EQ(shotPool.shotX[row.slot], OffsetXAlongHeading(x, row.side, row.forward, row.along));
+        EXPECT_EQ(shotPool.shotY[row.slot], OffsetYAlongHeading(y, row.side, row.forward, row.along));
+        EXPECT_EQ(shotPool.shotAngle[row.slot], row.heading);
+        EXPECT_EQ(shotPool.shotOwner[row.slot], row.mount);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/shots.h"
 #include "core/weapons.h"
 #include "platform/random.h"
+#include "tests/core/saved_play_setup.h"
 #include "tests/core/test_targets.h"
 
 namespace weapons_test {
@@ -23,6 +24,8 @@ constexpr int32_t kArmDistance = 48;
 
 class WeaponsFixture : public ::testing::Test {
 protected:
+    SavedPlaySetup savedPlay_;
+
     void SetUp() override
     {
         BuildTrigTables();

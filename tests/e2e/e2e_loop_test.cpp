@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ TEST(E2eLoopTest, StatLineHasEveryFieldInOrder)
                           "rng"};
     std::string pattern;
     for (const char* key : keys) pattern += std::string(pattern.empty() ? "" : " ") + key + "=-?[0-9]+";
-    EXPECT_TRUE(testing::internal::RE::FullMatch(lines[0], testing::internal::RE(pattern))) << lines[0];
+    pattern += " state=[0-9a-f]{16}";
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(pattern))) << lines[0];
 }
 
 // What each way out of play leaves behind: Escape and a closed window save nothing and end the
@@ -84,7 +87,27 @@ TEST(E2eLoopTest, BadCommandLinesAreRefused)
     }
 }
 
-// A recorded game played back gives exactly the recording's statistics lines.
+// Play goes on quietly without its data, but each file that fails to load is named once on
+// standard error: pictures, sounds and music, missing or damaged.
+TEST(E2eLoopTest, AMissingOrDamagedDataFileIsNamedOnStandardError)
+{
+    HeadlessRun run;
+    run.Write("data/logo.bmp", "not a picture");
+    run.Write("data/hit.wav", "not a sound");
+    ASSERT_EQ(run.Run("--no-draw --start normal:normal:1 --play-frames 2"), 0);
+    std::vector<std::string> lines = run.Lines("stderr.txt");
+    for (const char* expected : {"cannot load picture data/logo.bmp: damaged or of a kind not read here",
+                                 "cannot load picture data/waku.bmp: missing or unreadable",
+                                 "cannot load sound data/hit.wav: damaged or of a kind not read here",
+                                 "cannot load sound data/bak1.wav: missing or unreadable",
+                                 "cannot load sound data/stage1.ogg: missing or unreadable"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
+    }
+}
+
+// A recorded game played back gives exactly the recording's statistics lines, world digest
+// included; a blank recording of the same length does not.
 TEST(E2eLoopTest, ReplayReproducesTheRecordedGame)
 {
     HeadlessRun run;
@@ -92,11 +115,20 @@ TEST(E2eLoopTest, ReplayReproducesTheRecordedGame)
     ASSERT_EQ(run.Run("--no-draw --start normal:hard:1 --input keys.txt --play-frames 300 --statdump "
                       "recorded.txt --record game.rpy"),
               0);
-    if (!run.Exists("game.rpy")) GTEST_SKIP() << "replay files cannot be written yet";
+    ASSERT_TRUE(run.Exists("game.rpy"));
     ASSERT_EQ(run.Run("--no-draw --start replay:hard:1 --replay game.rpy --play-frames 300 --statdump "
                       "played.txt"),
               0);
     EXPECT_EQ(run.Lines("played.txt"), run.Lines("recorded.txt"));
+
+    run.Write("blank.rpy", std::string(360000, '\0'));
+    ASSERT_EQ(run.Run("--no-draw --start replay:hard:1 --replay blank.rpy --play-frames 300 --statdump "
+                      "blank.txt"),
+              0);
+    std::vector<std::string> blank = run.Lines("blank.txt");
+    std::vector<std::string> recorded = run.Lines("recorded.txt");
+    ASSERT_EQ(blank.size(), recorded.size());
+    EXPECT_NE(Field(blank.back(), "state"), Field(recorded.back(), "state"));
 }
 
 }  // namespace

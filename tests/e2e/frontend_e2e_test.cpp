@@ -27,6 +27,14 @@ struct KeyScript {
         frame = at + 2;
         return at;
     }
+    // Holds keys for `frames` frames from `at` (or later); returns the first frame.
+    int Hold(int at, const char* keys, int frames)
+    {
+        if (at < frame) at = frame;
+        text += std::to_string(at) + " " + keys + "\n" + std::to_string(at + frames) + "\n";
+        frame = at + frames + 1;
+        return at;
+    }
     // Menu keys ten frames apart, from MENU_DELAY after the title's frame 1; the frame of the last.
     int Menu(int titleStart, std::initializer_list<const char*> presses)
     {
@@ -83,7 +91,8 @@ TEST(FrontendE2eTest, TheDemoStartsAfter640IdleFrames)
 }
 
 // A normal game started from the title is recorded; chosen in the replay list it gives the same
-// statistics, and a second time in the same run as well.
+// statistics, and a second time in the same run as well; the second time it is chosen with a
+// press of fire held for six frames, as a hand on the keyboard would, and still plays to its end.
 TEST(FrontendE2eTest, AReplayRoundTripsThroughTheTitle)
 {
     const int play = 300;   // frames of play of each game, ended by Space
@@ -115,7 +124,8 @@ TEST(FrontendE2eTest, AReplayRoundTripsThroughTheTitle)
     KeyScript replay;
     int titleStart = FIRST_TITLE;
     for (int game = 0; game < 2; ++game) {
-        int chosen = replay.Menu(titleStart, {"down", "z", "z", "z"});   // REPLAY, NORMAL, first row
+        int chosen = replay.Menu(titleStart, {"down", "z", "z"});   // REPLAY, NORMAL
+        chosen = game == 0 ? replay.Press(chosen + 10, "z") : replay.Hold(chosen + 10, "z", 6);   // first row
         space = replay.Press(chosen + 1 + play, "space");
         titleStart = space + 1 + LOGO_FRAMES + 1;
     }

@@ -1,6 +1,7 @@
 // Game paths on a case-sensitive file system, sorted listings, and writes that never leave
 // half a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -98,6 +99,46 @@ TEST_F(KitFiles, ReadingAFolderOrNothingFails)
     EXPECT_FALSE(ReadWholeFile((folder / "none.dat").c_str(), bytes));
     EXPECT_FALSE(ReadWholeFile(nullptr, bytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+// A link planted at any name the write could use is never followed: its target, outside the game
+// folder, keeps its bytes and the link stays a link.
+TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
+{
+    Put("outside/secret.txt", "keep me");
+    Put("Option/usepad.dat", "0\n");
+    fs::create_symlink(folder / "outside/secret.txt", folder / "Option/usepad.dat.tmp");
+    const std::string data = "1\n";
+    ASSERT_TRUE(WriteWholeFile((folder / "Option/usepad.dat").c_str(), data.data(), data.size()));
+    EXPECT_EQ(Text(folder / "Option/usepad.dat"), "1\n");
+    EXPECT_EQ(Text(folder / "outside/secret.txt"), "keep me");
+    EXPECT_TRUE(fs::is_symlink(folder / "Option/usepad.dat.tmp"));
+    EXPECT_EQ(fs::status(folder / "Option/usepad.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// What stands where a file should: an 8 GB file (sparse) gives its first bytes only, and a folder,
+// a FIFO or a device is refused at once (a blocking open of the FIFO would hang this test).
+TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
+{
+    Put("Option/score_easy.dat", "4321\n");
+    fs::resize_file(folder / "Option/score_easy.dat", uintmax_t(8) << 30);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileStart((folder / "Option/score_easy.dat").c_str(), 512, bytes));
+    EXPECT_EQ(bytes.size(), 512u);
+    EXPECT_LE(bytes.capacity(), 512u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "4321\n");
+
+    ASSERT_EQ(mkfifo((folder / "Option/score_hard.dat").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder / "Option/score_insane.dat");
+    fs::create_directories(folder / "Option/start0.dat");
+    for (const char* name : {"Option/score_hard.dat", "Option/score_insane.dat", "Option/start0.dat"}) {
+        SCOPED_TRACE(name);
+        bytes = {1};
+        EXPECT_FALSE(ReadFileStart((folder / name).c_str(), 512, bytes));
+        EXPECT_FALSE(ReadWholeFile((folder / name).c_str(), bytes));
+        EXPECT_TRUE(bytes.empty());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Loading sound files: the layouts we read, the Ogg paths, and the files we refuse.
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <cmath>
 #include <vector>
@@ -141,6 +142,49 @@ TEST_F(SoundLoadTest, MissingTruncatedOrCorruptFilesGiveMinusOne) {
   }
   EXPECT_EQ(LoadSoundFile("no/such/folder/sound.wav", 3, -1), -1);
   EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
+}
+
+// A 5 MB WAV of 8-bit mono at 1 kHz would decode to almost 900 MB at the mixer's format: it is
+// refused from its header, before any decoding. The same rate for a short sound still loads.
+TEST_F(SoundLoadTest, ASoundTooLongWhenDecodedIsRefused) {
+  std::vector<uint8_t> huge = MakeWav(1000, 1, 8, std::vector<int32_t>(5'000'000, 20));
+  EXPECT_EQ(LoadSoundFile(WriteFixture("huge.wav", huge).c_str(), 3, -1), -1);
+  SoundHandle small = LoadSoundFile(WriteFixture("small.wav", MakeWav(1000, 1, 8, std::vector<int32_t>(500, 20))).c_str(), 3, -1);
+  EXPECT_NE(small, -1);
+  // An Ogg tune decoded whole is held to the same bound, read from its pages' length.
+  SetSoundLoadMode(0);
+  std::vector<uint8_t> longTune = MakeOgg(4000, 1, std::vector<float>(4000 * 301, 0.0f));
+  EXPECT_EQ(LoadSoundFile(WriteFixture("long.ogg", longTune).c_str(), 3, -1), -1);
+  std::vector<uint8_t> shortTune = MakeOgg(4000, 1, Tone(4000, 1, 4000));
+  EXPECT_NE(LoadSoundFile(WriteFixture("short.ogg", shortTune).c_str(), 3, -1), -1);
+}
+
+// Debian's libvorbisfile overflows a heap buffer when a damaged stream is read to its end,
+// rewound and read again. Two guards keep the game from ever doing that: a file that does not
+// end its stream where its bytes end is refused at load (cut short, or its last page not marked
+// as the end), and the mixer never rewinds a stream whose pass gave nothing (mixer test).
+TEST_F(SoundLoadTest, AnOggThatDoesNotCloseItsStreamIsRefused) {
+  std::vector<uint8_t> ogg = MakeOgg(22050, 1, Tone(22050, 1, 8000));
+  // The last page loses its end-of-stream mark; its checksum is made right again, so only the
+  // missing end tells it from a whole file.
+  size_t last = 0;
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    last = at;
+    size_t segments = ogg[at + 26], body = 0;
+    for (size_t i = 0; i < segments; ++i) body += ogg[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  ogg[last + 5] &= static_cast<uint8_t>(~0x04);
+  ogg_page page;
+  page.header = &ogg[last];
+  page.header_len = static_cast<long>(27 + ogg[last + 26]);
+  page.body = &ogg[last + page.header_len];
+  page.body_len = static_cast<long>(ogg.size() - last - page.header_len);
+  ogg_page_checksum_set(&page);
+  for (int mode : {0, 2}) {
+    SetSoundLoadMode(mode);
+    EXPECT_EQ(LoadSoundFile(WriteFixture("open_ended.ogg", ogg).c_str(), 3, -1), -1) << mode;
+  }
 }
 
 }  // namespace

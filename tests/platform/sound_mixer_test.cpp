@@ -84,6 +84,19 @@ TEST_F(SoundMixerTest, LoopedSoundWrapsSampleExactly) {
   EXPECT_EQ(IsSoundPlaying(sound), 1);
 }
 
+// A looped tune whose pass gives no frame at all stops instead of being rewound: rewinding would
+// spin forever, and rewinding a damaged stream read to its end overflows a heap buffer in
+// Debian's libvorbisfile.
+TEST_F(SoundMixerTest, AnEmptyStreamedPassIsNeverRewound) {
+  SetSoundLoadMode(2);
+  SoundHandle empty = LoadSoundFile(WriteFixture("empty.ogg", MakeOgg(22050, 1, {})).c_str(), 3, -1);
+  ASSERT_NE(empty, -1);
+  StartSound(empty, SOUND_PLAY_LOOP, 1);
+  std::vector<int16_t> out = PullFrames(500);
+  EXPECT_EQ(out, std::vector<int16_t>(1000, 0));
+  EXPECT_EQ(IsSoundPlaying(empty), 0);
+}
+
 TEST_F(SoundMixerTest, OnceSoundStopsAtItsLastFrame) {
   const int frames = 100;
   std::vector<int32_t> ramp = Ramp(frames);

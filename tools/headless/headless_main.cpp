@@ -22,7 +22,7 @@ static void ClosePlayWhenDone(int32_t)
 static bool LoadReplay(const char* path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadFileStart(path, REPLAY_BUFFER_SIZE, bytes)) {
         std::fprintf(stderr, "orvante-headless: cannot read replay %s\n", path);
         return false;
     }

@@ -1,0 +1,124 @@
+// Plays a stage in this process on the headless kit, the real frame loop included, from its
+// start or from a chosen scroll position (so a final boss is reached without playing the whole
+// stage before it), with a pilot that flies under the boss's core and holds fire.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/main_loop.h"
+#include "core/replay.h"
+#include "core/stage_script.h"
+#include "platform/harness.h"
+#include "tests/bosses/boss_test_support.h"
+#include "tests/platform/headless_kit.h"
+
+class StageStartFixture : public HeadlessKit {
+protected:
+    // What play changes and other tests read as they left it.
+    struct SavedPlay {
+        std::vector<uint8_t> buffer{replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE};
+        int32_t index = replayIndex, mode = playMode, level = difficulty, lives = Player()->hitPoints;
+        int32_t rankBefore = rank, scoreBefore = score;
+        ~SavedPlay()
+        {
+            std::memcpy(replayBuffer, buffer.data(), buffer.size());
+            replayIndex = index;
+            playMode = mode;
+            difficulty = level;
+            rank = rankBefore;
+            score = scoreBefore;
+        }
+    };
+    SavedPlay savedPlay;
+    FightGlobalsSaver savedFight;
+
+    void Configure() override { HarnessSetDrawing(false); }
+
+    void TearDown() override
+    {
+        stage = 0;
+        leaveStage = 0;
+        clearTally = 0;
+        warpFrames = 0;
+        ClearBossWorld();
+        HeadlessKit::TearDown();
+    }
+
+    // A new game of `mode` started on `stageNumber` as the stage loop starts it; with a scroll
+    // above 0 the script is set as if the stage had scrolled that far and its opening is skipped.
+    static void StartStageAt(int32_t stageNumber, int32_t scroll, int32_t mode = PLAY_MODE_NORMAL,
+                             int32_t level = DIFFICULTY_NORMAL)
+    {
+        BuildTrigTables();
+        BuildFamilyManagers();
+        playMode = mode;
+        difficulty = level;
+        missCount = 0;
+        StartNewGame();
+        stage = stageNumber;
+        BeginStagePass();
+        SetUpStage();
+        PlaceStageStart();
+        if (scroll <= 0) return;
+        scrollPosition = scroll;
+        const ScriptEntry* script = stageScript[stageNumber - 1];
+        scriptIndex = 0;
+        while (scriptIndex < kScriptEntriesPerStage && script[scriptIndex].code != 0 &&
+               script[scriptIndex].time * 12 <= scroll + 480)
+            ++scriptIndex;
+        stageFrame = 150;
+    }
+
+    // The pilot's keys for the next frame: under the boss's core (or its controller), firing.
+    static std::vector<std::string> PilotKeys()
+    {
+        const GameObject* player = Player();
+        const GameObject* target = nullptr;
+        for (const GameObject* o = bossList.first; o; o = o->next) {
+            if (o->state != OBJ_STATE_ACTIVE) continue;
+            if (o->kind == 2 || o->kind == 22) {
+                target = o;
+                break;
+            }
+            if (!target && (o->kind == 1 || o->kind == 21)) target = o;
+        }
+        std::vector<std::string> keys = {"z"};
+        const int32_t wantX = target ? target->x : 0;
+        int32_t wantY = 160 * 1024;
+        if (target) {
+            wantY = target->y + 230 * 1024;
+            if (wantY > 200 * 1024) wantY = 200 * 1024;
+            if (wantY < 60 * 1024) wantY = 60 * 1024;
+        }
+        if (player->x < wantX - 6 * 1024) keys.push_back("right");
+        if (player->x > wantX + 6 * 1024) keys.push_back("left");
+        if (player->y < wantY - 6 * 1024) keys.push_back("down");
+        if (player->y > wantY + 6 * 1024) keys.push_back("up");
+        return keys;
+    }
+
+    // Plays up to `frames` frames (fewer when the stage pass ends); the pilot steers when asked.
+    // keepAlive holds the ship invincible from outside the game. Returns the frames played.
+    static int32_t Play(int32_t frames, bool pilot, bool keepAlive, int32_t stopAtTally = 0)
+    {
+        std::vector<std::string> held;
+        for (int32_t i = 0; i < frames; ++i) {
+            if (pilot) {
+                std::vector<std::string> keys = PilotKeys();
+                if (keys != held) {
+                    std::string error;
+                    EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
+                    held = keys;
+                }
+            }
+            if (keepAlive && respawnTimer == 0) invincibleTimer = 10;
+            if (RunPlayFrame() != 0) return i + 1;
+            if (stopAtTally > 0 && clearTally >= stopAtTally) return i + 1;
+        }
+        return frames;
+    }
+};

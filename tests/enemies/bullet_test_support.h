@@ -1,0 +1,137 @@
+// A play field for bullet tests: the real lists and managers, a live ship at a known place, no
+// barrier shots, and every global the bullet family reads at a quiet value. Whatever a test
+// changes is put back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/field_math.h"
+#include "core/globals.h"
+#include "core/objects.h"
+#include "core/rules.h"
+#include "core/shot_pool.h"
+#include "core/spawn.h"
+#include "enemies/bullet_family.h"
+#include "enemies/enemy_bullets.h"
+#include "tests/core/rules_test_support.h"
+
+class BulletFieldTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kPx = 1024;
+
+    void SetUp() override
+    {
+        savedPlayer_ = playerList.record;
+        std::memcpy(&savedShots_, &shotPool, sizeof shotPool);
+        std::memcpy(savedCooldown_, soundCooldown, sizeof soundCooldown);
+        SaveScalars(&saved_);
+
+        BuildTrigTables();
+        BuildFamilyManagers();
+        SetSoundCooldownLengths();
+        std::memset(soundCooldown, 0, sizeof soundCooldown);
+        std::memset(&shotPool, 0, sizeof shotPool);
+        GameObject* player = Player();
+        player->x = 0;
+        player->y = 200 * kPx;
+        player->boxHalfW[0] = player->boxHalfH[0] = 4;
+        player->hitPoints = 3;
+        stage = 1;
+        difficulty = DIFFICULTY_NORMAL;
+        rank = 0;
+        battlePhase = BATTLE_PHASE_NONE;
+        bossTimer = 100000;
+        cancelBulletsTimer = 0;
+        respawnTimer = 0;
+        invincibleTimer = 0;
+        shields = 3;
+        missCount = 0;
+        nearestBulletDistance = 640;
+        horizontalScroll = 0;
+        fieldHalfWidth = 240;
+        fieldHalfHeight = 240;
+        bounceWallLeft = -480 * kPx;
+        bounceWallRight = 480 * kPx;
+        stageFrame = 0;
+        scrollSpeed = 0;
+        fieldQuiet = 1;
+    }
+
+    void TearDown() override
+    {
+        for (ObjectList* list : {&bulletListA, &bulletListB, &particleList, &sparkList, &stageObjectList, &enemyList})
+            ClearList(list);
+        playerList.record = savedPlayer_;
+        std::memcpy(&shotPool, &savedShots_, sizeof shotPool);
+        std::memcpy(soundCooldown, savedCooldown_, sizeof soundCooldown);
+        RestoreScalars(saved_);
+    }
+
+    // A bullet fired the way the game fires it, as the last of its list.
+    GameObject* Fire(int32_t kind, int32_t xPx, int32_t yPx, int32_t speed, int32_t heading,
+                     ObjectList* list = &bulletListA)
+    {
+        FireEnemyBullet(list, list, xPx * kPx, yPx * kPx, speed, heading, kind, 0);
+        return list->last;
+    }
+
+    // One walk of each list, A first, as a play frame runs them.
+    static void Frame()
+    {
+        UpdateEnemyBullets(&bulletManagerA);
+        UpdateEnemyBullets(&bulletManagerB);
+    }
+
+    static bool Played(int32_t sound) { return soundCooldown[sound] != 0; }
+
+    static bool Listed(const ObjectList& list, const GameObject* object)
+    {
+        for (const GameObject* o = list.first; o; o = o->next)
+            if (o == object) return true;
+        return false;
+    }
+
+private:
+    struct Scalars {
+        int32_t stage, difficulty, rank, battlePhase, bossTimer, cancelBulletsTimer, respawnTimer, invincibleTimer,
+            shields, nearestBulletDistance, horizontalScroll, fieldHalfWidth, fieldHalfHeight, bounceWallLeft,
+            bounceWallRight, stageFrame, scrollSpeed;
+        int16_t missCount;
+        uint8_t fieldQuiet;
+        // What losing the ship changes besides.
+        int32_t reentryTimer;
+        int16_t fireLevel, warpFrames, warpEnergy;
+        int16_t mountWeapon[3];
+        int16_t armWeaponHistory[2][10];
+        int16_t armAngles[4];
+    };
+    static void SaveScalars(Scalars* s)
+    {
+        *s = {stage, difficulty, rank, battlePhase, bossTimer, cancelBulletsTimer, respawnTimer, invincibleTimer,
+              shields, nearestBulletDistance, horizontalScroll, fieldHalfWidth, fieldHalfHeight, bounceWallLeft,
+              bounceWallRight, stageFrame, scrollSpeed, missCount, fieldQuiet, reentryTimer, fireLevel, warpFrames,
+              warpEnergy, {}, {}, {leftArmFireAngle, rightArmFireAngle, leftArmPlaceAngle, rightArmPlaceAngle}};
+        std::memcpy(s->mountWeapon, mountWeapon, sizeof mountWeapon);
+        std::memcpy(s->armWeaponHistory, armWeaponHistory, sizeof armWeaponHistory);
+    }
+    static void RestoreScalars(const Scalars& s)
+    {
+        stage = s.stage; difficulty = s.difficulty; rank = s.rank; battlePhase = s.battlePhase;
+        bossTimer = s.bossTimer; cancelBulletsTimer = s.cancelBulletsTimer; respawnTimer = s.respawnTimer;
+        invincibleTimer = s.invincibleTimer; shields = s.shields; nearestBulletDistance = s.nearestBulletDistance;
+        horizontalScroll = s.horizontalScroll; fieldHalfWidth = s.fieldHalfWidth; fieldHalfHeight = s.fieldHalfHeight;
+        bounceWallLeft = s.bounceWallLeft; bounceWallRight = s.bounceWallRight; stageFrame = s.stageFrame;
+        scrollSpeed = s.scrollSpeed; missCount = s.missCount; fieldQuiet = s.fieldQuiet;
+        reentryTimer = s.reentryTimer; fireLevel = s.fireLevel; warpFrames = s.warpFrames; warpEnergy = s.warpEnergy;
+        std::memcpy(mountWeapon, s.mountWeapon, sizeof mountWeapon);
+        std::memcpy(armWeaponHistory, s.armWeaponHistory, sizeof armWeaponHistory);
+        leftArmFireAngle = s.armAngles[0]; rightArmFireAngle = s.armAngles[1];
+        leftArmPlaceAngle = s.armAngles[2]; rightArmPlaceAngle = s.armAngles[3];
+    }
+
+    GameObject savedPlayer_{};
+    ShotPool savedShots_{};
+    int32_t savedCooldown_[SOUND_TABLE_SIZE]{};
+    Scalars saved_{};
+};
