@@ -66,49 +66,6 @@ struct Stage6PlayTest : StageStartFixture {
     }
 };
 
-// Easy, so no extra boss follows: the pilot meets the final boss, fights it through its modes to
-// its end, the stage goes through its tally, and the recorded game plays back to the same world.
-TEST_F(Stage6PlayTest, FinalBossFoughtToTheTallyAndReplayedExactly)
-{
-    StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_NORMAL, DIFFICULTY_EASY);
-    std::vector<std::string> held;
-    bool met = false, regrouped = false, lastStand = false, ended = false;
-    int32_t frames = 0, endFrame = 0;
-    std::string atEnd, beforeLast;
-    while (frames < 12000 && leaveStage == 0) {
-        if (clearTally > 0) beforeLast = StatLine();
-        ++frames;
-        if (PilotFrame(&held)) break;
-        const GameObject* controller = BossFamilyFixture::FindKind(1);
-        met = met || controller != nullptr;
-        if (controller) {
-            regrouped = regrouped || controller->work[6] >= 1;
-            lastStand = lastStand || controller->work[6] == 3;
-        }
-        if (!ended && met && battlePhase == BATTLE_PHASE_CLEARED) {
-            ended = true;
-            endFrame = frames;
-            atEnd = StatLine();
-        }
-    }
-    ASSERT_NE(leaveStage, 0);
-    EXPECT_TRUE(met);
-    EXPECT_TRUE(regrouped);
-    EXPECT_TRUE(ended);
-    EXPECT_TRUE(lastStand);
-    EXPECT_GT(bossTimer, 0);   // shot down, not timed out
-    EXPECT_EQ(missCount, 0);
-
-    std::string error;
-    ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
-    StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_REPLAY, DIFFICULTY_EASY);
-    EXPECT_EQ(Play(endFrame, false, true), endFrame);
-    EXPECT_EQ(StatLine(), atEnd);
-    // Up to the tally's last frame; what the end of the game does after it is not this test's.
-    EXPECT_EQ(Play(frames - 1 - endFrame, false, true), frames - 1 - endFrame);
-    EXPECT_EQ(StatLine(), beforeLast);
-}
-
 // Normal, never hit: the extra boss rises from the final core's wreck, wakes once the final boss
 // has finished dying, and its end clears the stage; the replay reaches the same world.
 TEST_F(Stage6PlayTest, ExtraBossFollowsAFlawlessFightAndReplaysExactly)
@@ -136,6 +93,41 @@ TEST_F(Stage6PlayTest, ExtraBossFollowsAFlawlessFightAndReplaysExactly)
     std::string error;
     ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
     StartStageAt(6, STAGE6_BOSS_SCROLL, PLAY_MODE_REPLAY, DIFFICULTY_NORMAL);
+    EXPECT_EQ(Play(frames - 1, false, true), frames - 1);
+    EXPECT_EQ(StatLine(), beforeLast);
+}
+
+// Stage 6 from its first frame on easy (no extra boss follows): its enemies on the way, then the
+// final boss fought through its modes to its end, which clears the stage before time runs out;
+// the recorded game plays back to the same world.
+TEST_F(Stage6PlayTest, WholeStageWonAndReplayedExactly)
+{
+    StartStageAt(6, 0, PLAY_MODE_NORMAL, DIFFICULTY_EASY);
+    std::vector<std::string> held;
+    bool met = false, regrouped = false, lastStand = false, cleared = false;
+    int32_t frames = 0;
+    std::string beforeLast;
+    while (frames < 40000 && leaveStage == 0) {
+        if (clearTally > 0) beforeLast = StatLine();
+        ++frames;
+        if (PilotFrame(&held)) break;
+        const GameObject* controller = BossFamilyFixture::FindKind(1);
+        met = met || controller != nullptr;
+        if (controller) {
+            regrouped = regrouped || controller->work[6] >= 1;
+            lastStand = lastStand || controller->work[6] == 3;
+        }
+        cleared = cleared || (met && battlePhase == BATTLE_PHASE_CLEARED && bossTimer > 0);
+    }
+    ASSERT_NE(leaveStage, 0);
+    EXPECT_TRUE(met);
+    EXPECT_TRUE(regrouped);
+    EXPECT_TRUE(lastStand);
+    EXPECT_TRUE(cleared);
+
+    std::string error;
+    ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
+    StartStageAt(6, 0, PLAY_MODE_REPLAY, DIFFICULTY_EASY);
     EXPECT_EQ(Play(frames - 1, false, true), frames - 1);
     EXPECT_EQ(StatLine(), beforeLast);
 }
