@@ -177,24 +177,35 @@ TEST_F(Stage6BossTest, LowerCoreGoneMakesTheHullTheTarget)
     EXPECT_EQ(hull->hitClass, HIT_CLASS_NORMAL);
 }
 
-// Mode 3 with the player high above: every upward aim is pinned to 448, so each tip ends there
-// whatever side it hangs on.
-TEST_F(Stage6BossTest, ClawTipAimsArePinnedTo448)
+// Mode 3: a tip's aim is pinned to 64..448, every upward aim to 448; so with the player high
+// above, or far to the right just below the tips, every tip ends on the bound whatever side it
+// hangs on.
+TEST_F(Stage6BossTest, ClawTipAimsArePinnedTo64Through448)
 {
-    GameObject* controller = BeginFight();
-    controller->work[6] = 3;
-    Player()->y = -600 * PX;
-    for (int32_t i = 0; i < 260; ++i) Frame();
-    int32_t tips = 0;
-    for (const GameObject* o = bossList.first; o; o = o->next) {
-        if (o->kind != 10) continue;
-        ++tips;
-        EXPECT_EQ(o->angle, 448);
-        EXPECT_GE(o->animFrame, 1);
-        EXPECT_LE(o->animFrame, 6);
-        EXPECT_EQ(o->hitClass, HIT_CLASS_NORMAL);
+    struct Case {
+        int32_t playerX, playerY, angle;
+    };
+    const Case cases[] = {{0, -600, 448}, {5000, 100, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        ClearWorld();
+        battlePhase = BATTLE_PHASE_NONE;
+        GameObject* controller = BeginFight();
+        controller->work[6] = 3;
+        Player()->x = c.playerX * PX;
+        Player()->y = c.playerY * PX;
+        for (int32_t i = 0; i < 260; ++i) Frame();
+        int32_t tips = 0;
+        for (const GameObject* o = bossList.first; o; o = o->next) {
+            if (o->kind != 10) continue;
+            ++tips;
+            EXPECT_EQ(o->angle, c.angle);
+            EXPECT_GE(o->animFrame, 1);
+            EXPECT_LE(o->animFrame, 6);
+            EXPECT_EQ(o->hitClass, HIT_CLASS_NORMAL);
+        }
+        EXPECT_EQ(tips, 6);
     }
-    EXPECT_EQ(tips, 6);
 }
 
 TEST_F(Stage6BossTest, DestroyedClawTipRegrowsWithItsArm)
