@@ -105,7 +105,7 @@ static void SetUpSmallPart(GameObject* part)
     SetBossBox(part, 0, 0, 0, SMALL_PART_RADIUS, SMALL_PART_RADIUS);
 }
 
-// ten explosions with a random spread of +/-30 px around each centre; y is drawn before x.
+// Explosions with a random spread of +/-30 px around each centre; y is drawn before x.
 struct SpreadPoint {
     int32_t cx, cy;
 };
