@@ -636,6 +636,7 @@ static void DockHull(const BossManager* manager, GameObject* hull)
     hull->offsetY = HULL_DOCKED_OFFSET;
     SetControllerWork(hull, CTL_MOVE_STEP, 4);
     for (int32_t i = 0; i < 64; ++i) {
+        // The headings come out as 0, 1 or 2 only; kept, the sparks' spread comes from their own draws.
         const int32_t r = GameRand();
         SpawnImpactSparks(manager->particles, hull->x, hull->y - 187 * PX, 2000, (r % 361) / 180);
     }
@@ -1087,7 +1088,7 @@ static void TipActive(const BossManager* manager, GameObject* tip)
     if (ParentWork(tip, 1) != 0) return;
     tip->work[1] += 1;
     if (tip->work[1] > 160) tip->work[1] = 0;
-    // Every upward aim is pinned to the lower bound's far end, 448.
+    // Kept on purpose: the clamp pins every upward aim to 448, so the tips never aim up.
     const int32_t e = Clamp(AimAt(manager, tip->x, tip->y), 64, 448);
     if (tip->work[0] < 125) tip->angle = TurnTowardAngle(e, tip->angle, 8);
     TipWeapon(manager, tip);
