@@ -28,6 +28,17 @@ struct Stage4BossTest : BossFamilyFixture {
     }
     int32_t savedSignalA = 0, savedSignalB = 0, savedSignalC = 0;
 
+    // An empty world for the next case, the player back where the fixture put it.
+    static void ResetWorld()
+    {
+        ClearWorld();
+        GameObject* player = Player();
+        player->hitPoints = 3;
+        player->x = 0;
+        player->y = 200 * PX;
+        player->boxHalfW[0] = player->boxHalfH[0] = 4;
+    }
+
     static std::vector<int32_t> Kinds(const ObjectList& list)
     {
         std::vector<int32_t> kinds;
@@ -216,7 +227,7 @@ TEST_F(Stage4BossTest, SwayHoldsForTheBeamOnlyOnEasyAndNormal)
     const int32_t levels[] = {DIFFICULTY_NORMAL, DIFFICULTY_HARD};
     for (int32_t level : levels) {
         SCOPED_TRACE(level);
-        ClearWorld();
+        ResetWorld();
         difficulty = level;
         GameObject* ship = StartShip();
         ship->work[6] = 5;
@@ -233,6 +244,37 @@ TEST_F(Stage4BossTest, SwayHoldsForTheBeamOnlyOnEasyAndNormal)
         }
         EXPECT_EQ(moving, level == DIFFICULTY_HARD);
         EXPECT_EQ(ship->work[1], level == DIFFICULTY_HARD ? 1 : 4);
+    }
+}
+
+// The core's beam in phase 5: a warning line, then the damaging band, by difficulty; the hull
+// closes to 140 px over it and opens again once it ends.
+TEST_F(Stage4BossTest, CoreBeamBandsAndTheClosingHull)
+{
+    struct Case {
+        int32_t level, period;
+    };
+    for (const Case& c : {Case{DIFFICULTY_NORMAL, 800}, Case{DIFFICULTY_HARD, 750}}) {
+        SCOPED_TRACE(c.level);
+        ResetWorld();
+        difficulty = c.level;
+        GameObject* ship = StartShip();
+        ship->work[6] = 5;
+        ship->work[2] = c.period - 1;   // the beam is due in the next frame
+        ship->work[0] = 0;
+        ship->y = -100 * PX;
+        bossSignalC = 262144;
+        int32_t least = bossSignalC, beamFrames = 0;
+        for (int32_t frame = 0; frame < 400; ++frame) {
+            Frame();
+            beamFrames += ship->work[3] > 0;
+            least = std::min(least, bossSignalC);
+        }
+        EXPECT_EQ(CountKind(bulletListB, 24), 99);
+        EXPECT_EQ(CountKind(bulletListB, 9), 77);
+        EXPECT_EQ(beamFrames, c.level == DIFFICULTY_HARD ? 199 : 249);   // the clock's values 2 to the end
+        EXPECT_EQ(least, 143360);
+        EXPECT_EQ(bossSignalC, 262144);
     }
 }
 
@@ -278,7 +320,7 @@ TEST_F(Stage4BossTest, PartDeathTimelines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " step " << c.startStep);
-        ClearWorld();
+        ResetWorld();
         GameObject* ship = StartShip();
         GameObject* part = FindInSlot(c.kind, c.slot);
         part->state = OBJ_STATE_DYING;
@@ -326,7 +368,7 @@ TEST_F(Stage4BossTest, FinalBossSweepLineAndCycle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leftLowGone << c.rightLowGone << c.lateTimer);
-        ClearWorld();
+        ResetWorld();
         bossTimer = bossTimerStart = 100000;
         GameObject* boss = MakeBoss(1, 0, -600);
         Frame();
@@ -359,32 +401,30 @@ TEST_F(Stage4BossTest, FinalBossSweepLineAndCycle)
 // wakes the pod and gun of that side only.
 TEST_F(Stage4BossTest, UpperPodsWakeWhenTheirLowerPodFalls)
 {
-    struct Case {
-        bool killLeft;
-        int32_t minShots;
-    };
-    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
-        SCOPED_TRACE(c.killLeft);
-        ClearWorld();
+    for (bool killLeft : {false, true}) {
+        SCOPED_TRACE(killLeft);
+        ResetWorld();
         GameObject* boss = MakeBoss(1, 0, -100);
         Frame();
         boss->work[0] = 1;   // past the descent
         boss->speed = 0;
-        if (c.killLeft) ShootDown({9});
+        if (killLeft) ShootDown({9});
         int32_t spinShots = 0;
         for (int32_t frame = 0; frame < 1200; ++frame) {
             const int32_t before = CountKind(bulletListA, 1);
             Frame();
+            boss->x = 0;   // held in the middle of the field so every shot is on screen
+            boss->y = -100 * PX;
             spinShots += CountKind(bulletListA, 1) - before;
             // The right side never wakes.
             EXPECT_EQ(bossList.last->work[2], 0);
         }
-        if (c.killLeft) {
+        if (killLeft) {
             EXPECT_GT(spinShots, 0);
         } else {
             EXPECT_EQ(spinShots, 0);
         }
-        EXPECT_EQ(CountKind(bulletListA, 25) > 0, c.killLeft);
+        EXPECT_EQ(CountKind(bulletListA, 25) > 0, killLeft);
     }
 }
 
