@@ -30,7 +30,7 @@ static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed
     FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, heading, kind, 0);
 }
 
-// The boss's controller: a part's owner, or its owner's owner. Gone reads as null.
+// A work field of the boss's controller (the part's owner, or its owner's owner); 0 once it is gone.
 static int32_t ControllerWork(const GameObject* part, int32_t i)
 {
     const GameObject* controller = BossController(part);
@@ -993,7 +993,6 @@ static void UpdateStage4BossKind3(BossManager* manager, GameObject* gun)
         if (!EnemyStarted(gun)) break;
         FollowRigidly(gun);
         AgeTick(gun);
-        gun->cycle = (gun->cycle + 1) % 65535;
         const GameObject* pod = GetParent(gun);
         const int32_t lowerSlot = LowerPodSlot(pod ? pod->slot : 2);
         if (gun->age % ScaleIntervalNarrow(900) == 0 && gun->work[2] == 0 && ControllerSlot(gun, lowerSlot) == 0)
