@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,26 +13,13 @@
 #include "core/stage_script.h"
 #include "platform/harness.h"
 #include "tests/bosses/boss_test_support.h"
+#include "tests/core/saved_play_setup.h"
 #include "tests/platform/headless_kit.h"
 
 class StageStartFixture : public HeadlessKit {
 protected:
-    // What play changes and other tests read as they left it.
-    struct SavedPlay {
-        std::vector<uint8_t> buffer{replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE};
-        int32_t index = replayIndex, mode = playMode, level = difficulty, lives = Player()->hitPoints;
-        int32_t rankBefore = rank, scoreBefore = score;
-        ~SavedPlay()
-        {
-            std::memcpy(replayBuffer, buffer.data(), buffer.size());
-            replayIndex = index;
-            playMode = mode;
-            difficulty = level;
-            rank = rankBefore;
-            score = scoreBefore;
-        }
-    };
-    SavedPlay savedPlay;
+    // What play changes and other tests read, given back as it was.
+    SavedPlaySetup savedPlay;
     FightGlobalsSaver savedFight;
 
     void Configure() override { HarnessSetDrawing(false); }
@@ -48,6 +34,7 @@ protected:
         HeadlessKit::TearDown();
     }
 
+public:
     // A new game of `mode` started on `stageNumber` as the stage loop starts it; with a scroll
     // above 0 the script is set as if the stage had scrolled that far and its opening is skipped.
     static void StartStageAt(int32_t stageNumber, int32_t scroll, int32_t mode = PLAY_MODE_NORMAL,
@@ -103,7 +90,7 @@ protected:
 
     // Plays up to `frames` frames (fewer when the stage pass ends); the pilot steers when asked.
     // keepAlive holds the ship invincible from outside the game. Returns the frames played.
-    static int32_t Play(int32_t frames, bool pilot, bool keepAlive, int32_t stopAtTally = 0)
+    static int32_t Play(int32_t frames, bool pilot, bool keepAlive)
     {
         std::vector<std::string> held;
         for (int32_t i = 0; i < frames; ++i) {
@@ -117,7 +104,6 @@ protected:
             }
             if (keepAlive && respawnTimer == 0) invincibleTimer = 10;
             if (RunPlayFrame() != 0) return i + 1;
-            if (stopAtTally > 0 && clearTally >= stopAtTally) return i + 1;
         }
         return frames;
     }
