@@ -33,14 +33,21 @@ struct Stage4PlayTest : StageStartFixture {
     };
     SavedUnlocks savedUnlocks;
 
-    // The pilot's keys: under the first boss-list target that can be shot and is on screen
-    // (the battleship's doors, turrets and guns before its core), firing.
+    // The pilot's keys: under a core that can be hit, else under the first boss-list target that
+    // can be shot and is on screen (the battleship's doors, turrets and guns), firing.
     static std::vector<std::string> Stage4PilotKeys()
     {
         const GameObject* player = Player();
         const GameObject* target = nullptr;
-        for (const GameObject* o = bossList.first; o && !target; o = o->next)
-            if (o->state == OBJ_STATE_ACTIVE && o->hitClass == HIT_CLASS_NORMAL && o->y > -200 * PX) target = o;
+        for (const GameObject* o = bossList.first; o; o = o->next) {
+            if (o->state != OBJ_STATE_ACTIVE || o->hitClass != HIT_CLASS_NORMAL) continue;
+            // The battleship's core sits above the field's top edge, its hull reaching into it.
+            if (o->kind == 6 || o->kind == 22) {
+                target = o;
+                break;
+            }
+            if (!target && o->y > -200 * PX) target = o;
+        }
         std::vector<std::string> keys = {"z"};
         const int32_t wantX = target ? target->x : 0;
         int32_t wantY = 160 * PX;
@@ -82,7 +89,8 @@ TEST_F(Stage4PlayTest, WholeStageWonAndReplayedExactly)
     // make): count this stage as reached before.
     bestStageReached[DIFFICULTY_NORMAL] = 6;
     StartStageAt(4, 0);
-    bool shipMet = false, shipBeaten = false, finalMet = false, timerHeld = true, timerRan = false;
+    bool shipMet = false, shipBeaten = false, coreShotDown = false, finalMet = false, timerHeld = true;
+    bool timerRan = false;
     int32_t frames = 0;
     while (frames < 30000 && leaveStage == 0) {
         frames += PilotFrame();
@@ -91,6 +99,8 @@ TEST_F(Stage4PlayTest, WholeStageWonAndReplayedExactly)
         const bool shipActive = ship && ship->state == OBJ_STATE_ACTIVE;
         if (shipActive && ship->work[6] <= 3 && bossTimer != 3001) timerHeld = false;
         if (shipActive && ship->work[6] == 5 && bossTimer < 3000) timerRan = true;
+        const GameObject* shipCore = BossFamilyFixture::FindKind(22);
+        coreShotDown = coreShotDown || (shipCore && shipCore->hitPoints <= 0 && bossTimer > 0);
         if (shipMet && !shipBeaten && !ship) {
             shipBeaten = true;
             EXPECT_EQ(battlePhase, BATTLE_PHASE_NONE);
@@ -102,12 +112,14 @@ TEST_F(Stage4PlayTest, WholeStageWonAndReplayedExactly)
     }
     ASSERT_NE(leaveStage, 0);
     EXPECT_TRUE(shipBeaten);
+    EXPECT_TRUE(coreShotDown);
     EXPECT_TRUE(timerHeld);
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(finalMet);
     EXPECT_EQ(stage, 5);   // cleared: the next pass would play stage 5
     EXPECT_GT(bossTimer, 0);
     const std::string recorded = StatLine();
+    const uint64_t world = WorldDigest();
 
     std::string error;
     ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
@@ -115,6 +127,7 @@ TEST_F(Stage4PlayTest, WholeStageWonAndReplayedExactly)
     EXPECT_EQ(Play(frames, false, true), frames);
     EXPECT_EQ(stage, 5);
     EXPECT_EQ(StatLine(), recorded);
+    EXPECT_EQ(WorldDigest(), world);
 }
 
 }  // namespace
