@@ -309,6 +309,7 @@ static void HoverStep(const BossManager* manager, GameObject* boss)
     switch (boss->work[6]) {
     case MODE_FOLLOW: targetX = Clamp(player->x, -FOLLOW_RANGE * PX, FOLLOW_RANGE * PX); break;
     case MODE_LUNGE:
+        // A tenth of a pixel above the player: the lunge lands on the ship itself.
         targetX = player->x;
         targetY = player->y - LUNGE_LIFT;
         break;
