@@ -349,6 +349,8 @@ TEST_F(LoopAfterFrameTest, StatLineOfAFirstClearMatchesItsReplay)
         wonCostume[0] = -1;
         costumeAvailable[1][0] = 0;
         hooks.playFrames = 0;
+        fireLatch = 0;   // the roulette of the first pass leaves its own latch set
+        inputBits = 0;
         GameSrand(9);
         EXPECT_EQ(RunPlayFrame(), 0);
         EXPECT_EQ(stage, 3);
