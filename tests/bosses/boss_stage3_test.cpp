@@ -212,6 +212,92 @@ TEST_F(Stage3BossTest, ATurretsDeathStartsItsPodAndOpensItsPort)
     EXPECT_EQ(core->partFrame[1], 4);   // the right turret's port stays shut
 }
 
+// A turret sequence is three steps of widening rows: easy and normal fire each row twice at two
+// speeds, hard and insane once, and wider.
+TEST_F(Stage3BossTest, TurretRowsByDifficulty)
+{
+    struct Case {
+        int32_t level;
+        std::vector<int32_t> counts;
+        int32_t firstRowSpread;
+    };
+    const Case cases[] = {
+        {DIFFICULTY_EASY, {6, 12, 12}, 12},
+        {DIFFICULTY_NORMAL, {6, 12, 12}, 12},
+        {DIFFICULTY_HARD, {3, 6, 6}, 40},
+        {DIFFICULTY_INSANE, {3, 6, 6}, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "difficulty " << c.level);
+        ClearWorld();
+        bossesAlive = 0;
+        difficulty = c.level;
+        BeginFight(1, -198);   // the descent ends on screen, where bullets can be fired
+        std::vector<int32_t> counts;
+        int32_t spread = -1;
+        for (int32_t frame = 0; frame < 400 && counts.size() < 3; ++frame) {
+            Frame();
+            invincibleTimer = 10;
+            std::vector<int32_t> headings;
+            for (const GameObject* b = bulletListA.first; b; b = b->next)
+                if (b->x < 0) headings.push_back(b->angle);   // the left turret's
+            ClearList(&bulletListA);
+            ClearList(&bulletListB);
+            if (headings.empty()) continue;
+            if (counts.empty()) {
+                int32_t lo = 0, hi = 0;
+                for (int32_t h : headings) {
+                    const int32_t d = ComputeAngleDifference(h, headings[1]);
+                    lo = d < lo ? d : lo;
+                    hi = d > hi ? d : hi;
+                }
+                spread = hi - lo;
+            }
+            counts.push_back(static_cast<int32_t>(headings.size()));
+        }
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(spread, c.firstRowSpread);
+    }
+}
+
+// The spread gun fires once both pods are gone while the jaw hull and both turrets live, or
+// without pause once all five outer parts are gone; otherwise it stays silent.
+TEST_F(Stage3BossTest, SpreadGunWakesByWhichPartsAreGone)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> killed;   // kinds shot down at the start
+        bool fires;
+    };
+    const Case cases[] = {
+        {"all alive", {}, false},
+        {"both pods", {7, 8}, true},
+        {"both pods and a turret", {7, 8, 9}, false},
+        {"every outer part", {5, 9, 10, 7, 8}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearWorld();
+        bossesAlive = 0;
+        BeginFight(1, -198);
+        for (int32_t kind : c.killed) {
+            GameObject* part = FindKind(kind);
+            part->hitPoints = 0;
+            part->state = OBJ_STATE_DYING;
+            part->step = 0;
+        }
+        int32_t spreadShots = 0;
+        for (int32_t frame = 0; frame < 500; ++frame) {
+            Frame();
+            invincibleTimer = 10;
+            for (const GameObject* b = bulletListA.first; b; b = b->next) spreadShots += b->kind == 2 ? 1 : 0;
+            ClearList(&bulletListA);
+            ClearList(&bulletListB);
+        }
+        EXPECT_EQ(spreadShots > 0, c.fires) << spreadShots;
+    }
+}
+
 // The death timelines of both fights end with every part gone and the stage's result applied.
 TEST_F(Stage3BossTest, BothFightsEndWithEveryPartGone)
 {
