@@ -6,8 +6,12 @@
 
 #include "core/pictures.h"
 #include "core/stage_pictures.h"
+#include "frontend/cutscenes.h"
+#include "frontend/ending.h"
 #include "frontend/results.h"
+#include "frontend/roulette.h"
 #include "frontend/title_menu.h"
+#include "frontend/transformation.h"
 
 namespace {
 
@@ -247,6 +251,10 @@ extern const PictureTable pictureTables[] = {
     {titlePictureFiles, titlePictureFileCount},
     {titleCaptionPictureFiles, titleCaptionPictureFileCount},
     {resultsPictureFiles, resultsPictureFileCount},
+    {cutscenePictureFiles, cutscenePictureFileCount},
+    {transformationPictureFiles, transformationPictureFileCount},
+    {endingPictureFiles, endingPictureFileCount},
+    {roulettePictureFiles, roulettePictureFileCount},
 };
 extern const int32_t pictureTableCount = int32_t(std::size(pictureTables));
 

@@ -11,6 +11,8 @@ enum PictureRole : uint8_t {
     ROLE_SHIP, ROLE_ARM, ROLE_SHOT, ROLE_BULLET, ROLE_ENEMY, ROLE_BOSS, ROLE_ITEM, ROLE_EFFECT,
     ROLE_EXPLOSION, ROLE_TILE, ROLE_PORTRAIT, ROLE_WINDOW, ROLE_PANEL, ROLE_CAPTION, ROLE_SCREEN,
     ROLE_DIGITS, ROLE_FONT,
+    ROLE_STORY,         // a comic panel of the story scenes
+    ROLE_STORY_FRAME,   // the full-screen frame around a story panel, open where the panel shows
 };
 
 // A run of `count` sub-pictures of one sheet written to target[0 .. count-1]. Cell i sits at

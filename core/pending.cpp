@@ -9,26 +9,3 @@
 // Tests may replace this to watch which placeholders run, and in which order.
 __attribute__((weak)) void NotePendingCall(const char*) {}
 
-// ---- enemies/enemies.h
-#include "enemies/enemies.h"
-void UpdateEnemies(EnemyManager*) { NotePendingCall("UpdateEnemies"); }
-
-// ---- enemies/stage_objects.h
-#include "enemies/stage_objects.h"
-void UpdateStageObjects(StageObjectManager*) { NotePendingCall("UpdateStageObjects"); }
-
-// ---- enemies/shells.h
-#include "enemies/shells.h"
-void UpdateShells(ShellManager*) { NotePendingCall("UpdateShells"); }
-
-// ---- frontend/dialogue.h
-#include "frontend/dialogue.h"
-void UpdateDialogue() { NotePendingCall("UpdateDialogue"); }
-void DrawTalkWindow() {}
-
-// ---- frontend/scenes.h
-#include "frontend/scenes.h"
-int32_t PlayCutscene(int32_t) { NotePendingCall("PlayCutscene"); return 0; }
-void PlayTransformationScene() { NotePendingCall("PlayTransformationScene"); }
-void PlayEnding() { NotePendingCall("PlayEnding"); }
-void RunCostumeRoulette() { NotePendingCall("RunCostumeRoulette"); }

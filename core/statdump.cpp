@@ -10,6 +10,7 @@
 #include "core/shot_pool.h"
 #include "core/shots.h"
 #include "core/stage_script.h"
+#include "frontend/dialogue.h"
 #include "platform/random.h"
 
 RunHooks* runHooks;
@@ -148,6 +149,9 @@ static void AddPlayGlobals(Digest& d)
     Mix(d, gaugeValue); Mix(d, killAllTimer); Mix(d, cancelBulletsTimer); Mix(d, bossSignalA); Mix(d, bossSignalB);
     Mix(d, bossSignalC); Mix(d, bounceWallLeft); Mix(d, bounceWallRight); Mix(d, ringX); Mix(d, ringY);
     Mix(d, ringRadius); Mix(d, bannerOffset); Mix(d, whiteFlash); Mix(d, overlayFade);
+    // the talk window, which holds the script clock while it runs
+    Mix(d, dialogueLine); Mix(d, talkLineCount); Mix(d, talkLineTimer); Mix(d, lineSpeaker); Mix(d, portraitId);
+    Mix(d, talkSlide); Mix(d, talkLean); Mix(d, portraitSlide); Mix(d, speakerSlide);
 }
 
 uint64_t WorldDigest()

@@ -7,6 +7,16 @@
 
 #include "core/objects.h"
 
+// What the family rules do with each (kind, stage) pair besides calling its handler: how far
+// past the field's half size (px) it may go before it is culled, and how much it adds to the
+// count of large enemies.
+struct EnemyPairRule {
+    int32_t cullMargin;
+    int32_t largeWeight;
+};
+// Any pair, also kinds and stages without a handler (margin 120, weight 0).
+EnemyPairRule EnemyRuleFor(int32_t kind, int32_t stageNumber);
+
 // Does the enemy touch an active, started stage object (hit class above 98)? Changes nothing.
 int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy);
 
@@ -51,7 +61,7 @@ bool EnemyStarted(GameObject* enemy);
 // 1 to 2, when the kind spawns its death burst; the call that brings it to 3 ends the enemy.
 bool EnemyDeathStep(GameObject* enemy);
 
-// vx, vy from the heading and `speed`, then move by them.
+// vx, vy from the heading (taken modulo a turn) and `speed`, then move by them.
 void AdvanceAlong(GameObject* object, int32_t heading);
 // Heading from the object to the player.
 int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object);

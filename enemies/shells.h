@@ -3,3 +3,5 @@
 #include "core/objects.h"
 
 void UpdateShells(ShellManager* manager);
+// One blast ring's frame: its age, growth picture and size.
+void UpdateShellKind2(ShellManager* manager, GameObject* shell);

@@ -34,13 +34,16 @@ void StartStageOne()
 
 struct LoopFrameTest : ::testing::Test {
     void SetUp() override { StartStageOne(); }
-    void TearDown() override { stage = 0; }
+    void TearDown() override
+    {
+        stage = 0;
+        ClearList(&stageObjectList);
+    }
 };
 
 // The families whose updates are still placeholders; the player's step shows itself through
 // frameClock, which it raises on every step, and the scenery update through a falling object.
 const Calls kFamilyOrder = {
-    "UpdateDialogue", "UpdateEnemies", "UpdateStageObjects", "UpdateShells",
 };
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
@@ -71,9 +74,14 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         nearestBulletDistance = 3;
         ClearList(&sceneryList);
         GameObject* scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
+        // The stage-object update shows itself by culling an object far below the field.
+        ClearList(&stageObjectList);
+        SpawnStageObject(0, &stageObjectList, 0, 2000 * 1024, 256);
         int32_t clock = frameClock;
         UpdateWorld();
         EXPECT_EQ(PendingCalls(), c.expected);
+        const bool familiesRun = c.warp == 0 && c.playerSteps;
+        EXPECT_EQ(stageObjectList.first == nullptr, familiesRun);
         EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
         EXPECT_EQ(scenery->y, c.sceneryFalls ? 1024 : 0);
         EXPECT_EQ(nearestBulletDistance, 640);
@@ -341,6 +349,8 @@ TEST_F(LoopAfterFrameTest, StatLineOfAFirstClearMatchesItsReplay)
         wonCostume[0] = -1;
         costumeAvailable[1][0] = 0;
         hooks.playFrames = 0;
+        fireLatch = 0;   // the roulette of the first pass leaves its own latch set
+        inputBits = 0;
         GameSrand(9);
         EXPECT_EQ(RunPlayFrame(), 0);
         EXPECT_EQ(stage, 3);

@@ -157,7 +157,8 @@ struct LoopEndGameTest : ::testing::Test {
 TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
 {
     // The results screen shows itself through the frames it presents: in normal play until the
-    // choice (fire, scripted just after the choice appears), otherwise 320.
+    // choice (fire, scripted just after the choice appears), otherwise 320. A full clear in normal
+    // play, with its ending scenes, is tested with the staff roll.
     enum { NO_RESULTS = 0, RESULTS_CHOSEN = 1, RESULTS_TIMED = 320 };
     struct Case {
         const char* name;
@@ -174,8 +175,6 @@ TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
         {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ", {},
          RESULTS_CHOSEN, 0},
         {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", {}, RESULTS_CHOSEN, 0},
-        {"full clear", PLAY_MODE_NORMAL, 2, 0, 0, 500, 900, "avable1 avaget ", {"PlayCutscene", "PlayEnding"},
-         RESULTS_CHOSEN, 0},
         {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", {}, RESULTS_TIMED, 0},
         {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", {}, RESULTS_TIMED, 0},
         {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", {}, NO_RESULTS, 0},

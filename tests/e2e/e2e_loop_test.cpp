@@ -51,8 +51,9 @@ TEST(E2eLoopTest, EscapeSpaceAndCloseInPlay)
         SCOPED_TRACE(c.key ? c.key : "closed");
         HeadlessRun run;
         run.Write("Option/score_normal.dat", "100\n");
-        // the start-up logo presents 30 frames; the pump after 39 is the 10th frame of play's
-        run.Write("keys.txt", c.key ? std::string("39 ") + c.key + "\n" : "");
+        // the start-up logo presents 30 frames, the scene before stage 1 and the transformation 1808
+        // and 391; the pump after 2238 is the 10th frame of play's
+        run.Write("keys.txt", c.key ? std::string("2238 ") + c.key + "\n" : "");
         ASSERT_EQ(run.Run(std::string("--no-draw --start normal:normal:1 --statdump stats.txt --input keys.txt ") +
                           c.arguments),
                   0);

@@ -7,12 +7,15 @@
 
 namespace {
 
-// The first title of a run presents its frame 1 as frame 51, after the start-up logo (30 frames)
-// and the logo (20). Title frame k reads the keys of script frame (first present) + k - 3; its
-// menu takes keys from frame 95 on. A game chosen by a key of script frame s presents its first
-// frame of play as s + 3; Space of script frame f ends play after the frame presented as f + 1,
-// and the next title presents its frame 1 twenty-one frames later.
-constexpr int FIRST_TITLE = 51;
+// The first title of a run presents its frame 1 after the start-up logo (30 frames), the logo (20)
+// and the opening watched through. Title frame k reads the keys of script frame (first present) +
+// k - 3; its menu takes keys from frame 95 on. A game chosen by a key of script frame s presents
+// its first frame of play as s + 3, after the scenes before stage 1 outside replays; Space of
+// script frame f ends play after the frame presented as f + 1, and the next title presents its
+// frame 1 twenty-one frames and the opening later. A scene's last frame is not presented.
+constexpr int OPENING_FRAMES = 4019;
+constexpr int STAGE_ONE_SCENES = 1808 + 391;   // the scene before stage 1 and the transformation
+constexpr int FIRST_TITLE = 51 + OPENING_FRAMES;
 constexpr int LOGO_FRAMES = 20;
 constexpr int MENU_DELAY = 110;   // from a title's frame 1 to the first key the tests send it
 
@@ -69,7 +72,7 @@ TEST(FrontendE2eTest, ClosetAndPadSettingAreSavedFromTheTitle)
     EXPECT_EQ(run.Read("Option/avaset.dat"), "1023\n");
     EXPECT_EQ(run.Read("Option/usepad.dat"), "1\n");
     EXPECT_TRUE(run.Lines("stats.txt").empty());   // no game was played
-    EXPECT_LT(last, 51 + 640);   // every key came before the demo could start
+    EXPECT_LT(last, FIRST_TITLE + 640);   // every key came before the demo could start
 }
 
 TEST(FrontendE2eTest, TheDemoStartsAfter640IdleFrames)
@@ -78,13 +81,14 @@ TEST(FrontendE2eTest, TheDemoStartsAfter640IdleFrames)
     std::string demo(400, '\0');
     for (size_t i = 200; i < demo.size(); ++i) demo[i] = static_cast<char>(i % 3 == 0 ? 0x14 : 0x04);
     run.Write("option/mihon.rpy", demo);
-    // Title frame 641 starts the demo and is presented as frame 30 + 20 + 641; closed before it is
-    // presented, no play has begun. Play presents from frame 692 on.
-    ASSERT_EQ(run.Run("--no-draw --frames 690 --statdump idle.txt"), 0);
+    // Title frame 641 starts the demo and is presented as frame FIRST_TITLE + 640; closed before it
+    // is presented, no play has begun. The demo shows the scenes before stage 1 too.
+    auto closeAfter = [](int frames) { return "--no-draw --frames " + std::to_string(frames); };
+    ASSERT_EQ(run.Run(closeAfter(FIRST_TITLE + 639) + " --statdump idle.txt"), 0);
     ASSERT_EQ(run.Lines("idle.txt").size(), 1u);
     EXPECT_NE(run.Lines("idle.txt")[0].find(" frames=0 "), std::string::npos);
-    ASSERT_EQ(run.Run("--no-draw --frames 891 --statdump title.txt"), 0);
-    ASSERT_EQ(run.Run("--no-draw --start demo:normal:1 --frames 230 --statdump direct.txt"), 0);
+    ASSERT_EQ(run.Run(closeAfter(FIRST_TITLE + 840 + STAGE_ONE_SCENES) + " --statdump title.txt"), 0);
+    ASSERT_EQ(run.Run(closeAfter(230 + STAGE_ONE_SCENES) + " --start demo:normal:1 --statdump direct.txt"), 0);
     EXPECT_EQ(run.Lines("title.txt"), run.Lines("direct.txt"));
     // 200 frames presented, and the one the closed window ends
     EXPECT_NE(run.Lines("title.txt")[0].find(" frames=201 "), std::string::npos) << run.Lines("title.txt")[0];
@@ -100,14 +104,14 @@ TEST(FrontendE2eTest, AReplayRoundTripsThroughTheTitle)
 
     KeyScript record;
     int start = record.Menu(FIRST_TITLE, {"z", "z"});   // START, NORMAL
-    int firstPlay = start + 3;
+    int firstPlay = start + 3 + STAGE_ONE_SCENES;
     // the player's step reads the keys from the 150th frame of a stage on
     record.Press(firstPlay + 160, "right z");
     record.Press(firstPlay + 190, "left z");
     record.Press(firstPlay + 220, "up x");
     record.Press(firstPlay + 250, "down z x");
-    int space = record.Press(start + 1 + play, "space");
-    record.Menu(space + 1 + LOGO_FRAMES + 1, {"escape"});
+    int space = record.Press(start + 1 + STAGE_ONE_SCENES + play, "space");
+    record.Menu(space + 1 + LOGO_FRAMES + OPENING_FRAMES + 1, {"escape"});
     run.Write("record.txt", record.text);
     ASSERT_EQ(run.Run("--no-draw --input record.txt --statdump recorded.txt --record game.rpy"), 0);
     std::vector<std::string> recorded = run.Lines("recorded.txt");
@@ -126,8 +130,8 @@ TEST(FrontendE2eTest, AReplayRoundTripsThroughTheTitle)
     for (int game = 0; game < 2; ++game) {
         int chosen = replay.Menu(titleStart, {"down", "z", "z"});   // REPLAY, NORMAL
         chosen = game == 0 ? replay.Press(chosen + 10, "z") : replay.Hold(chosen + 10, "z", 6);   // first row
-        space = replay.Press(chosen + 1 + play, "space");
-        titleStart = space + 1 + LOGO_FRAMES + 1;
+        space = replay.Press(chosen + 1 + play, "space");   // a replay shows no scenes
+        titleStart = space + 1 + LOGO_FRAMES + OPENING_FRAMES + 1;
     }
     replay.Menu(titleStart, {"escape"});
     run.Write("replay.txt", replay.text);

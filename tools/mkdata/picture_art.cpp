@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "frontend/cutscenes.h"
 #include "tools/mkdata/picture_files.h"
 #include "tools/mkdata/text.h"
 
@@ -43,8 +44,19 @@ RoleColours ColoursOf(PictureRole role) {
     case ROLE_SCREEN: return {{30, 40, 70}, {80, 100, 150}, {255, 255, 255}};
     case ROLE_DIGITS: return {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
     case ROLE_FONT: return {{0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
+    case ROLE_STORY: return {{150, 170, 210}, {60, 50, 80}, {255, 255, 255}};
+    case ROLE_STORY_FRAME: return {{110, 75, 45}, {50, 30, 15}, {255, 230, 190}};
     }
     return {{128, 128, 128}, {64, 64, 64}, {255, 255, 255}};
+}
+
+// Story panels take their sky from their name, so neighbouring panels of a scene differ.
+Rgb StorySky(const std::string& label) {
+    static const Rgb skies[] = {{150, 170, 210}, {200, 160, 120}, {120, 170, 140}, {180, 140, 190},
+                                {210, 190, 110}, {110, 150, 190}, {190, 120, 120}, {140, 140, 160}};
+    unsigned sum = 0;
+    for (char c : label) sum = sum * 31 + static_cast<unsigned char>(c);
+    return skies[sum % (sizeof skies / sizeof skies[0])];
 }
 
 void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, const std::string& label, int frame) {
@@ -113,6 +125,21 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
     case ROLE_DIGITS:
     case ROLE_FONT:
         break;
+    case ROLE_STORY:
+        // a comic panel: sky, ground and a figure, with its name across the middle
+        FillRect(raster, x, y, w, h, StorySky(label));
+        FillRect(raster, x, y + h * 2 / 3, w, h - h * 2 / 3, colours.dark);
+        FillEllipse(raster, x + w / 8, y + h / 3, w / 6, h / 2, colours.dark);
+        FrameRect(raster, x, y, w, h, colours.dark);
+        labelSize = std::clamp(h / 8, 7, 22);
+        break;
+    case ROLE_STORY_FRAME:
+        // a full-screen frame, open where the panel shows through; the name goes below the captions
+        FillRect(raster, x, y, w, h, colours.fill);
+        FrameRect(raster, SCENE_PANEL_X - 3, SCENE_PANEL_Y - 3, SCENE_PANEL_W + 6, SCENE_PANEL_H + 6, colours.dark);
+        FillRect(raster, SCENE_PANEL_X, SCENE_PANEL_Y, SCENE_PANEL_W, SCENE_PANEL_H, kMagenta);
+        if (!label.empty()) DrawTextCentred(raster, x, y + h - 36, w, 32, label, 24, colours.text);
+        return;
     }
     if (!label.empty()) DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, label, labelSize, colours.text);
 }
@@ -201,7 +228,8 @@ Raster PaintPicture(const PlannedPicture& picture) {
 std::vector<uint8_t> EncodePicture(const PlannedPicture& picture, const Raster& raster) {
     std::string lower = Lower(picture.path);
     if (EndsWith(lower, ".dds")) {
-        if (picture.role == ROLE_FONT || picture.role == ROLE_PORTRAIT) return EncodeDdsUncompressed(raster);
+        if (picture.role == ROLE_FONT || picture.role == ROLE_PORTRAIT || picture.role == ROLE_STORY)
+            return EncodeDdsUncompressed(raster);
         return EncodeDdsDxt1(raster);
     }
     return EncodeBmp24(raster);

@@ -23,6 +23,6 @@ std::vector<PlannedPicture> PlanPictures();
 
 Raster PaintPicture(const PlannedPicture& picture);
 
-// The bytes of the file: BMP or DDS as the name says; DDS fonts and portraits uncompressed,
+// The bytes of the file: BMP or DDS as the name says; DDS fonts, portraits and story panels uncompressed,
 // other DDS pictures DXT1.
 std::vector<uint8_t> EncodePicture(const PlannedPicture& picture, const Raster& raster);

@@ -1,0 +1,146 @@
+// A quiet field for enemy tests: the family managers over empty lists, the ship parked at the
+// bottom, no fight, and every global the enemy code touches put back as it was afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/field_math.h"
+#include "core/globals.h"
+#include "core/objects.h"
+#include "core/rules.h"
+#include "enemies/enemies.h"
+#include "enemies/enemy_family.h"
+#include "platform/random.h"
+
+constexpr int32_t kPx = 1024;
+
+// The globals the enemy family reads or writes, saved whole and written back.
+struct EnemyGlobals {
+    int32_t battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer, respawnTimer,
+        invincibleTimer, reentryTimer, shields, score, extendProgress, extendsLeft, rank, difficulty, stage,
+        fieldHalfWidth, fieldHalfHeight, scriptGate[5], inputBits, fireLatch;
+    int16_t fireLevel, missCount, largeEnemyCount, whiteFlash, overlayFade, mountWeapon[3], warpFrames, warpEnergy;
+    uint8_t fieldQuiet, talkSceneOne, talkSceneTwo;
+    int16_t armWeaponHistory[2][10], leftArmFireAngle, rightArmFireAngle, leftArmPlaceAngle, rightArmPlaceAngle;
+    int32_t soundCooldown[SOUND_TABLE_SIZE];
+    uint32_t randState;
+
+    void Save()
+    {
+        battlePhase = ::battlePhase; bossTimer = ::bossTimer; bossTimerStart = ::bossTimerStart;
+        killAllTimer = ::killAllTimer; cancelBulletsTimer = ::cancelBulletsTimer; respawnTimer = ::respawnTimer;
+        invincibleTimer = ::invincibleTimer; reentryTimer = ::reentryTimer; shields = ::shields; score = ::score;
+        extendProgress = ::extendProgress; extendsLeft = ::extendsLeft; rank = ::rank; difficulty = ::difficulty;
+        stage = ::stage; fieldHalfWidth = ::fieldHalfWidth; fieldHalfHeight = ::fieldHalfHeight;
+        fireLevel = ::fireLevel; inputBits = ::inputBits; fireLatch = ::fireLatch;
+        missCount = ::missCount; largeEnemyCount = ::largeEnemyCount; whiteFlash = ::whiteFlash;
+        overlayFade = ::overlayFade; warpFrames = ::warpFrames; warpEnergy = ::warpEnergy;
+        fieldQuiet = ::fieldQuiet; talkSceneOne = ::talkSceneOne; talkSceneTwo = ::talkSceneTwo;
+        std::memcpy(scriptGate, ::scriptGate, sizeof scriptGate);
+        std::memcpy(mountWeapon, ::mountWeapon, sizeof mountWeapon);
+        std::memcpy(soundCooldown, ::soundCooldown, sizeof soundCooldown);
+        std::memcpy(armWeaponHistory, ::armWeaponHistory, sizeof armWeaponHistory);
+        leftArmFireAngle = ::leftArmFireAngle; rightArmFireAngle = ::rightArmFireAngle;
+        leftArmPlaceAngle = ::leftArmPlaceAngle; rightArmPlaceAngle = ::rightArmPlaceAngle;
+        randState = GameRandState();
+    }
+    void Restore() const
+    {
+        ::battlePhase = battlePhase; ::bossTimer = bossTimer; ::bossTimerStart = bossTimerStart;
+        ::killAllTimer = killAllTimer; ::cancelBulletsTimer = cancelBulletsTimer; ::respawnTimer = respawnTimer;
+        ::invincibleTimer = invincibleTimer; ::reentryTimer = reentryTimer; ::shields = shields; ::score = score;
+        ::extendProgress = extendProgress; ::extendsLeft = extendsLeft; ::rank = rank; ::difficulty = difficulty;
+        ::stage = stage; ::fieldHalfWidth = fieldHalfWidth; ::fieldHalfHeight = fieldHalfHeight;
+        ::fireLevel = fireLevel; ::inputBits = inputBits; ::fireLatch = fireLatch;
+        ::missCount = missCount; ::largeEnemyCount = largeEnemyCount; ::whiteFlash = whiteFlash;
+        ::overlayFade = overlayFade; ::warpFrames = warpFrames; ::warpEnergy = warpEnergy;
+        ::fieldQuiet = fieldQuiet; ::talkSceneOne = talkSceneOne; ::talkSceneTwo = talkSceneTwo;
+        std::memcpy(::scriptGate, scriptGate, sizeof scriptGate);
+        std::memcpy(::mountWeapon, mountWeapon, sizeof mountWeapon);
+        std::memcpy(::soundCooldown, soundCooldown, sizeof soundCooldown);
+        std::memcpy(::armWeaponHistory, armWeaponHistory, sizeof armWeaponHistory);
+        ::leftArmFireAngle = leftArmFireAngle; ::rightArmFireAngle = rightArmFireAngle;
+        ::leftArmPlaceAngle = leftArmPlaceAngle; ::rightArmPlaceAngle = rightArmPlaceAngle;
+        GameSrand(randState);
+    }
+};
+
+inline void ClearPlayLists()
+{
+    for (ObjectList* list : {&enemyList, &bulletListA, &bulletListB, &particleList, &itemList, &bossList, &sparkList,
+                             &sceneryList, &stageObjectList, &shellList})
+        ClearList(list);
+}
+
+class EnemyFieldTest : public ::testing::Test {
+protected:
+    EnemyGlobals saved{};
+    GameObject* player = nullptr;
+
+    void SetUp() override
+    {
+        saved.Save();
+        BuildTrigTables();
+        BuildFamilyManagers();
+        SetSoundCooldownLengths();
+        ClearPlayLists();
+        ClearList(&playerList);
+        std::memset(soundCooldown, 0, sizeof soundCooldown);
+        std::memset(scriptGate, 0, sizeof scriptGate);
+        battlePhase = BATTLE_PHASE_NONE;
+        bossTimer = bossTimerStart = 100000;
+        killAllTimer = cancelBulletsTimer = 0;
+        respawnTimer = invincibleTimer = reentryTimer = 0;
+        shields = 0;
+        score = extendProgress = 0;
+        extendsLeft = 0;
+        rank = 200;
+        difficulty = DIFFICULTY_NORMAL;
+        stage = 1;
+        fieldHalfWidth = fieldHalfHeight = 240;
+        missCount = 0;
+        largeEnemyCount = 0;
+        whiteFlash = overlayFade = 0;
+        mountWeapon[0] = mountWeapon[1] = mountWeapon[2] = 1;
+        fieldQuiet = 1;
+        talkSceneOne = talkSceneTwo = 0;
+        GameSrand(12345);
+        player = Player();
+        player->x = 0;
+        player->y = 200 * kPx;
+        player->boxHalfW[0] = player->boxHalfH[0] = 4;
+        player->hitPoints = 3;
+    }
+    void TearDown() override
+    {
+        ClearPlayLists();
+        ClearList(&playerList);
+        saved.Restore();
+    }
+
+    // A record as the spawn routines leave it, then put where the test wants it.
+    GameObject* AddEnemy(int32_t kind, int32_t xPx, int32_t yPx, int32_t state = OBJ_STATE_ACTIVE)
+    {
+        GameObject* e = AllocObject();
+        ResetObject(e);
+        AppendNode(&enemyList, e);
+        e->kind = kind;
+        e->x = xPx * kPx;
+        e->y = yPx * kPx;
+        e->state = state;
+        e->multiplier = 32;
+        e->hitClass = HIT_CLASS_NORMAL;
+        e->hitPoints = e->maxHitPoints = 100;
+        e->boxHalfW[0] = e->boxHalfH[0] = 16;
+        return e;
+    }
+
+    static bool InList(const ObjectList& list, const GameObject* object)
+    {
+        for (const GameObject* o = list.first; o; o = o->next)
+            if (o == object) return true;
+        return false;
+    }
+};
