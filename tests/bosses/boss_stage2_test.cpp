@@ -35,6 +35,14 @@ struct Stage2BossTest : BossFamilyFixture {
         Frame();
     }
 
+    // A fresh world for the next case, the player again out of the bosses' way.
+    static void NextCase()
+    {
+        ClearWorld();
+        Player()->x = 0;
+        Player()->y = 200 * PX;
+    }
+
     static int32_t CountKind(const ObjectList& list, int32_t kind)
     {
         int32_t n = 0;
@@ -85,7 +93,7 @@ TEST_F(Stage2BossTest, PhaseTenOnlyAtTheSecondBlast)
 {
     for (int32_t firstKind : {21, 22}) {
         SCOPED_TRACE(firstKind);
-        ClearWorld();
+        NextCase();
         battlePhase = BATTLE_PHASE_NONE;
         bossTimer = bossTimerStart = 100000;
         bossesAlive = 0;
@@ -179,7 +187,7 @@ TEST_F(Stage2BossTest, TwinWallsByDifficulty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " partner " << c.partnerAlive);
-        ClearWorld();
+        NextCase();
         difficulty = c.difficulty;
         battlePhase = BATTLE_PHASE_NONE;
         GameObject* twin = MakeBoss(21, -144, -100);
@@ -344,7 +352,7 @@ TEST_F(Stage2BossTest, MouthsOpenOnlyWithTheirPodGone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " pod " << c.podSlot);
-        ClearWorld();
+        NextCase();
         difficulty = c.difficulty;
         GameObject* boss = BeginFinal();
         // The other parts stay silent: the top cannon and the pods are taken off.
@@ -408,6 +416,46 @@ TEST_F(Stage2BossTest, LauncherFourThenSix)
     const GameObject* core = FindKind(6);
     EXPECT_EQ(e->x, core->x - 44 * PX);
     EXPECT_EQ(e->y, core->y + 65 * PX);
+}
+
+// The lower gun's barrels sweep from their rest angles toward the middle and back, firing only
+// from the 450th frame of every 1500; the sweep reaches further on hard and insane, with three
+// bullets a volley instead of four.
+TEST_F(Stage2BossTest, LowerGunSweeps)
+{
+    struct Case {
+        int32_t difficulty, leftLowest, rightHighest, perVolley;
+    };
+    const Case cases[] = {
+        {DIFFICULTY_NORMAL, 254, 258, 4},
+        {DIFFICULTY_HARD, 125, 387, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        NextCase();
+        difficulty = c.difficulty;
+        GameObject* boss = BeginFinal();
+        for (GameObject* o = bossList.first; o; o = o->next)
+            if (o->kind == 2 || o->kind == 7 || o->kind == 8) o->state = OBJ_STATE_REMOVE;
+        const GameObject* gun = FindKind(9);
+        int32_t lowest = 512, highest = 0, firstShotAge = -1;
+        for (int32_t i = 0; i < 1000; ++i) {
+            boss->x = 0;
+            boss->y = -100 * PX;
+            boss->work[0] = 1;
+            boss->speed = 0;
+            const int32_t before = CountKind(bulletListA, 2);
+            Frame();
+            if (firstShotAge < 0 && CountKind(bulletListA, 2) > before) firstShotAge = gun->age;
+            if (gun->partAngle[0] < lowest) lowest = gun->partAngle[0];
+            if (gun->partAngle[1] < 512 && gun->partAngle[1] > highest) highest = gun->partAngle[1];
+        }
+        EXPECT_GE(firstShotAge, 450);
+        EXPECT_EQ(lowest, c.leftLowest);
+        EXPECT_EQ(highest, c.rightHighest);
+        EXPECT_GT(CountKind(bulletListA, 2), 0);
+        EXPECT_EQ(CountKind(bulletListA, 2) % (2 * c.perVolley), 0);
+    }
 }
 
 // The top cannon cannot be shot, aims over the lower half only and fires five of every nine
