@@ -29,7 +29,7 @@ static int32_t StepToward(int32_t value, int32_t target)
 // ===================================== the twins =====================================
 //
 // Twin A (kind 21) and twin B (kind 22) are each controller and core in one. They learn of each
-// other only through the script gates: each holds its own gate open while it lives, and a gate
+// other only through the script gates: each keeps its own gate raised while it lives, and a gate
 // that has counted down to 0 means the other twin is gone.
 
 enum {
@@ -255,25 +255,24 @@ struct Mouth {
 };
 static const Mouth coreMouths[2] = {{0, 0, 4, -1, SLOT_LEFT_POD}, {1, 1, 5, 1, SLOT_RIGHT_POD}};
 
-// The fan's rows: speed and heading offsets from the aim (the first row spreads by the
-// difficulty's step instead).
+// A row of a mouth's fan: speed and heading offsets from the aim, in steps of the spread (64 on
+// easy, 32 otherwise) or, on hard and insane past the first row, in plain angle units.
 struct FanRow {
-    int32_t speed, count, offsets[5];
+    int32_t speed, count, offsets[5], bySpread;
 };
-static const FanRow fanFirstRow = {30, 3, {-1, 0, 1}};   // times the spread step
-static const FanRow fanRowsNormal[2] = {{28, 3, {-1, 0, 1}}, {26, 3, {-1, 0, 1}}};
-static const FanRow fanRowsHard[2] = {{20, 4, {-72, -24, 24, 72}}, {10, 5, {-128, -64, 0, 64, 128}}};
+static const FanRow fanEasyNormal[3] = {
+    {30, 3, {-1, 0, 1}, 1}, {28, 3, {-1, 0, 1}, 1}, {26, 3, {-1, 0, 1}, 1}};
+static const FanRow fanHard[3] = {
+    {30, 3, {-1, 0, 1}, 1}, {20, 4, {-72, -24, 24, 72}, 0}, {10, 5, {-128, -64, 0, 64, 128}, 0}};
 
 static void FireFan(const BossManager* manager, int32_t x, int32_t y)
 {
     const GameObject* player = ThePlayer(manager);
     const int32_t a = ComputeAimAngle(x, y, player->x, player->y);
     const int32_t s = difficulty == DIFFICULTY_EASY ? 64 : 32;
-    for (int32_t i = 0; i < fanFirstRow.count; ++i) Fire(manager, x, y, fanFirstRow.speed, a + fanFirstRow.offsets[i] * s, 3);
-    const bool hard = HardOrInsane();
-    for (const FanRow& row : hard ? fanRowsHard : fanRowsNormal)
+    for (const FanRow& row : HardOrInsane() ? fanHard : fanEasyNormal)
         for (int32_t i = 0; i < row.count; ++i)
-            Fire(manager, x, y, row.speed, a + (hard ? row.offsets[i] : row.offsets[i] * s), 3);
+            Fire(manager, x, y, row.speed, a + (row.bySpread ? row.offsets[i] * s : row.offsets[i]), 3);
 }
 
 static void RunMouth(const BossManager* manager, GameObject* core, const Mouth& m)
