@@ -53,6 +53,7 @@ TEST_F(Stage1PlayTest, WholeStageWonAndReplayedExactly)
     EXPECT_EQ(stage, 2);   // cleared: the next pass would play stage 2
     EXPECT_GT(bossTimer, 0);
     const std::string recorded = StatLine();
+    const uint64_t world = WorldDigest();
 
     std::string error;
     ASSERT_TRUE(HarnessAddInput(HarnessPresentedFrames(), {}, &error)) << error;
@@ -60,6 +61,7 @@ TEST_F(Stage1PlayTest, WholeStageWonAndReplayedExactly)
     EXPECT_EQ(Play(frames, false, true), frames);
     EXPECT_EQ(stage, 2);
     EXPECT_EQ(StatLine(), recorded);
+    EXPECT_EQ(WorldDigest(), world);
 }
 
 }  // namespace

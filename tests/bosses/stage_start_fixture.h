@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,26 +13,13 @@
 #include "core/stage_script.h"
 #include "platform/harness.h"
 #include "tests/bosses/boss_test_support.h"
+#include "tests/core/saved_play_setup.h"
 #include "tests/platform/headless_kit.h"
 
 class StageStartFixture : public HeadlessKit {
 protected:
-    // What play changes and other tests read as they left it.
-    struct SavedPlay {
-        std::vector<uint8_t> buffer{replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE};
-        int32_t index = replayIndex, mode = playMode, level = difficulty, lives = Player()->hitPoints;
-        int32_t rankBefore = rank, scoreBefore = score;
-        ~SavedPlay()
-        {
-            std::memcpy(replayBuffer, buffer.data(), buffer.size());
-            replayIndex = index;
-            playMode = mode;
-            difficulty = level;
-            rank = rankBefore;
-            score = scoreBefore;
-        }
-    };
-    SavedPlay savedPlay;
+    // What play changes and other tests read, given back as it was.
+    SavedPlaySetup savedPlay;
     FightGlobalsSaver savedFight;
 
     void Configure() override { HarnessSetDrawing(false); }
