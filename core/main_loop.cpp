@@ -136,6 +136,7 @@ void StartNewGame()
     // recorded it when both are played in one run.
     leftArmAimX = leftArmAimY = rightArmAimX = rightArmAimY = 0;
     warpLatch = 0;
+    shieldDripFrame = 0;
 }
 
 int32_t EndGame()

@@ -106,7 +106,12 @@ int PumpWindowMessages()
 {
     if (!PlatformStarted() || closed) return -1;
     if (PlatformIsHeadless()) {
-        if (HeadlessWindowClosed()) {
+        // Input comes from the script; only a quit request (SDL turns SIGTERM and SIGINT into
+        // one) is taken from the queue, so a run can always be stopped from outside.
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT) closed = true;
+        if (closed || HeadlessWindowClosed()) {
             closed = true;
             return -1;
         }

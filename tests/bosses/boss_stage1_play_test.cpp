@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/rules.h"
 #include "core/statdump.h"
 #include "tests/bosses/stage_start_fixture.h"
 
@@ -16,21 +17,46 @@ std::string StatLine()
     return line;
 }
 
-// Started just before the final boss's script entry, the pilot meets the boss, shoots its core
-// down in time and the stage goes to its tally with the clear (not "TIME OVER").
-TEST_F(Stage1PlayTest, FinalBossReachedFromAChosenScroll)
+// Plays the final boss's fight from just before its script entry to the first tally-screen
+// frame and returns what that frame added to the score. With `timeOut` the pilot holds its fire
+// and the boss clock is cut short once the boss is there.
+int32_t FinalFightToTallyBonus(bool timeOut)
 {
-    StartStageAt(1, 122800);
+    StageStartFixture::StartStageAt(1, 122800);
+    shields = 2;
     bool met = false;
     int32_t frames = 0;
-    while (frames < 4000 && clearTally <= 251 && leaveStage == 0) {
-        frames += Play(1, true, true);
-        met = met || BossFamilyFixture::FindKind(1) != nullptr;
+    while (frames < 4000 && clearTally < 251 && leaveStage == 0) {
+        frames += StageStartFixture::Play(1, !timeOut, true);
+        if (!met && BossFamilyFixture::FindKind(1) != nullptr) {
+            met = true;
+            if (timeOut) bossTimer = bossTimerStart = 50;
+        }
     }
     EXPECT_TRUE(met);
     EXPECT_EQ(battlePhase, BATTLE_PHASE_CLEARED);
-    EXPECT_GT(clearTally, 250);
+    EXPECT_EQ(clearTally, 251);
+    const int32_t before = score;
+    StageStartFixture::Play(1, false, true);
+    EXPECT_EQ(clearTally, 252);
+    return score - before;
+}
+
+// Started just before the final boss's script entry, the pilot shoots the core down in time and
+// the tally pays the shields; after a time-out it pays nothing.
+TEST_F(Stage1PlayTest, FinalBossReachedFromAChosenScroll)
+{
+    const int32_t bonus = FinalFightToTallyBonus(false);
     EXPECT_GT(bossTimer, 0);
+    EXPECT_EQ(bonus, shields * difficultyTable[DIFFICULTY_NORMAL].clearShieldBonus);
+    EXPECT_GT(bonus, 0);
+}
+
+TEST_F(Stage1PlayTest, TimeOutPaysNoBonus)
+{
+    EXPECT_EQ(FinalFightToTallyBonus(true), 0);
+    EXPECT_EQ(bossTimer, 0);
+    EXPECT_GT(shields, 0);
 }
 
 // Stage 1 from its first frame: the pilot beats the mid-boss (the script jumps to its second
@@ -39,16 +65,18 @@ TEST_F(Stage1PlayTest, FinalBossReachedFromAChosenScroll)
 TEST_F(Stage1PlayTest, WholeStageWonAndReplayedExactly)
 {
     StartStageAt(1, 0);
-    bool midBossMet = false, finalBossMet = false, midBossBeaten = false;
+    bool midCoreShotDown = false, midBossEnded = false, finalBossMet = false;
     int32_t frames = 0;
     while (frames < 20000 && leaveStage == 0) {
         frames += Play(1, true, true);
-        midBossMet = midBossMet || BossFamilyFixture::FindKind(21) != nullptr;
+        const GameObject* midCore = BossFamilyFixture::FindKind(22);
+        midCoreShotDown = midCoreShotDown || (midCore && midCore->hitPoints <= 0 && bossTimer > 0);
         finalBossMet = finalBossMet || BossFamilyFixture::FindKind(1) != nullptr;
-        if (midBossMet && !finalBossMet && scrollPosition >= 120000 && bossTimer == 100000) midBossBeaten = true;
+        if (midCoreShotDown && !finalBossMet && scrollPosition >= 120000 && bossTimer == 100000) midBossEnded = true;
     }
     ASSERT_NE(leaveStage, 0);
-    EXPECT_TRUE(midBossBeaten);
+    EXPECT_TRUE(midCoreShotDown);
+    EXPECT_TRUE(midBossEnded);
     EXPECT_TRUE(finalBossMet);
     EXPECT_EQ(stage, 2);   // cleared: the next pass would play stage 2
     EXPECT_GT(bossTimer, 0);

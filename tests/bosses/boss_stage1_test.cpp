@@ -116,24 +116,42 @@ TEST_F(Stage1BossTest, ShootingDownTheFinalCorePaysByTheClock)
     EXPECT_EQ(score, 206666);
 }
 
-// A time-out ends the fight through the usual deaths, without score and without the banner.
+// A time-out ends the fight through the usual deaths, without score and without the banner; a
+// mid-boss's end then winds the clock back for the rest of the stage.
 TEST_F(Stage1BossTest, TimeOverEndsTheFightWithoutScoreOrBanner)
 {
-    BeginFight(1);
-    Frame();
-    score = 0;
-    bossTimer = 0;
-    int32_t frames = 0;
-    while (battlePhase != BATTLE_PHASE_CLEARED && frames < 400) {
+    struct Case {
+        int32_t controllerKind, coreKind, frames, phase, timerAfter;
+    };
+    const Case cases[] = {
+        {1, 2, 1 + 202, BATTLE_PHASE_CLEARED, 0},        // the frame of the kill, then the death
+        {21, 22, 1 + 82, BATTLE_PHASE_NONE, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controllerKind);
+        ClearWorld();
+        battlePhase = BATTLE_PHASE_NONE;
+        bossesAlive = 0;
+        bannerOffset = 481;
+        killAllTimer = cancelBulletsTimer = 0;   // the player's step, which lowers them, does not run here
+        BeginFight(c.controllerKind);
         Frame();
-        ++frames;
-        if (FindKind(2)) {
-            EXPECT_EQ(bannerOffset, 481);
+        score = 0;
+        bossTimer = 0;
+        int32_t frames = 0;
+        while (FindKind(c.controllerKind) && frames < 400) {
+            Frame();
+            ++frames;
+            if (FindKind(c.coreKind)) {
+                EXPECT_EQ(bannerOffset, 481);
+            }
         }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(battlePhase, c.phase);
+        EXPECT_EQ(score, 0);
+        EXPECT_EQ(bossTimer, c.timerAfter);
+        EXPECT_EQ(bossesAlive, 0);
     }
-    EXPECT_EQ(frames, 1 + 202);   // the frame of the kill, then the 202 of the death
-    EXPECT_EQ(score, 0);
-    EXPECT_EQ(bossTimer, 0);
 }
 
 // The final boss's entry ends on screen, and pauses while the player is below the field.

@@ -34,6 +34,7 @@ protected:
         HeadlessKit::TearDown();
     }
 
+public:
     // A new game of `mode` started on `stageNumber` as the stage loop starts it; with a scroll
     // above 0 the script is set as if the stage had scrolled that far and its opening is skipped.
     static void StartStageAt(int32_t stageNumber, int32_t scroll, int32_t mode = PLAY_MODE_NORMAL,
@@ -89,7 +90,7 @@ protected:
 
     // Plays up to `frames` frames (fewer when the stage pass ends); the pilot steers when asked.
     // keepAlive holds the ship invincible from outside the game. Returns the frames played.
-    static int32_t Play(int32_t frames, bool pilot, bool keepAlive, int32_t stopAtTally = 0)
+    static int32_t Play(int32_t frames, bool pilot, bool keepAlive)
     {
         std::vector<std::string> held;
         for (int32_t i = 0; i < frames; ++i) {
@@ -103,7 +104,6 @@ protected:
             }
             if (keepAlive && respawnTimer == 0) invincibleTimer = 10;
             if (RunPlayFrame() != 0) return i + 1;
-            if (stopAtTally > 0 && clearTally >= stopAtTally) return i + 1;
         }
         return frames;
     }

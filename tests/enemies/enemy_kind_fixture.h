@@ -1,0 +1,141 @@
+// A fixture for running enemy handlers directly on hand-made records: it clears the lists the
+// handlers spawn into, sets the globals they read to plain values and puts everything back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/field_math.h"
+#include "core/globals.h"
+#include "core/objects.h"
+#include "core/rules.h"
+#include "core/spawn.h"
+#include "enemies/enemy_family.h"
+#include "platform/random.h"
+
+constexpr int32_t kPx = 1024;
+
+using EnemyHandler = void (*)(EnemyManager*, GameObject*);
+
+class HandMadeEnemyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BuildTrigTables();
+        BuildFamilyManagers();
+        savedDifficulty = difficulty;
+        savedRank = rank;
+        savedStage = stage;
+        savedStageFrame = stageFrame;
+        savedScrollSpeed = scrollSpeed;
+        savedBattlePhase = battlePhase;
+        savedRespawnTimer = respawnTimer;
+        savedLargeEnemyCount = largeEnemyCount;
+        savedHorizontalScroll = horizontalScroll;
+        std::memcpy(savedGates, scriptGate, sizeof savedGates);
+        savedPlayerX = Player()->x;
+        savedPlayerY = Player()->y;
+        savedRandState = GameRandState();
+        std::memcpy(savedCooldown, soundCooldown, sizeof savedCooldown);
+        ClearLists();
+
+        difficulty = DIFFICULTY_NORMAL;
+        rank = 0;
+        stage = 1;
+        stageFrame = 1;
+        scrollSpeed = 0;
+        battlePhase = BATTLE_PHASE_NONE;
+        respawnTimer = 0;
+        largeEnemyCount = 0;
+        horizontalScroll = 0;
+        std::memset(scriptGate, 0, sizeof scriptGate);
+        Player()->x = 0;
+        Player()->y = 200 * kPx;
+    }
+
+    void TearDown() override
+    {
+        ClearLists();
+        difficulty = savedDifficulty;
+        rank = savedRank;
+        stage = savedStage;
+        stageFrame = savedStageFrame;
+        scrollSpeed = savedScrollSpeed;
+        battlePhase = savedBattlePhase;
+        respawnTimer = savedRespawnTimer;
+        largeEnemyCount = savedLargeEnemyCount;
+        horizontalScroll = savedHorizontalScroll;
+        std::memcpy(scriptGate, savedGates, sizeof savedGates);
+        Player()->x = savedPlayerX;
+        Player()->y = savedPlayerY;
+        GameSrand(savedRandState);
+        std::memcpy(soundCooldown, savedCooldown, sizeof savedCooldown);
+    }
+
+    static void ClearLists()
+    {
+        ClearList(&enemyList);
+        ClearList(&bulletListA);
+        ClearList(&bulletListB);
+        ClearList(&particleList);
+    }
+
+    // An enemy as the spawn routine leaves it (state 1), positions in px.
+    static GameObject* Spawn(int32_t kind, int32_t x, int32_t y, int32_t heading)
+    {
+        SpawnEnemy(kind, &enemyList, x * kPx, y * kPx, heading);
+        return enemyList.last;
+    }
+
+    // One handler call per frame, with the stage clock running as in play.
+    static void Run(EnemyHandler handler, GameObject* enemy, int32_t frames = 1)
+    {
+        for (int32_t i = 0; i < frames; i++) {
+            handler(&enemyManager, enemy);
+            stageFrame++;
+        }
+    }
+
+    static std::vector<GameObject*> All(const ObjectList& list, int32_t kind = -1)
+    {
+        std::vector<GameObject*> found;
+        for (GameObject* o = list.first; o; o = o->next)
+            if (kind < 0 || o->kind == kind) found.push_back(o);
+        return found;
+    }
+    static int32_t Count(const ObjectList& list, int32_t kind = -1)
+    {
+        return static_cast<int32_t>(All(list, kind).size());
+    }
+
+    // Runs the death sequence from a fresh kill and checks its shape: nothing in the first
+    // call, the burst (drawing `draws` random numbers) in the second, removal in the third.
+    static void ExpectDeathSequence(EnemyHandler handler, GameObject* enemy, int32_t draws)
+    {
+        enemy->state = OBJ_STATE_DYING;
+        enemy->step = 0;
+        const int32_t particles = Count(particleList);
+        GameSrand(5);
+        handler(&enemyManager, enemy);
+        EXPECT_EQ(Count(particleList), particles);
+        EXPECT_EQ(GameRandState(), 5u);
+        handler(&enemyManager, enemy);
+        EXPECT_GT(Count(particleList), particles);
+        uint32_t state = 5;
+        for (int32_t i = 0; i < draws; i++) state = state * 214013u + 2531011u;
+        EXPECT_EQ(GameRandState(), state) << "draws";
+        EXPECT_EQ(enemy->state, OBJ_STATE_DYING);
+        handler(&enemyManager, enemy);
+        EXPECT_EQ(enemy->state, OBJ_STATE_REMOVE);
+    }
+
+private:
+    int32_t savedDifficulty = 0, savedRank = 0, savedStage = 0, savedStageFrame = 0, savedScrollSpeed = 0;
+    int32_t savedBattlePhase = 0, savedRespawnTimer = 0, savedHorizontalScroll = 0;
+    int16_t savedLargeEnemyCount = 0;
+    int32_t savedGates[5] = {};
+    int32_t savedPlayerX = 0, savedPlayerY = 0;
+    uint32_t savedRandState = 0;
+    int32_t savedCooldown[SOUND_TABLE_SIZE] = {};
+};

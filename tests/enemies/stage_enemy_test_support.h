@@ -1,0 +1,148 @@
+// A field for the stage enemy tests: the real lists and managers, the ship parked below the
+// centre, no fight and a fixed seed; every global the stage kinds read or write is put back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/field_math.h"
+#include "core/globals.h"
+#include "core/objects.h"
+#include "core/rules.h"
+#include "core/spawn.h"
+#include "enemies/enemies.h"
+#include "enemies/enemy_family.h"
+#include "platform/random.h"
+#include "tests/core/rules_test_support.h"
+
+class StageEnemyTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kPx = 1024;
+    static constexpr uint32_t kSeed = 4242;
+
+    GameObject* player = nullptr;
+
+    void SetUp() override
+    {
+        saved_.Save();
+        BuildTrigTables();
+        BuildFamilyManagers();
+        SetSoundCooldownLengths();
+        ClearPlayLists();
+        std::memset(soundCooldown, 0, sizeof soundCooldown);
+        std::memset(scriptGate, 0, sizeof scriptGate);
+        battlePhase = BATTLE_PHASE_NONE;
+        bossTimer = bossTimerStart = 100000;
+        killAllTimer = cancelBulletsTimer = 0;
+        respawnTimer = invincibleTimer = 0;
+        rank = 0;
+        difficulty = DIFFICULTY_NORMAL;
+        fieldHalfWidth = fieldHalfHeight = 240;
+        horizontalScroll = 0;
+        stageFrame = 1;
+        scrollPosition = 0;
+        largeEnemyCount = 0;
+        shields = 3;
+        missCount = 0;
+        mountWeapon[0] = 1;
+        GameSrand(kSeed);
+        player = Player();
+        player->x = 0;
+        player->y = 200 * kPx;
+    }
+
+    void TearDown() override
+    {
+        ClearPlayLists();
+        saved_.Restore();
+    }
+
+    // A record as the spawn routines leave it: state 1, at (x, y) px with the heading given.
+    static GameObject* Spawn(int32_t kind, int32_t xPx, int32_t yPx, int32_t heading)
+    {
+        SpawnEnemy(kind, &enemyList, xPx * kPx, yPx * kPx, heading);
+        return enemyList.last;
+    }
+
+    // One handler call for every enemy in the list, in list order, through the stage's dispatch.
+    static void Frames(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            for (GameObject* e = enemyList.first; e; e = e->next) {
+                if (stage == 5)
+                    UpdateStage5Enemy(&enemyManager, e);
+                else
+                    UpdateStage6Enemy(&enemyManager, e);
+            }
+        }
+    }
+
+    // Whole frames of the family walk: handlers and the shared rules.
+    static void Walk(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) UpdateEnemies(&enemyManager);
+    }
+
+    static std::vector<GameObject*> OfKind(const ObjectList& list, int32_t kind)
+    {
+        std::vector<GameObject*> found;
+        for (GameObject* o = list.first; o; o = o->next)
+            if (o->kind == kind) found.push_back(o);
+        return found;
+    }
+
+    static void ClearPlayLists()
+    {
+        for (ObjectList* list : {&enemyList, &bulletListA, &bulletListB, &particleList, &itemList, &sparkList,
+                                 &stageObjectList, &sceneryList})
+            ClearList(list);
+    }
+
+private:
+    struct Saved {
+        GameObject player;
+        int32_t stage, difficulty, rank, battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer,
+            respawnTimer, invincibleTimer, fieldHalfWidth, fieldHalfHeight, horizontalScroll, stageFrame,
+            scrollPosition, shields, score, extendProgress, extendsLeft, scriptGate[5],
+            soundCooldown[SOUND_TABLE_SIZE];
+        int16_t largeEnemyCount, missCount, mountWeapon[3];
+        uint8_t fieldQuiet;
+        uint32_t randState;
+
+        void Save()
+        {
+            player = playerList.record;
+            stage = ::stage; difficulty = ::difficulty; rank = ::rank; battlePhase = ::battlePhase;
+            bossTimer = ::bossTimer; bossTimerStart = ::bossTimerStart; killAllTimer = ::killAllTimer;
+            cancelBulletsTimer = ::cancelBulletsTimer; respawnTimer = ::respawnTimer;
+            invincibleTimer = ::invincibleTimer; fieldHalfWidth = ::fieldHalfWidth;
+            fieldHalfHeight = ::fieldHalfHeight; horizontalScroll = ::horizontalScroll; stageFrame = ::stageFrame;
+            scrollPosition = ::scrollPosition; largeEnemyCount = ::largeEnemyCount;
+            shields = ::shields; score = ::score; extendProgress = ::extendProgress; extendsLeft = ::extendsLeft;
+            missCount = ::missCount; fieldQuiet = ::fieldQuiet;
+            std::memcpy(scriptGate, ::scriptGate, sizeof scriptGate);
+            std::memcpy(soundCooldown, ::soundCooldown, sizeof soundCooldown);
+            std::memcpy(mountWeapon, ::mountWeapon, sizeof mountWeapon);
+            randState = GameRandState();
+        }
+        void Restore() const
+        {
+            playerList.record = player;
+            ::stage = stage; ::difficulty = difficulty; ::rank = rank; ::battlePhase = battlePhase;
+            ::bossTimer = bossTimer; ::bossTimerStart = bossTimerStart; ::killAllTimer = killAllTimer;
+            ::cancelBulletsTimer = cancelBulletsTimer; ::respawnTimer = respawnTimer;
+            ::invincibleTimer = invincibleTimer; ::fieldHalfWidth = fieldHalfWidth;
+            ::fieldHalfHeight = fieldHalfHeight; ::horizontalScroll = horizontalScroll; ::stageFrame = stageFrame;
+            ::scrollPosition = scrollPosition; ::largeEnemyCount = largeEnemyCount;
+            ::shields = shields; ::score = score; ::extendProgress = extendProgress; ::extendsLeft = extendsLeft;
+            ::missCount = missCount; ::fieldQuiet = fieldQuiet;
+            std::memcpy(::scriptGate, scriptGate, sizeof scriptGate);
+            std::memcpy(::soundCooldown, soundCooldown, sizeof soundCooldown);
+            std::memcpy(::mountWeapon, mountWeapon, sizeof mountWeapon);
+            GameSrand(randState);
+        }
+    };
+    Saved saved_{};
+};
