@@ -254,7 +254,7 @@ int main(int argc, char** argv)
     }
 
     Seed("ogg", "mono_short.ogg", Tune(22050, 1, 3000, 1));
-    Seed("ogg", "stereo_multipage.ogg", Tune(44100, 2, 12000, 2));
+    Seed("ogg", "stereo_multipage.ogg", Tune(44100, 2, 40000, 2));
     Seed("ogg", "low_rate.ogg", Tune(8000, 1, 2500, 3));
 
     // Options: the first byte picks the file (0-3 scores, 4-7 practice, 8-11 costume rows,
