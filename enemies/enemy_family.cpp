@@ -257,11 +257,75 @@ int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object)
 
 void AgeTick(GameObject* object) { object->age = (object->age + 1) % 65535; }
 
-void FrameToggle(GameObject* object, int32_t n)
+bool EvenAge(const GameObject* object) { return object->age % 2 == 0; }
+
+void SlowDown(GameObject* object, int32_t floor)
+{
+    object->speed -= 1;
+    if (object->speed < floor) object->speed = floor;
+}
+
+void SpeedUp(GameObject* object, int32_t cap)
+{
+    object->speed += 1;
+    if (object->speed > cap) object->speed = cap;
+}
+
+void CycleFrames(GameObject* object, int32_t n, int32_t last)
 {
     if (object->age % n != 0) return;
     object->animFrame++;
-    if (object->animFrame > 1) object->animFrame = 0;
+    if (object->animFrame > last) object->animFrame = 0;
+}
+
+void FrameToggle(GameObject* object, int32_t n) { CycleFrames(object, n, 1); }
+
+void FlickerFrames(GameObject* object)
+{
+    if (object->age % 3 != 0) return;
+    object->animFrame++;
+    if (object->animFrame > 5) object->animFrame = 4;
+}
+
+void FireFromPoint(const EnemyManager* manager, const GameObject* object, int32_t side, int32_t forward,
+                   int32_t along, int32_t speed, int32_t heading, int32_t kind)
+{
+    FireEnemyBullet(manager->bulletsA, manager->bulletsA, OffsetXAlongHeading(object->x, side, forward, along),
+                    OffsetYAlongHeading(object->y, side, forward, along), speed, heading, kind, 0);
+}
+
+void HoldColumnGate(const GameObject* enemy)
+{
+    const int32_t edge = 80 * 1024;
+    if (enemy->x <= -edge)
+        scriptGate[0] = 8;
+    else if (enemy->x < edge)
+        scriptGate[2] = 8;
+    else
+        scriptGate[4] = 8;
+}
+
+void SetUpTurret(GameObject* turret)
+{
+    SetUpEnemy(turret, 70, 70, 25, 0);
+    turret->hitClass = HIT_CLASS_INTANGIBLE;
+    for (int32_t& w : turret->work) w = 0;
+}
+
+void TurretStep(GameObject* turret)
+{
+    if (const GameObject* carrier = GetParent(turret)) {
+        turret->x = carrier->x + turret->offsetX;
+        turret->y = carrier->y + turret->offsetY;
+    }
+    AgeTick(turret);
+    turret->animFrame = 0;
+}
+
+int32_t CarrierPhase(const GameObject* turret)
+{
+    const GameObject* carrier = GetParent(turret);
+    return carrier ? carrier->work[0] : 0;
 }
 
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy)

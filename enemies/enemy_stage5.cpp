@@ -47,35 +47,12 @@ constexpr int32_t kHatchOffsetY = -21;
 
 // ---- Terms several stage-5 kinds share.
 
-static bool EvenAge(const GameObject* enemy) { return enemy->age % 2 == 0; }
 static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static void SlowDown(GameObject* enemy, int32_t floor)
-{
-    enemy->speed -= 1;
-    if (enemy->speed < floor) enemy->speed = floor;
-}
-
-static void SpeedUp(GameObject* enemy, int32_t cap)
-{
-    enemy->speed += 1;
-    if (enemy->speed > cap) enemy->speed = cap;
-}
-
-// Steps animFrame through 0-3 on every n-th age.
-static void FourFrameCycle(GameObject* enemy, int32_t n)
-{
-    if (enemy->age % n != 0) return;
-    enemy->animFrame++;
-    if (enemy->animFrame > 3) enemy->animFrame = 0;
-}
 
 static void FireAhead(const EnemyManager* manager, const GameObject* enemy, int32_t forward, int32_t speed,
                       int32_t heading, int32_t kind)
 {
-    const int32_t x = OffsetXAlongHeading(enemy->x, 0, forward, enemy->angle);
-    const int32_t y = OffsetYAlongHeading(enemy->y, 0, forward, enemy->angle);
-    FireEnemyBullet(manager->bulletsA, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
+    FireFromPoint(manager, enemy, 0, forward, enemy->angle, speed, heading, kind);
 }
 
 // The large bursts of this stage: the centre blast, then four small ones at the corners
@@ -394,7 +371,7 @@ static void CarrierStep(EnemyManager* manager, GameObject* carrier)
     AdvanceAlong(carrier, carrier->angle);
     AgeTick(carrier);
     if (carrier->kind == KIND_CARRIER_SMALL)
-        FourFrameCycle(carrier, 8);
+        CycleFrames(carrier, 8, 3);
     else
         FrameToggle(carrier, 4);
     if (IsHatchCarrier(carrier->kind)) HatchStep(manager, carrier, fromX, fromY);
@@ -496,7 +473,7 @@ static void BouncerStep(GameObject* bouncer)
     BounceHeading(bouncer);
     AdvanceAlong(bouncer, bouncer->angle2);
     AgeTick(bouncer);
-    FourFrameCycle(bouncer, 8);
+    CycleFrames(bouncer, 8, 3);
 }
 
 static void UpdateBouncer(EnemyManager* manager, GameObject* bouncer)

@@ -44,28 +44,7 @@ constexpr int32_t kColumnGate = 8;
 
 // ---- Terms several stage-6 kinds share.
 
-static bool EvenAge(const GameObject* enemy) { return enemy->age % 2 == 0; }
 static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static void SlowDown(GameObject* enemy, int32_t floor)
-{
-    enemy->speed -= 1;
-    if (enemy->speed < floor) enemy->speed = floor;
-}
-
-static void SpeedUp(GameObject* enemy, int32_t cap)
-{
-    enemy->speed += 1;
-    if (enemy->speed > cap) enemy->speed = cap;
-}
-
-// Steps animFrame through 0..last on every n-th age.
-static void CycleFrames(GameObject* enemy, int32_t n, int32_t last)
-{
-    if (enemy->age % n != 0) return;
-    enemy->animFrame++;
-    if (enemy->animFrame > last) enemy->animFrame = 0;
-}
 
 static void FireFrom(const EnemyManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
 {
@@ -84,16 +63,6 @@ static void ShieldRule(GameObject* enemy)
 {
     if (mountWeapon[0] == FIRST_UNSHIELDING_FORM || mountWeapon[0] == LAST_UNSHIELDING_FORM)
         enemy->hitClass = HIT_CLASS_NORMAL;
-}
-
-static void HoldColumnGate(const GameObject* enemy)
-{
-    if (enemy->x <= -80 * PX)
-        scriptGate[0] = kColumnGate;
-    else if (enemy->x < 80 * PX)
-        scriptGate[2] = kColumnGate;
-    else
-        scriptGate[4] = kColumnGate;
 }
 
 // The death bursts of this stage (the 10000s pick its own explosion rows).
@@ -746,10 +715,7 @@ void UpdateStage6EnemyKind25(EnemyManager* manager, GameObject* enemy)
         if (EnemyStarted(enemy)) {
             AdvanceAlong(enemy, enemy->angle);
             AgeTick(enemy);
-            if (enemy->age % 3 == 0) {
-                enemy->animFrame++;
-                if (enemy->animFrame > 5) enemy->animFrame = 4;
-            }
+            FlickerFrames(enemy);
         }
         if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
         break;
