@@ -8,6 +8,7 @@
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "enemies/enemies.h"
+#include "enemies/player_contact.h"
 
 // ---- The handler table: cull margin and large-enemy weight of each (kind, stage) pair.
 
@@ -109,18 +110,7 @@ static bool IsAlive(const GameObject* enemy)
 // ship is lost; the enemy takes 80 points and, below 0, dies as if shot.
 static void RamPlayer(EnemyManager* manager, GameObject* enemy)
 {
-    GameObject* player = &manager->player->record;
-    SpawnEffect(manager->sparks, player->x, player->y, 55, 99, 49);
-    missCount += 1;
-    if (shields == 0) {
-        KillPlayer(manager->player, 0, manager->particles);
-    } else if (shields > 0) {
-        shields = shields == 3 ? 1 : shields - 1;
-        invincibleTimer = 100;
-        PlaySoundEffect(SOUND_PLAYER_HIT);
-        SpawnExplosion(manager->particles, player->x, player->y, 20, 12, 102, 1, 8);
-        SpawnExplosion(manager->particles, player->x, player->y, 16, 6, 3, 2, 8);
-    }
+    PlayerTakesContact(manager->player, manager->particles, manager->sparks);
     enemy->hitPoints -= CONTACT_DAMAGE;
     if (enemy->hitPoints < 0) DestroyWithScoreAndItem(manager->player, manager->items, enemy, manager->sparks);
 }
