@@ -13,31 +13,19 @@
 #include "core/spawn.h"
 #include "enemies/enemy_family.h"
 #include "platform/random.h"
+#include "tests/enemies/family_field.h"
 
 constexpr int32_t kPx = 1024;
 
 using EnemyHandler = void (*)(EnemyManager*, GameObject*);
 
-class HandMadeEnemyTest : public ::testing::Test {
+class HandMadeEnemyTest : public FamilyFieldTest {
 protected:
     void SetUp() override
     {
         BuildTrigTables();
         BuildFamilyManagers();
-        savedDifficulty = difficulty;
-        savedRank = rank;
-        savedStage = stage;
-        savedStageFrame = stageFrame;
-        savedScrollSpeed = scrollSpeed;
-        savedBattlePhase = battlePhase;
-        savedRespawnTimer = respawnTimer;
-        savedLargeEnemyCount = largeEnemyCount;
-        savedHorizontalScroll = horizontalScroll;
-        std::memcpy(savedGates, scriptGate, sizeof savedGates);
-        savedPlayerX = Player()->x;
-        savedPlayerY = Player()->y;
-        savedRandState = GameRandState();
-        std::memcpy(savedCooldown, soundCooldown, sizeof savedCooldown);
+        FamilyFieldTest::SetUp();
         ClearLists();
 
         difficulty = DIFFICULTY_NORMAL;
@@ -57,20 +45,7 @@ protected:
     void TearDown() override
     {
         ClearLists();
-        difficulty = savedDifficulty;
-        rank = savedRank;
-        stage = savedStage;
-        stageFrame = savedStageFrame;
-        scrollSpeed = savedScrollSpeed;
-        battlePhase = savedBattlePhase;
-        respawnTimer = savedRespawnTimer;
-        largeEnemyCount = savedLargeEnemyCount;
-        horizontalScroll = savedHorizontalScroll;
-        std::memcpy(scriptGate, savedGates, sizeof savedGates);
-        Player()->x = savedPlayerX;
-        Player()->y = savedPlayerY;
-        GameSrand(savedRandState);
-        std::memcpy(soundCooldown, savedCooldown, sizeof savedCooldown);
+        FamilyFieldTest::TearDown();
     }
 
     static void ClearLists()
@@ -129,13 +104,4 @@ protected:
         handler(&enemyManager, enemy);
         EXPECT_EQ(enemy->state, OBJ_STATE_REMOVE);
     }
-
-private:
-    int32_t savedDifficulty = 0, savedRank = 0, savedStage = 0, savedStageFrame = 0, savedScrollSpeed = 0;
-    int32_t savedBattlePhase = 0, savedRespawnTimer = 0, savedHorizontalScroll = 0;
-    int16_t savedLargeEnemyCount = 0;
-    int32_t savedGates[5] = {};
-    int32_t savedPlayerX = 0, savedPlayerY = 0;
-    uint32_t savedRandState = 0;
-    int32_t savedCooldown[SOUND_TABLE_SIZE] = {};
 };
