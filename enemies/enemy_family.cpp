@@ -325,10 +325,12 @@ void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy)
     SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 3, 2, 8);
 }
 
-void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy)
+void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy)
 {
-    static const int32_t corners[4][2] = {{-48, -48}, {48, -48}, {-48, 48}, {48, 48}};
+    const int32_t corners[4][2] = {{-dx, -dy}, {dx, -dy}, {-dx, dy}, {dx, dy}};
     SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
     for (const auto& c : corners)
         SpawnExplosion(manager->particles, enemy->x + c[0] * 1024, enemy->y + c[1] * 1024, 20, 10, 102, 1, 2);
 }
+
+void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy) { CornerDeathBurst(manager, enemy, 48, 48); }

@@ -105,3 +105,6 @@ int32_t CarrierPhase(const GameObject* turret);
 // The death bursts (18 and 24 random draws through SpawnExplosion).
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy);
 void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy);
+// The large burst with its corners (+-dx, +-dy px) of the kind's own size: the centre blast,
+// then the four corners, top-left first. The large burst is the one 48 px either way.
+void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy);

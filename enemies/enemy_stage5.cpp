@@ -55,38 +55,13 @@ static void FireAhead(const EnemyManager* manager, const GameObject* enemy, int3
     FireFromPoint(manager, enemy, 0, forward, enemy->angle, speed, heading, kind);
 }
 
-// The large bursts of this stage: the centre blast, then four small ones at the corners
-// (+-dx, +-dy px), top-left first.
-static void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy)
-{
-    const int32_t corners[4][2] = {{-dx, -dy}, {dx, -dy}, {-dx, dy}, {dx, dy}};
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
-    for (const auto& c : corners)
-        SpawnExplosion(manager->particles, enemy->x + c[0] * PX, enemy->y + c[1] * PX, 20, 10, 102, 1, 2);
-}
-
 // ---- Turrets (15, 17, 19, 21, 23, 28): intangible guns riding a carrier or a bouncer.
 
 static void SetUpTurret(const EnemyManager* manager, GameObject* turret)
 {
-    SetUpEnemy(turret, 70, 70, 25, 0);
-    turret->hitClass = HIT_CLASS_INTANGIBLE;
-    for (int32_t i = 0; i <= 5; ++i) turret->work[i] = 0;
+    SetUpTurret(turret);
     if (turret->kind == KIND_TURRET_SMALL || turret->kind == KIND_TURRET_LARGE)
         turret->angle = AimAtPlayer(manager, turret);
-}
-
-// Rides the carrier at its attach offset. Read through the safe link: a carrier that is gone is
-// not followed.
-static void FollowCarrier(GameObject* turret)
-{
-    const GameObject* carrier = GetParent(turret);
-    if (carrier) {
-        turret->x = carrier->x + turret->offsetX;
-        turret->y = carrier->y + turret->offsetY;
-    }
-    AgeTick(turret);
-    turret->animFrame = 0;
 }
 
 static bool CarrierHovering(const GameObject* turret)
@@ -197,7 +172,7 @@ static void TurretStep(EnemyManager* manager, GameObject* turret)
     const bool turning = turret->kind != KIND_TURRET_HEAVY || turret->age % ScaleInterval(100) > 10;
     if (turret->work[0] == 0 && turning)
         turret->angle = TurnTowardAngle(AimAtPlayer(manager, turret), turret->angle, TurretTurnRate(turret->kind));
-    FollowCarrier(turret);
+    TurretStep(turret);
     if (!CarrierHovering(turret)) return;
     switch (turret->kind) {
     case KIND_TURRET_HEAVY: FireHeavyTurret(manager, turret); break;
