@@ -413,8 +413,7 @@ void UpdateStage3EnemyKind22(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             enemy->animFrame = 0;
             if (carrier->work[0] == 1 && enemy->age % RING_FIRE_EVERY == 0) {
-                FireEnemyBullet(manager->bulletsA, manager->bulletsA, OffsetXAlongHeading(enemy->x, 0, RING_MUZZLE, h),
-                                OffsetYAlongHeading(enemy->y, 0, RING_MUZZLE, h), 10, h, 3, 0);
+                FireFromPoint(manager, enemy, 0, RING_MUZZLE, h, 10, h, 3);
             }
         }
         // Satellite 0 holds the ring together: once it is gone the rest fall without score.

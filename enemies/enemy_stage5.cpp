@@ -80,9 +80,7 @@ static void FireHeavyTurret(const EnemyManager* manager, GameObject* turret)
     for (int32_t side : {-20, 20}) {
         for (int32_t d = 0; d < 3; ++d) {
             const int32_t heading = side < 0 ? turret->angle - 64 * d + spread : turret->angle + 64 * d - spread;
-            const int32_t x = OffsetXAlongHeading(turret->x, side, 9 * d - 13, turret->angle);
-            const int32_t y = OffsetYAlongHeading(turret->y, side, 9 * d - 13, turret->angle);
-            FireEnemyBullet(manager->bulletsA, manager->bulletsA, x, y, 14, WrapAngle(heading), BULLET_PAIR, 0);
+            FireFromPoint(manager, turret, side, 9 * d - 13, turret->angle, 14, heading, BULLET_PAIR);
         }
     }
 }

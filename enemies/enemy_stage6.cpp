@@ -102,9 +102,7 @@ enum { GUNSHIP_PHASE = 0, GUNSHIP_LEAVE_HEADING = 2, GUNSHIP_STOP_COUNT = 3, GUN
 
 static void FireGunshipSpread(const EnemyManager* manager, const GameObject* enemy)
 {
-    const int32_t x = OffsetXAlongHeading(enemy->x, 0, 22, 256);
-    const int32_t y = OffsetYAlongHeading(enemy->y, 0, 22, 256);
-    for (int32_t heading : {240, 256, 272}) FireFrom(manager, x, y, 25, heading, BULLET_SPREAD);
+    for (int32_t heading : {240, 256, 272}) FireFromPoint(manager, enemy, 0, 22, 256, 25, heading, BULLET_SPREAD);
 }
 
 static void GunshipStep(EnemyManager* manager, GameObject* enemy)
@@ -379,13 +377,9 @@ static void CarrierStep(EnemyManager* manager, GameObject* carrier)
     AgeTick(carrier);
     if (carrier->work[CARRIER_PHASE] == PHASE_HOVERING && carrier->age % ScaleInterval(120) == 0) {
         for (const Stage6Muzzle& p : carrierLeftFan)
-            FireFrom(manager, OffsetXAlongHeading(carrier->x, p.side, p.forward, carrier->angle),
-                     OffsetYAlongHeading(carrier->y, p.side, p.forward, carrier->angle), 20, carrier->angle + 472,
-                     BULLET_SLOWING);
+            FireFromPoint(manager, carrier, p.side, p.forward, carrier->angle, 20, carrier->angle + 472, BULLET_SLOWING);
         for (const Stage6Muzzle& p : carrierRightFan)
-            FireFrom(manager, OffsetXAlongHeading(carrier->x, p.side, p.forward, carrier->angle),
-                     OffsetYAlongHeading(carrier->y, p.side, p.forward, carrier->angle), 20, carrier->angle + 552,
-                     BULLET_SLOWING);
+            FireFromPoint(manager, carrier, p.side, p.forward, carrier->angle, 20, carrier->angle + 552, BULLET_SLOWING);
     }
     if (carrier->age % 8 == 0) {
         carrier->partFrame[0]++;
@@ -570,8 +564,7 @@ static void SideGunshipStep(EnemyManager* manager, GameObject* enemy)
     }
     if (speed == 0) return;
     for (const Stage6Muzzle& p : sideGunshipMuzzles)
-        FireFrom(manager, OffsetXAlongHeading(enemy->x, p.side, p.forward, enemy->angle),
-                 OffsetYAlongHeading(enemy->y, p.side, p.forward, enemy->angle), speed, enemy->angle, BULLET_STAR);
+        FireFromPoint(manager, enemy, p.side, p.forward, enemy->angle, speed, enemy->angle, BULLET_STAR);
 }
 
 void UpdateStage6EnemyKind22(EnemyManager* manager, GameObject* enemy)
