@@ -84,6 +84,19 @@ protected:
         return static_cast<int32_t>(All(list, kind).size());
     }
 
+    // The stage's dispatch sets up each of its kinds first..last and leaves the next kind alone.
+    static void ExpectDispatchReaches(EnemyHandler dispatch, int32_t first, int32_t last)
+    {
+        for (int32_t kind = first; kind <= last; kind++) {
+            GameObject* enemy = Spawn(kind, 0, -100, 256);
+            dispatch(&enemyManager, enemy);
+            EXPECT_EQ(enemy->state, OBJ_STATE_ACTIVE) << "kind " << kind;
+        }
+        GameObject* unknown = Spawn(last + 1, 0, -100, 256);
+        dispatch(&enemyManager, unknown);
+        EXPECT_EQ(unknown->state, OBJ_STATE_SPAWNED);
+    }
+
     // Runs the death sequence from a fresh kill and checks its shape: nothing in the first
     // call, the burst (drawing `draws` random numbers) in the second, removal in the third.
     static void ExpectDeathSequence(EnemyHandler handler, GameObject* enemy, int32_t draws)
