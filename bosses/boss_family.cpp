@@ -7,6 +7,7 @@
 #include "core/objects.h"
 #include "core/rules.h"
 #include "core/spawn.h"
+#include "enemies/player_contact.h"
 #include "platform/random.h"
 
 enum { PX = 1024 };
@@ -112,17 +113,7 @@ static void TouchPlayer(const BossManager* manager, GameObject* boss)
     if (respawnTimer != 0 || invincibleTimer != 0) return;
     GameObject* player = &manager->player->record;
     if (TestObjectHit(player, boss) != 1) return;
-    SpawnEffect(manager->sparks, player->x, player->y, 55, 99, 49);
-    missCount += 1;
-    if (shields == 0) {
-        KillPlayer(manager->player, 0, manager->particles);
-    } else {
-        shields = shields == 3 ? 1 : shields - 1;
-        invincibleTimer = 100;
-        PlaySoundEffect(SOUND_PLAYER_HIT);
-        SpawnExplosion(manager->particles, player->x, player->y, 20, 12, 102, 1, 8);
-        SpawnExplosion(manager->particles, player->x, player->y, 16, 6, 3, 2, 8);
-    }
+    PlayerTakesContact(manager->player, manager->particles, manager->sparks);
     // Class 101 armour hurts the player but takes nothing back.
     if (boss->hitClass <= HIT_CLASS_NORMAL) {
         boss->hitPoints -= 80;

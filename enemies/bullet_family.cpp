@@ -10,6 +10,7 @@
 #include "core/spawn.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_family.h"
+#include "enemies/player_contact.h"
 
 // ---- The shared terms.
 
@@ -353,17 +354,7 @@ static bool HitsPlayer(const EnemyBulletManager* manager, const GameObject* bull
     if (distance < nearestBulletDistance) nearestBulletDistance = distance;
     if (!hit) return false;
 
-    SpawnEffect(manager->sparks, player->x, player->y, 55, 99, 49);
-    missCount++;
-    if (shields == 0) {
-        KillPlayer(manager->player, 0, manager->particles);
-    } else if (shields > 0) {
-        shields = shields == 3 ? 1 : shields - 1;
-        invincibleTimer = 100;
-        PlaySoundEffect(SOUND_PLAYER_HIT);
-        SpawnExplosion(manager->particles, player->x, player->y, 20, 12, 102, 1, 8);
-        SpawnExplosion(manager->particles, player->x, player->y, 16, 6, 3, 2, 8);
-    }
+    PlayerTakesContact(manager->player, manager->particles, manager->sparks);
     return true;
 }
 

@@ -14,29 +14,6 @@ enum { PX = 1024 };
 enum { BULLET_DART = 1, BULLET_PAIR = 3, BULLET_RING = 4 };
 enum { ENEMY_MISSILE = 5 };
 
-static void FireFromPoint(const EnemyManager* manager, const GameObject* enemy, int32_t side, int32_t forward,
-                          int32_t speed, int32_t heading, int32_t kind)
-{
-    const int32_t x = OffsetXAlongHeading(enemy->x, side, forward, enemy->angle);
-    const int32_t y = OffsetYAlongHeading(enemy->y, side, forward, enemy->angle);
-    FireEnemyBullet(manager->bulletsA, manager->bulletsA, x, y, speed, heading, kind, 0);
-}
-
-// "On even age": the age before this frame's tick.
-static bool EvenAge(const GameObject* enemy) { return enemy->age % 2 == 0; }
-
-static void SlowDown(GameObject* enemy, int32_t floor)
-{
-    enemy->speed -= 1;
-    if (enemy->speed < floor) enemy->speed = floor;
-}
-
-static void SpeedUp(GameObject* enemy, int32_t cap)
-{
-    enemy->speed += 1;
-    if (enemy->speed > cap) enemy->speed = cap;
-}
-
 // ---- Kind 0, the stage-event marker: the script's way to end a section, start a talk scene,
 // hand over a ship form or bring in the overlay scene with its falling scenery.
 
@@ -155,7 +132,7 @@ void UpdateEnemyKind1(EnemyManager* manager, GameObject* enemy)
             fire = true;
         const int32_t shot = enemy->work[3] - firstShot;
         if (shot >= 0 && shot <= 16 && shot % 4 == 0) fire = true;   // a volley of five
-        if (fire) FireFromPoint(manager, enemy, 0, 31, 24, enemy->angle, BULLET_DART);
+        if (fire) FireFromPoint(manager, enemy, 0, 31, enemy->angle, 24, enemy->angle, BULLET_DART);
         break;
     }
     case OBJ_STATE_DYING:
@@ -386,10 +363,7 @@ void UpdateEnemyKind5(EnemyManager* manager, GameObject* enemy)
             if (enemy->work[0] < 2 && enemy->age > 300) enemy->work[0] = 2;
             AdvanceAlong(enemy, enemy->angle);
             AgeTick(enemy);
-            if (enemy->age % 3 == 0) {
-                enemy->animFrame += 1;
-                if (enemy->animFrame > 5) enemy->animFrame = 4;
-            }
+            FlickerFrames(enemy);
         }
         // The crash leaves `step` as it was, so a flying missile bursts a frame sooner than a shot one.
         if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
@@ -458,8 +432,8 @@ void UpdateEnemyKind6(EnemyManager* manager, GameObject* enemy)
         const bool circling = enemy->work[0] == 1 && enemy->age % ScaleInterval(80) == 0;
         const bool aiming = enemy->work[0] == 2 && enemy->age % ScaleInterval(4) == 0;
         if (circling || aiming) {
-            FireFromPoint(manager, enemy, -10, 26, 18, enemy->angle, BULLET_PAIR);
-            FireFromPoint(manager, enemy, 10, 26, 18, enemy->angle, BULLET_PAIR);
+            FireFromPoint(manager, enemy, -10, 26, enemy->angle, 18, enemy->angle, BULLET_PAIR);
+            FireFromPoint(manager, enemy, 10, 26, enemy->angle, 18, enemy->angle, BULLET_PAIR);
         }
         break;
     }

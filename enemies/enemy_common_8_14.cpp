@@ -4,7 +4,6 @@
 #include "core/globals.h"
 #include "core/spawn.h"
 #include "enemies/enemy_family.h"
-#include "enemies/enemy_shared_terms.h"
 
 static const int32_t PX = 1024;
 
@@ -300,7 +299,7 @@ void UpdateEnemyKind13(EnemyManager* manager, GameObject* enemy)
         }
         AdvanceAlong(enemy, 256);
         AgeTick(enemy);
-        if (enemy->age % 4 == 0 && ++enemy->animFrame > 3) enemy->animFrame = 0;
+        CycleFrames(enemy, 4, 3);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) SmallDeathBurst(manager, enemy);

@@ -8,6 +8,7 @@
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "enemies/enemies.h"
+#include "enemies/player_contact.h"
 
 // ---- The handler table: cull margin and large-enemy weight of each (kind, stage) pair.
 
@@ -109,18 +110,7 @@ static bool IsAlive(const GameObject* enemy)
 // ship is lost; the enemy takes 80 points and, below 0, dies as if shot.
 static void RamPlayer(EnemyManager* manager, GameObject* enemy)
 {
-    GameObject* player = &manager->player->record;
-    SpawnEffect(manager->sparks, player->x, player->y, 55, 99, 49);
-    missCount += 1;
-    if (shields == 0) {
-        KillPlayer(manager->player, 0, manager->particles);
-    } else if (shields > 0) {
-        shields = shields == 3 ? 1 : shields - 1;
-        invincibleTimer = 100;
-        PlaySoundEffect(SOUND_PLAYER_HIT);
-        SpawnExplosion(manager->particles, player->x, player->y, 20, 12, 102, 1, 8);
-        SpawnExplosion(manager->particles, player->x, player->y, 16, 6, 3, 2, 8);
-    }
+    PlayerTakesContact(manager->player, manager->particles, manager->sparks);
     enemy->hitPoints -= CONTACT_DAMAGE;
     if (enemy->hitPoints < 0) DestroyWithScoreAndItem(manager->player, manager->items, enemy, manager->sparks);
 }
@@ -257,11 +247,75 @@ int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object)
 
 void AgeTick(GameObject* object) { object->age = (object->age + 1) % 65535; }
 
-void FrameToggle(GameObject* object, int32_t n)
+bool EvenAge(const GameObject* object) { return object->age % 2 == 0; }
+
+void SlowDown(GameObject* object, int32_t floor)
+{
+    object->speed -= 1;
+    if (object->speed < floor) object->speed = floor;
+}
+
+void SpeedUp(GameObject* object, int32_t cap)
+{
+    object->speed += 1;
+    if (object->speed > cap) object->speed = cap;
+}
+
+void CycleFrames(GameObject* object, int32_t n, int32_t last)
 {
     if (object->age % n != 0) return;
     object->animFrame++;
-    if (object->animFrame > 1) object->animFrame = 0;
+    if (object->animFrame > last) object->animFrame = 0;
+}
+
+void FrameToggle(GameObject* object, int32_t n) { CycleFrames(object, n, 1); }
+
+void FlickerFrames(GameObject* object)
+{
+    if (object->age % 3 != 0) return;
+    object->animFrame++;
+    if (object->animFrame > 5) object->animFrame = 4;
+}
+
+void FireFromPoint(const EnemyManager* manager, const GameObject* object, int32_t side, int32_t forward,
+                   int32_t along, int32_t speed, int32_t heading, int32_t kind)
+{
+    FireEnemyBullet(manager->bulletsA, manager->bulletsA, OffsetXAlongHeading(object->x, side, forward, along),
+                    OffsetYAlongHeading(object->y, side, forward, along), speed, heading, kind, 0);
+}
+
+void HoldColumnGate(const GameObject* enemy)
+{
+    const int32_t edge = 80 * 1024;
+    if (enemy->x <= -edge)
+        scriptGate[0] = 8;
+    else if (enemy->x < edge)
+        scriptGate[2] = 8;
+    else
+        scriptGate[4] = 8;
+}
+
+void SetUpTurret(GameObject* turret)
+{
+    SetUpEnemy(turret, 70, 70, 25, 0);
+    turret->hitClass = HIT_CLASS_INTANGIBLE;
+    for (int32_t& w : turret->work) w = 0;
+}
+
+void TurretStep(GameObject* turret)
+{
+    if (const GameObject* carrier = GetParent(turret)) {
+        turret->x = carrier->x + turret->offsetX;
+        turret->y = carrier->y + turret->offsetY;
+    }
+    AgeTick(turret);
+    turret->animFrame = 0;
+}
+
+int32_t CarrierPhase(const GameObject* turret)
+{
+    const GameObject* carrier = GetParent(turret);
+    return carrier ? carrier->work[0] : 0;
 }
 
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy)
@@ -271,10 +325,12 @@ void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy)
     SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 3, 2, 8);
 }
 
-void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy)
+void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy)
 {
-    static const int32_t corners[4][2] = {{-48, -48}, {48, -48}, {-48, 48}, {48, 48}};
+    const int32_t corners[4][2] = {{-dx, -dy}, {dx, -dy}, {-dx, dy}, {dx, dy}};
     SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
     for (const auto& c : corners)
         SpawnExplosion(manager->particles, enemy->x + c[0] * 1024, enemy->y + c[1] * 1024, 20, 10, 102, 1, 2);
 }
+
+void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy) { CornerDeathBurst(manager, enemy, 48, 48); }

@@ -67,9 +67,44 @@ void AdvanceAlong(GameObject* object, int32_t heading);
 int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object);
 // age := (age + 1) mod 65535.
 void AgeTick(GameObject* object);
+// "On even age": the age before this frame's tick.
+bool EvenAge(const GameObject* object);
+// speed - 1, not below `floor`; speed + 1, not above `cap`.
+void SlowDown(GameObject* object, int32_t floor);
+void SpeedUp(GameObject* object, int32_t cap);
+// After the age tick: on every n-th age the frame steps through 0..last and back to 0.
+void CycleFrames(GameObject* object, int32_t n, int32_t last);
 // After the age tick: on every n-th age the frame flips between 0 and 1.
 void FrameToggle(GameObject* object, int32_t n);
+// After the age tick: every third age the frame steps up to 5 once, then flickers between 4 and 5.
+void FlickerFrames(GameObject* object);
+
+// One bullet into bullet list A from the point (side, forward) px along `along` from the
+// object, with no extra value.
+void FireFromPoint(const EnemyManager* manager, const GameObject* object, int32_t side, int32_t forward,
+                   int32_t along, int32_t speed, int32_t heading, int32_t kind);
+
+// Script gates 0, 2 and 4 by column: at or left of -80 px, between, at or right of 80 px.
+void HoldColumnGate(const GameObject* enemy);
+
+// The carriers' phase in which they stand and their turrets fire.
+const int32_t CARRIER_STOPPED = 1;
+
+// A turret's set-up: active, 70 hit points worth 70, a circle of 25 px, class 98 (it cannot be
+// shot and does not ram: it dies with its carrier), standing still, work cleared.
+void SetUpTurret(GameObject* turret);
+
+// Follow the carrier at the offset it was attached with; age tick; frame 0. A carrier that is
+// gone leaves the turret where it stands (the family's parent rule ends it).
+void TurretStep(GameObject* turret);
+
+// The carrier's phase as its turret reads it: 1 while it has stopped to fire. A carrier that is
+// gone reads as not firing.
+int32_t CarrierPhase(const GameObject* turret);
 
 // The death bursts (18 and 24 random draws through SpawnExplosion).
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy);
 void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy);
+// The large burst with its corners (+-dx, +-dy px) of the kind's own size: the centre blast,
+// then the four corners, top-left first. The large burst is the one 48 px either way.
+void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy);

@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/spawn.h"
 #include "enemies/enemy_family.h"
-#include "enemies/enemy_shared_terms.h"
 
 static const int32_t PX = 1024;
 
@@ -194,18 +193,17 @@ void UpdateStage1EnemyKind18(EnemyManager* manager, GameObject* enemy)
     }
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(enemy)) break;
-        const bool evenAge = enemy->age % 2 == 0;
         switch (enemy->work[0]) {
         case LIGHT_CARRIER_BRAKING:
-            if (--enemy->speed < 12) enemy->speed = 12;
+            SlowDown(enemy, 12);
             if (enemy->age > 20) enemy->work[0] = LIGHT_CARRIER_STANDING;
             break;
         case LIGHT_CARRIER_STANDING:
-            if (evenAge && --enemy->speed < 2) enemy->speed = 2;
+            if (EvenAge(enemy)) SlowDown(enemy, 2);
             if (++enemy->work[3] > LIGHT_CARRIER_STAND_FRAMES) enemy->work[0] = LIGHT_CARRIER_LEAVING;
             break;
         case LIGHT_CARRIER_LEAVING:
-            if (evenAge && --enemy->speed < -30) enemy->speed = -30;
+            if (EvenAge(enemy)) SlowDown(enemy, -30);
             break;
         default: break;
         }

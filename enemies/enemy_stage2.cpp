@@ -7,7 +7,6 @@
 #include "core/globals.h"
 #include "core/spawn.h"
 #include "enemies/enemy_family.h"
-#include "enemies/enemy_shared_terms.h"
 
 static const int32_t PX = 1024;
 
@@ -246,7 +245,7 @@ void UpdateStage2EnemyKind21(EnemyManager* manager, GameObject* enemy)
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(enemy)) break;
-        if (enemy->animFrame == MINE_ARMED_FRAME && --enemy->speed < MINE_SLOWEST) enemy->speed = MINE_SLOWEST;
+        if (enemy->animFrame == MINE_ARMED_FRAME) SlowDown(enemy, MINE_SLOWEST);
         AdvanceAlong(enemy, enemy->angle2);
         AgeTick(enemy);
         if (enemy->age % 4 == 0 && enemy->animFrame < MINE_ARMED_FRAME) enemy->animFrame++;

@@ -279,10 +279,7 @@ void UpdateStage3EnemyKind19(EnemyManager* manager, GameObject* enemy)
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(enemy)) return;
         if (enemy->work[0] == 0) {
-            if (enemy->age % 2 == 0) {
-                enemy->speed--;
-                if (enemy->speed < SWIPER_SLOWEST) enemy->speed = SWIPER_SLOWEST;
-            }
+            if (EvenAge(enemy)) SlowDown(enemy, SWIPER_SLOWEST);
             const int32_t distance = ComputeDistance(enemy->x / PX, enemy->y / PX, player->x / PX, player->y / PX);
             if (distance < SWIPER_REACH) {
                 enemy->work[0] = 1;
@@ -373,25 +370,16 @@ void UpdateStage3EnemyKind21(EnemyManager* manager, GameObject* enemy)
         int32_t& phase = enemy->work[0];
         switch (phase) {
         case 0:
-            if (enemy->x >= -CARRIER_TURN_AWAY * PX && enemy->x <= CARRIER_TURN_AWAY * PX) {
-                enemy->speed--;
-                if (enemy->speed < 12) enemy->speed = 12;
-            }
+            if (enemy->x >= -CARRIER_TURN_AWAY * PX && enemy->x <= CARRIER_TURN_AWAY * PX) SlowDown(enemy, 12);
             if (enemy->age > 20) phase = 1;
             break;
         case 1:
-            if (enemy->age % 8 == 0) {
-                enemy->speed--;
-                if (enemy->speed < 0) enemy->speed = 0;
-            }
+            if (enemy->age % 8 == 0) SlowDown(enemy, 0);
             enemy->work[3]++;
             if (enemy->work[3] > RING_PATIENCE || !AnyWatchedSatelliteFlies(enemy)) phase = 2;
             break;
         default:
-            if (enemy->age % 2 == 0) {
-                enemy->speed--;
-                if (enemy->speed < -30) enemy->speed = -30;
-            }
+            if (EvenAge(enemy)) SlowDown(enemy, -30);
             break;
         }
         AdvanceAlong(enemy, enemy->angle2);
@@ -425,8 +413,7 @@ void UpdateStage3EnemyKind22(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             enemy->animFrame = 0;
             if (carrier->work[0] == 1 && enemy->age % RING_FIRE_EVERY == 0) {
-                FireEnemyBullet(manager->bulletsA, manager->bulletsA, OffsetXAlongHeading(enemy->x, 0, RING_MUZZLE, h),
-                                OffsetYAlongHeading(enemy->y, 0, RING_MUZZLE, h), 10, h, 3, 0);
+                FireFromPoint(manager, enemy, 0, RING_MUZZLE, h, 10, h, 3);
             }
         }
         // Satellite 0 holds the ring together: once it is gone the rest fall without score.
@@ -467,17 +454,7 @@ static int32_t StraightRunFor(int32_t heading)
 
 static void MissileSpeedStep(GameObject* enemy)
 {
-    if (enemy->age % 4 != 0) return;
-    enemy->speed--;
-    if (enemy->speed < MISSILE_SLOWEST) enemy->speed = MISSILE_SLOWEST;
-}
-
-// After the age tick: every third age the flame flickers between frames 4 and 5.
-static void FlameFrames(GameObject* enemy)
-{
-    if (enemy->age % 3 != 0) return;
-    enemy->animFrame++;
-    if (enemy->animFrame > 5) enemy->animFrame = 4;
+    if (enemy->age % 4 == 0) SlowDown(enemy, MISSILE_SLOWEST);
 }
 
 void UpdateStage3EnemyKind23(EnemyManager* manager, GameObject* enemy)
@@ -526,7 +503,7 @@ void UpdateStage3EnemyKind23(EnemyManager* manager, GameObject* enemy)
             }
             AdvanceAlong(enemy, enemy->angle);
             AgeTick(enemy);
-            FlameFrames(enemy);
+            FlickerFrames(enemy);
         }
         if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
         return;

@@ -38,14 +38,6 @@ static void SetUpStage4Enemy(GameObject* enemy, const Stage4Body& body)
 
 enum { DROPPER_MISSILES = 8, DROPPER_RING_BULLETS = 16, DROPPER_RING_SPEED = 12 };
 
-// After the age tick: frames 0 to 5 once, then 4 and 5 in turn, a step every third age.
-static void DropperFrames(GameObject* enemy)
-{
-    if (enemy->age % 3 != 0) return;
-    enemy->animFrame++;
-    if (enemy->animFrame > 5) enemy->animFrame = 4;
-}
-
 // What a dropper leaves when it bursts, however it died.
 static void DropperBurst(EnemyManager* manager, const GameObject* enemy)
 {
@@ -78,7 +70,7 @@ static void UpdateDropper(EnemyManager* manager, GameObject* enemy, const Stage4
             }
         }
         AgeTick(enemy);
-        DropperFrames(enemy);
+        FlickerFrames(enemy);
         return;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) DropperBurst(manager, enemy);

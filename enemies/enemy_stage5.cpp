@@ -47,69 +47,21 @@ constexpr int32_t kHatchOffsetY = -21;
 
 // ---- Terms several stage-5 kinds share.
 
-static bool EvenAge(const GameObject* enemy) { return enemy->age % 2 == 0; }
 static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static void SlowDown(GameObject* enemy, int32_t floor)
-{
-    enemy->speed -= 1;
-    if (enemy->speed < floor) enemy->speed = floor;
-}
-
-static void SpeedUp(GameObject* enemy, int32_t cap)
-{
-    enemy->speed += 1;
-    if (enemy->speed > cap) enemy->speed = cap;
-}
-
-// Steps animFrame through 0-3 on every n-th age.
-static void FourFrameCycle(GameObject* enemy, int32_t n)
-{
-    if (enemy->age % n != 0) return;
-    enemy->animFrame++;
-    if (enemy->animFrame > 3) enemy->animFrame = 0;
-}
 
 static void FireAhead(const EnemyManager* manager, const GameObject* enemy, int32_t forward, int32_t speed,
                       int32_t heading, int32_t kind)
 {
-    const int32_t x = OffsetXAlongHeading(enemy->x, 0, forward, enemy->angle);
-    const int32_t y = OffsetYAlongHeading(enemy->y, 0, forward, enemy->angle);
-    FireEnemyBullet(manager->bulletsA, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
-}
-
-// The large bursts of this stage: the centre blast, then four small ones at the corners
-// (+-dx, +-dy px), top-left first.
-static void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy)
-{
-    const int32_t corners[4][2] = {{-dx, -dy}, {dx, -dy}, {-dx, dy}, {dx, dy}};
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
-    for (const auto& c : corners)
-        SpawnExplosion(manager->particles, enemy->x + c[0] * PX, enemy->y + c[1] * PX, 20, 10, 102, 1, 2);
+    FireFromPoint(manager, enemy, 0, forward, enemy->angle, speed, heading, kind);
 }
 
 // ---- Turrets (15, 17, 19, 21, 23, 28): intangible guns riding a carrier or a bouncer.
 
 static void SetUpTurret(const EnemyManager* manager, GameObject* turret)
 {
-    SetUpEnemy(turret, 70, 70, 25, 0);
-    turret->hitClass = HIT_CLASS_INTANGIBLE;
-    for (int32_t i = 0; i <= 5; ++i) turret->work[i] = 0;
+    SetUpTurret(turret);
     if (turret->kind == KIND_TURRET_SMALL || turret->kind == KIND_TURRET_LARGE)
         turret->angle = AimAtPlayer(manager, turret);
-}
-
-// Rides the carrier at its attach offset. Read through the safe link: a carrier that is gone is
-// not followed.
-static void FollowCarrier(GameObject* turret)
-{
-    const GameObject* carrier = GetParent(turret);
-    if (carrier) {
-        turret->x = carrier->x + turret->offsetX;
-        turret->y = carrier->y + turret->offsetY;
-    }
-    AgeTick(turret);
-    turret->animFrame = 0;
 }
 
 static bool CarrierHovering(const GameObject* turret)
@@ -128,9 +80,7 @@ static void FireHeavyTurret(const EnemyManager* manager, GameObject* turret)
     for (int32_t side : {-20, 20}) {
         for (int32_t d = 0; d < 3; ++d) {
             const int32_t heading = side < 0 ? turret->angle - 64 * d + spread : turret->angle + 64 * d - spread;
-            const int32_t x = OffsetXAlongHeading(turret->x, side, 9 * d - 13, turret->angle);
-            const int32_t y = OffsetYAlongHeading(turret->y, side, 9 * d - 13, turret->angle);
-            FireEnemyBullet(manager->bulletsA, manager->bulletsA, x, y, 14, WrapAngle(heading), BULLET_PAIR, 0);
+            FireFromPoint(manager, turret, side, 9 * d - 13, turret->angle, 14, heading, BULLET_PAIR);
         }
     }
 }
@@ -220,7 +170,7 @@ static void TurretStep(EnemyManager* manager, GameObject* turret)
     const bool turning = turret->kind != KIND_TURRET_HEAVY || turret->age % ScaleInterval(100) > 10;
     if (turret->work[0] == 0 && turning)
         turret->angle = TurnTowardAngle(AimAtPlayer(manager, turret), turret->angle, TurretTurnRate(turret->kind));
-    FollowCarrier(turret);
+    TurretStep(turret);
     if (!CarrierHovering(turret)) return;
     switch (turret->kind) {
     case KIND_TURRET_HEAVY: FireHeavyTurret(manager, turret); break;
@@ -394,7 +344,7 @@ static void CarrierStep(EnemyManager* manager, GameObject* carrier)
     AdvanceAlong(carrier, carrier->angle);
     AgeTick(carrier);
     if (carrier->kind == KIND_CARRIER_SMALL)
-        FourFrameCycle(carrier, 8);
+        CycleFrames(carrier, 8, 3);
     else
         FrameToggle(carrier, 4);
     if (IsHatchCarrier(carrier->kind)) HatchStep(manager, carrier, fromX, fromY);
@@ -496,7 +446,7 @@ static void BouncerStep(GameObject* bouncer)
     BounceHeading(bouncer);
     AdvanceAlong(bouncer, bouncer->angle2);
     AgeTick(bouncer);
-    FourFrameCycle(bouncer, 8);
+    CycleFrames(bouncer, 8, 3);
 }
 
 static void UpdateBouncer(EnemyManager* manager, GameObject* bouncer)

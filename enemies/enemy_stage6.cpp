@@ -44,28 +44,7 @@ constexpr int32_t kColumnGate = 8;
 
 // ---- Terms several stage-6 kinds share.
 
-static bool EvenAge(const GameObject* enemy) { return enemy->age % 2 == 0; }
 static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static void SlowDown(GameObject* enemy, int32_t floor)
-{
-    enemy->speed -= 1;
-    if (enemy->speed < floor) enemy->speed = floor;
-}
-
-static void SpeedUp(GameObject* enemy, int32_t cap)
-{
-    enemy->speed += 1;
-    if (enemy->speed > cap) enemy->speed = cap;
-}
-
-// Steps animFrame through 0..last on every n-th age.
-static void CycleFrames(GameObject* enemy, int32_t n, int32_t last)
-{
-    if (enemy->age % n != 0) return;
-    enemy->animFrame++;
-    if (enemy->animFrame > last) enemy->animFrame = 0;
-}
 
 static void FireFrom(const EnemyManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
 {
@@ -84,16 +63,6 @@ static void ShieldRule(GameObject* enemy)
 {
     if (mountWeapon[0] == FIRST_UNSHIELDING_FORM || mountWeapon[0] == LAST_UNSHIELDING_FORM)
         enemy->hitClass = HIT_CLASS_NORMAL;
-}
-
-static void HoldColumnGate(const GameObject* enemy)
-{
-    if (enemy->x <= -80 * PX)
-        scriptGate[0] = kColumnGate;
-    else if (enemy->x < 80 * PX)
-        scriptGate[2] = kColumnGate;
-    else
-        scriptGate[4] = kColumnGate;
 }
 
 // The death bursts of this stage (the 10000s pick its own explosion rows).
@@ -133,9 +102,7 @@ enum { GUNSHIP_PHASE = 0, GUNSHIP_LEAVE_HEADING = 2, GUNSHIP_STOP_COUNT = 3, GUN
 
 static void FireGunshipSpread(const EnemyManager* manager, const GameObject* enemy)
 {
-    const int32_t x = OffsetXAlongHeading(enemy->x, 0, 22, 256);
-    const int32_t y = OffsetYAlongHeading(enemy->y, 0, 22, 256);
-    for (int32_t heading : {240, 256, 272}) FireFrom(manager, x, y, 25, heading, BULLET_SPREAD);
+    for (int32_t heading : {240, 256, 272}) FireFromPoint(manager, enemy, 0, 22, 256, 25, heading, BULLET_SPREAD);
 }
 
 static void GunshipStep(EnemyManager* manager, GameObject* enemy)
@@ -410,13 +377,9 @@ static void CarrierStep(EnemyManager* manager, GameObject* carrier)
     AgeTick(carrier);
     if (carrier->work[CARRIER_PHASE] == PHASE_HOVERING && carrier->age % ScaleInterval(120) == 0) {
         for (const Stage6Muzzle& p : carrierLeftFan)
-            FireFrom(manager, OffsetXAlongHeading(carrier->x, p.side, p.forward, carrier->angle),
-                     OffsetYAlongHeading(carrier->y, p.side, p.forward, carrier->angle), 20, carrier->angle + 472,
-                     BULLET_SLOWING);
+            FireFromPoint(manager, carrier, p.side, p.forward, carrier->angle, 20, carrier->angle + 472, BULLET_SLOWING);
         for (const Stage6Muzzle& p : carrierRightFan)
-            FireFrom(manager, OffsetXAlongHeading(carrier->x, p.side, p.forward, carrier->angle),
-                     OffsetYAlongHeading(carrier->y, p.side, p.forward, carrier->angle), 20, carrier->angle + 552,
-                     BULLET_SLOWING);
+            FireFromPoint(manager, carrier, p.side, p.forward, carrier->angle, 20, carrier->angle + 552, BULLET_SLOWING);
     }
     if (carrier->age % 8 == 0) {
         carrier->partFrame[0]++;
@@ -601,8 +564,7 @@ static void SideGunshipStep(EnemyManager* manager, GameObject* enemy)
     }
     if (speed == 0) return;
     for (const Stage6Muzzle& p : sideGunshipMuzzles)
-        FireFrom(manager, OffsetXAlongHeading(enemy->x, p.side, p.forward, enemy->angle),
-                 OffsetYAlongHeading(enemy->y, p.side, p.forward, enemy->angle), speed, enemy->angle, BULLET_STAR);
+        FireFromPoint(manager, enemy, p.side, p.forward, enemy->angle, speed, enemy->angle, BULLET_STAR);
 }
 
 void UpdateStage6EnemyKind22(EnemyManager* manager, GameObject* enemy)
@@ -746,10 +708,7 @@ void UpdateStage6EnemyKind25(EnemyManager* manager, GameObject* enemy)
         if (EnemyStarted(enemy)) {
             AdvanceAlong(enemy, enemy->angle);
             AgeTick(enemy);
-            if (enemy->age % 3 == 0) {
-                enemy->animFrame++;
-                if (enemy->animFrame > 5) enemy->animFrame = 4;
-            }
+            FlickerFrames(enemy);
         }
         if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
         break;

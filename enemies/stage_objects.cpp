@@ -8,6 +8,7 @@
 #include "core/rules.h"
 #include "core/spawn.h"
 #include "enemies/enemy_family.h"
+#include "enemies/player_contact.h"
 #include "enemies/stage_object_tables.h"
 #include "platform/random.h"
 
@@ -570,18 +571,7 @@ static int32_t RunStageObjectHandler(StageObjectManager* manager, GameObject* ob
 // the ship is lost. Only class-99 objects are worn down by it.
 static void RamStageObject(StageObjectManager* manager, GameObject* object)
 {
-    GameObject* player = &manager->player->record;
-    SpawnEffect(manager->sparks, player->x, player->y, 55, 99, 49);
-    missCount += 1;
-    if (shields == 0) {
-        KillPlayer(manager->player, 0, manager->particles);
-    } else if (shields > 0) {
-        shields = shields == 3 ? 1 : shields - 1;
-        invincibleTimer = 100;
-        PlaySoundEffect(SOUND_PLAYER_HIT);
-        SpawnExplosion(manager->particles, player->x, player->y, 20, 12, 102, 1, 8);
-        SpawnExplosion(manager->particles, player->x, player->y, 16, 6, 3, 2, 8);
-    }
+    PlayerTakesContact(manager->player, manager->particles, manager->sparks);
     if (object->hitClass != HIT_CLASS_STAGE_OBJECT) return;
     object->hitPoints -= CONTACT_DAMAGE;
     if (object->hitPoints < 0) DestroyWithoutScore(manager->player, manager->items, object, manager->sparks);

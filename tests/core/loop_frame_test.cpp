@@ -12,13 +12,11 @@
 #include "core/shots.h"
 #include "core/spawn.h"
 #include "core/statdump.h"
+#include "frontend/dialogue.h"
 #include "platform/random.h"
-#include "tests/core/loop_trace.h"
 #include "tests/platform/headless_kit.h"
 
 namespace {
-
-using Calls = std::vector<std::string>;
 
 void StartStageOne()
 {
@@ -29,7 +27,6 @@ void StartStageOne()
     BeginStagePass();
     SetUpStage();
     PlaceStageStart();
-    PendingCalls().clear();
 }
 
 struct LoopFrameTest : ::testing::Test {
@@ -41,10 +38,53 @@ struct LoopFrameTest : ::testing::Test {
     }
 };
 
-// The families whose updates are still placeholders; the player's step shows itself through
-// frameClock, which it raises on every step, and the scenery update through a falling object.
-const Calls kFamilyOrder = {
+// Each family shows itself through a record it walks: a boss of a kind no stage handles is
+// removed, an enemy of a kind stage 1 does not know and a bullet on each list are culled far
+// below the field, as is a stage object, a blast ring ages, and the talk window is put away
+// while no scene runs.
+struct FamilyMarks {
+    GameObject *enemy, *shell;
 };
+
+FamilyMarks PlaceFamilyMarks()
+{
+    for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &stageObjectList, &shellList})
+        ClearList(list);
+    const int32_t farBelow = 2000 * 1024;
+    SpawnBossObject(13, &bossList, 0, 0, 256);
+    SpawnEnemy(29, &enemyList, 0, farBelow, 256);
+    for (ObjectList* bullets : {&bulletListA, &bulletListB}) {
+        FireEnemyBullet(bullets, bullets, 0, 0, 8, 256, 1, 0);
+        EXPECT_NE(bullets->first, nullptr);
+        if (bullets->first) bullets->first->y = farBelow;
+    }
+    SpawnStageObject(0, &stageObjectList, 0, farBelow, 256);
+    SpawnShellObject(&shellList, 0, 0, 0, 0, 2, 0);
+    talkSceneOne = talkSceneTwo = 0;
+    talkLineTimer = 7;
+    return {enemyList.first, shellList.first};
+}
+
+bool Culled(const ObjectList& list) { return list.first == nullptr || list.first->state == OBJ_STATE_REMOVE; }
+
+// The families that ran over the marks, in frame order.
+std::string FamiliesRun(const FamilyMarks& marks)
+{
+    std::string ran;
+    auto note = [&ran](bool did, const char* name) {
+        if (did) ran += std::string(ran.empty() ? "" : " ") + name;
+    };
+    note(talkLineTimer == 0, "dialogue");
+    note(bossList.first == nullptr, "bosses");
+    note(marks.enemy->state == OBJ_STATE_REMOVE, "enemies");
+    note(Culled(bulletListA), "bulletsA");
+    note(Culled(bulletListB), "bulletsB");
+    note(stageObjectList.first == nullptr, "stageObjects");
+    note(marks.shell->age != 0, "shells");
+    return ran;
+}
+
+const char* const kEveryFamily = "dialogue bosses enemies bulletsA bulletsB stageObjects shells";
 
 TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
 {
@@ -52,52 +92,47 @@ TEST_F(LoopFrameTest, UpdateOrderForNormalWarpAndTallyFrames)
         const char* name;
         int16_t warp;
         int32_t tally, stageNumber;
-        Calls expected;
         bool playerSteps;
         bool sceneryFalls;
     };
     const Case cases[] = {
-        {"normal", 0, 0, 1, kFamilyOrder, true, true},
-        {"last stage", 0, 0, 6, kFamilyOrder, true, false},   // no scenery update on stage 6
-        {"early tally", 0, 250, 1, kFamilyOrder, true, true},
-        {"warp", 5, 0, 1, {}, true, false},
-        {"warp in early tally", 5, 250, 1, {}, true, false},
-        {"tally screen", 0, 251, 1, {}, false, false},
-        {"warp on tally screen", 5, 251, 1, {}, false, false},
+        {"normal", 0, 0, 1, true, true},
+        {"last stage", 0, 0, 6, true, false},   // no scenery update on stage 6
+        {"early tally", 0, 250, 1, true, true},
+        {"warp", 5, 0, 1, true, false},
+        {"warp in early tally", 5, 250, 1, true, false},
+        {"tally screen", 0, 251, 1, false, false},
+        {"warp on tally screen", 5, 251, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PendingCalls().clear();
         warpFrames = c.warp;
         clearTally = c.tally;
         stage = c.stageNumber;
         nearestBulletDistance = 3;
         ClearList(&sceneryList);
         GameObject* scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
-        // The stage-object update shows itself by culling an object far below the field.
-        ClearList(&stageObjectList);
-        SpawnStageObject(0, &stageObjectList, 0, 2000 * 1024, 256);
+        const FamilyMarks marks = PlaceFamilyMarks();
         int32_t clock = frameClock;
         UpdateWorld();
-        EXPECT_EQ(PendingCalls(), c.expected);
         const bool familiesRun = c.warp == 0 && c.playerSteps;
-        EXPECT_EQ(stageObjectList.first == nullptr, familiesRun);
+        EXPECT_EQ(FamiliesRun(marks), familiesRun ? kEveryFamily : "");
         EXPECT_EQ(frameClock - clock, c.playerSteps ? 1 : 0);
         EXPECT_EQ(scenery->y, c.sceneryFalls ? 1024 : 0);
         EXPECT_EQ(nearestBulletDistance, 640);
     }
+    for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &shellList}) ClearList(list);
 }
 
-// The real updates (player, shots, particles, items, sparks, scenery) hold their places in the
-// frame among the families: each family still a placeholder sees exactly the real updates that
-// come before it, each shown by one record it moves.
+// A normal frame runs every real update (player, shots, particles, items, sparks, scenery) and
+// every family, each shown by one record it moves; the blast ring ages once, so no family runs
+// twice.
 struct RealUpdateMarks {
     int32_t clock;
     GameObject *particle, *item, *spark, *scenery;
 };
-RealUpdateMarks marks;
 
-std::string RealUpdatesSoFar()
+std::string RealUpdatesRun(const RealUpdateMarks& marks)
 {
     std::string done;
     auto note = [&done](bool ran, const char* name) {
@@ -112,13 +147,9 @@ std::string RealUpdatesSoFar()
     return done;
 }
 
-TEST_F(LoopFrameTest, RealUpdatesKeepTheirPlacesAmongTheFamilies)
+TEST_F(LoopFrameTest, ANormalFrameRunsEveryUpdateOnce)
 {
-    const std::vector<std::pair<std::string, std::string>> frame = {
-        {"", "player"}, {"UpdateDialogue", ""}, {"UpdateBosses", ""}, {"UpdateEnemies", ""}, {"", "shots"},
-        {"UpdateEnemyBullets(A)", ""}, {"UpdateEnemyBullets(B)", ""}, {"", "particles"}, {"", "items"},
-        {"UpdateStageObjects", ""}, {"", "sparks"}, {"", "scenery"}, {"UpdateShells", ""},
-    };
+    RealUpdateMarks marks;
     marks.clock = frameClock;
     shotPool.shotState[50] = SHOT_STATE_HIT;
     marks.particle = SpawnPlainObject(&particleList, 0, 0, 0);
@@ -127,19 +158,12 @@ TEST_F(LoopFrameTest, RealUpdatesKeepTheirPlacesAmongTheFamilies)
     marks.item->state = OBJ_STATE_ACTIVE;
     marks.spark = SpawnPlainObject(&sparkList, 0, 0, 2);
     marks.scenery = SpawnPlainObject(&sceneryList, 0, 0, 101);
-    PendingCallProbe() = RealUpdatesSoFar;
+    const FamilyMarks families = PlaceFamilyMarks();
     UpdateWorld();
-    PendingCallProbe() = nullptr;
-
-    Calls expected;
-    std::string done;
-    for (const auto& [family, real] : frame) {
-        if (!real.empty()) done += (done.empty() ? "" : " ") + real;
-        if (!family.empty() && std::count(kFamilyOrder.begin(), kFamilyOrder.end(), family))
-            expected.push_back(family + " after " + done);
-    }
-    EXPECT_EQ(PendingCalls(), expected);
-    EXPECT_EQ(RealUpdatesSoFar(), done);
+    EXPECT_EQ(RealUpdatesRun(marks), "player shots particles items sparks scenery");
+    EXPECT_EQ(FamiliesRun(families), kEveryFamily);
+    EXPECT_EQ(families.shell->age, 1);
+    for (ObjectList* list : {&bossList, &enemyList, &bulletListA, &bulletListB, &shellList}) ClearList(list);
     ResetShotPool();
 }
 

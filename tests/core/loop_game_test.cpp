@@ -16,12 +16,9 @@
 #include "core/stage_script.h"
 #include "core/statdump.h"
 #include "platform/random.h"
-#include "tests/core/loop_trace.h"
 #include "tests/frontend/headless_screen.h"
 
 namespace {
-
-using Calls = std::vector<std::string>;
 
 // ---- costume unlock ---------------------------------------------------------------------------
 
@@ -164,27 +161,25 @@ TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
         const char* name;
         int32_t mode, result, escape, closed, score, high;
         const char* saved;
-        Calls screens;
         int32_t results;
         int32_t shutDown;
     };
     const Case cases[] = {
-        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, "", {}, NO_RESULTS, 1},
-        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, "", {}, NO_RESULTS, 1},
-        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, "avable1 avaget ", {}, NO_RESULTS, 0},
-        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ", {},
+        {"escape", PLAY_MODE_NORMAL, 1, 1, 0, 500, 100, "", NO_RESULTS, 1},
+        {"window closed", PLAY_MODE_NORMAL, 2, 0, 1, 500, 100, "", NO_RESULTS, 1},
+        {"space abandons", PLAY_MODE_NORMAL, 0, 0, 0, 500, 100, "avable1 avaget ", NO_RESULTS, 0},
+        {"game over, new high", PLAY_MODE_NORMAL, 1, 0, 0, 500, 100, "score_normal avable1 avaget ",
          RESULTS_CHOSEN, 0},
-        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", {}, RESULTS_CHOSEN, 0},
-        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", {}, RESULTS_TIMED, 0},
-        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", {}, RESULTS_TIMED, 0},
-        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", {}, NO_RESULTS, 0},
+        {"game over, no high", PLAY_MODE_NORMAL, 1, 0, 0, 100, 100, "avable1 avaget ", RESULTS_CHOSEN, 0},
+        {"replay cleared", PLAY_MODE_REPLAY, 2, 0, 0, 500, 100, "avaget ", RESULTS_TIMED, 0},
+        {"practice over", PLAY_MODE_PRACTICE, 1, 0, 0, 500, 100, "avaget ", RESULTS_TIMED, 0},
+        {"demo stopped", PLAY_MODE_DEMO, 0, 0, 0, 500, 100, "avaget ", NO_RESULTS, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessScreen kit("170 z\n172\n");
         std::filesystem::remove_all("Option");
         std::filesystem::create_directory("Option");
-        PendingCalls().clear();
         playMode = c.mode;
         gameResult = c.result;
         escapePressed = static_cast<uint8_t>(c.escape);
@@ -194,7 +189,6 @@ TEST_F(LoopEndGameTest, WhatEachEndingSavesAndShows)
         highScore[difficulty] = c.high;
         EXPECT_EQ(EndGame(), c.shutDown);
         EXPECT_EQ(Saved(), c.saved);
-        EXPECT_EQ(PendingCalls(), c.screens);
         if (c.results == RESULTS_CHOSEN) {
             EXPECT_GT(HarnessPresentedFrames(), 160);
             EXPECT_LT(HarnessPresentedFrames(), 180);

@@ -15,17 +15,15 @@
 #include "enemies/bullet_family.h"
 #include "enemies/enemy_bullets.h"
 #include "tests/core/rules_test_support.h"
+#include "tests/enemies/family_field.h"
 
-class BulletFieldTest : public ::testing::Test {
+class BulletFieldTest : public FamilyFieldTest {
 protected:
     static constexpr int32_t kPx = 1024;
 
     void SetUp() override
     {
-        savedPlayer_ = playerList.record;
-        std::memcpy(&savedShots_, &shotPool, sizeof shotPool);
-        std::memcpy(savedCooldown_, soundCooldown, sizeof soundCooldown);
-        SaveScalars(&saved_);
+        FamilyFieldTest::SetUp();
 
         BuildTrigTables();
         BuildFamilyManagers();
@@ -62,10 +60,7 @@ protected:
     {
         for (ObjectList* list : {&bulletListA, &bulletListB, &particleList, &sparkList, &stageObjectList, &enemyList})
             ClearList(list);
-        playerList.record = savedPlayer_;
-        std::memcpy(&shotPool, &savedShots_, sizeof shotPool);
-        std::memcpy(soundCooldown, savedCooldown_, sizeof soundCooldown);
-        RestoreScalars(saved_);
+        FamilyFieldTest::TearDown();
     }
 
     // A bullet fired the way the game fires it, as the last of its list.
@@ -91,47 +86,4 @@ protected:
             if (o == object) return true;
         return false;
     }
-
-private:
-    struct Scalars {
-        int32_t stage, difficulty, rank, battlePhase, bossTimer, cancelBulletsTimer, respawnTimer, invincibleTimer,
-            shields, nearestBulletDistance, horizontalScroll, fieldHalfWidth, fieldHalfHeight, bounceWallLeft,
-            bounceWallRight, stageFrame, scrollSpeed;
-        int16_t missCount;
-        uint8_t fieldQuiet;
-        // What losing the ship changes besides.
-        int32_t reentryTimer;
-        int16_t fireLevel, warpFrames, warpEnergy;
-        int16_t mountWeapon[3];
-        int16_t armWeaponHistory[2][10];
-        int16_t armAngles[4];
-    };
-    static void SaveScalars(Scalars* s)
-    {
-        *s = {stage, difficulty, rank, battlePhase, bossTimer, cancelBulletsTimer, respawnTimer, invincibleTimer,
-              shields, nearestBulletDistance, horizontalScroll, fieldHalfWidth, fieldHalfHeight, bounceWallLeft,
-              bounceWallRight, stageFrame, scrollSpeed, missCount, fieldQuiet, reentryTimer, fireLevel, warpFrames,
-              warpEnergy, {}, {}, {leftArmFireAngle, rightArmFireAngle, leftArmPlaceAngle, rightArmPlaceAngle}};
-        std::memcpy(s->mountWeapon, mountWeapon, sizeof mountWeapon);
-        std::memcpy(s->armWeaponHistory, armWeaponHistory, sizeof armWeaponHistory);
-    }
-    static void RestoreScalars(const Scalars& s)
-    {
-        stage = s.stage; difficulty = s.difficulty; rank = s.rank; battlePhase = s.battlePhase;
-        bossTimer = s.bossTimer; cancelBulletsTimer = s.cancelBulletsTimer; respawnTimer = s.respawnTimer;
-        invincibleTimer = s.invincibleTimer; shields = s.shields; nearestBulletDistance = s.nearestBulletDistance;
-        horizontalScroll = s.horizontalScroll; fieldHalfWidth = s.fieldHalfWidth; fieldHalfHeight = s.fieldHalfHeight;
-        bounceWallLeft = s.bounceWallLeft; bounceWallRight = s.bounceWallRight; stageFrame = s.stageFrame;
-        scrollSpeed = s.scrollSpeed; missCount = s.missCount; fieldQuiet = s.fieldQuiet;
-        reentryTimer = s.reentryTimer; fireLevel = s.fireLevel; warpFrames = s.warpFrames; warpEnergy = s.warpEnergy;
-        std::memcpy(mountWeapon, s.mountWeapon, sizeof mountWeapon);
-        std::memcpy(armWeaponHistory, s.armWeaponHistory, sizeof armWeaponHistory);
-        leftArmFireAngle = s.armAngles[0]; rightArmFireAngle = s.armAngles[1];
-        leftArmPlaceAngle = s.armAngles[2]; rightArmPlaceAngle = s.armAngles[3];
-    }
-
-    GameObject savedPlayer_{};
-    ShotPool savedShots_{};
-    int32_t savedCooldown_[SOUND_TABLE_SIZE]{};
-    Scalars saved_{};
 };

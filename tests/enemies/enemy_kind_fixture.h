@@ -13,31 +13,19 @@
 #include "core/spawn.h"
 #include "enemies/enemy_family.h"
 #include "platform/random.h"
+#include "tests/enemies/family_field.h"
 
 constexpr int32_t kPx = 1024;
 
 using EnemyHandler = void (*)(EnemyManager*, GameObject*);
 
-class HandMadeEnemyTest : public ::testing::Test {
+class HandMadeEnemyTest : public FamilyFieldTest {
 protected:
     void SetUp() override
     {
         BuildTrigTables();
         BuildFamilyManagers();
-        savedDifficulty = difficulty;
-        savedRank = rank;
-        savedStage = stage;
-        savedStageFrame = stageFrame;
-        savedScrollSpeed = scrollSpeed;
-        savedBattlePhase = battlePhase;
-        savedRespawnTimer = respawnTimer;
-        savedLargeEnemyCount = largeEnemyCount;
-        savedHorizontalScroll = horizontalScroll;
-        std::memcpy(savedGates, scriptGate, sizeof savedGates);
-        savedPlayerX = Player()->x;
-        savedPlayerY = Player()->y;
-        savedRandState = GameRandState();
-        std::memcpy(savedCooldown, soundCooldown, sizeof savedCooldown);
+        FamilyFieldTest::SetUp();
         ClearLists();
 
         difficulty = DIFFICULTY_NORMAL;
@@ -57,20 +45,7 @@ protected:
     void TearDown() override
     {
         ClearLists();
-        difficulty = savedDifficulty;
-        rank = savedRank;
-        stage = savedStage;
-        stageFrame = savedStageFrame;
-        scrollSpeed = savedScrollSpeed;
-        battlePhase = savedBattlePhase;
-        respawnTimer = savedRespawnTimer;
-        largeEnemyCount = savedLargeEnemyCount;
-        horizontalScroll = savedHorizontalScroll;
-        std::memcpy(scriptGate, savedGates, sizeof savedGates);
-        Player()->x = savedPlayerX;
-        Player()->y = savedPlayerY;
-        GameSrand(savedRandState);
-        std::memcpy(soundCooldown, savedCooldown, sizeof savedCooldown);
+        FamilyFieldTest::TearDown();
     }
 
     static void ClearLists()
@@ -109,6 +84,19 @@ protected:
         return static_cast<int32_t>(All(list, kind).size());
     }
 
+    // The stage's dispatch sets up each of its kinds first..last and leaves the next kind alone.
+    static void ExpectDispatchReaches(EnemyHandler dispatch, int32_t first, int32_t last)
+    {
+        for (int32_t kind = first; kind <= last; kind++) {
+            GameObject* enemy = Spawn(kind, 0, -100, 256);
+            dispatch(&enemyManager, enemy);
+            EXPECT_EQ(enemy->state, OBJ_STATE_ACTIVE) << "kind " << kind;
+        }
+        GameObject* unknown = Spawn(last + 1, 0, -100, 256);
+        dispatch(&enemyManager, unknown);
+        EXPECT_EQ(unknown->state, OBJ_STATE_SPAWNED);
+    }
+
     // Runs the death sequence from a fresh kill and checks its shape: nothing in the first
     // call, the burst (drawing `draws` random numbers) in the second, removal in the third.
     static void ExpectDeathSequence(EnemyHandler handler, GameObject* enemy, int32_t draws)
@@ -129,13 +117,4 @@ protected:
         handler(&enemyManager, enemy);
         EXPECT_EQ(enemy->state, OBJ_STATE_REMOVE);
     }
-
-private:
-    int32_t savedDifficulty = 0, savedRank = 0, savedStage = 0, savedStageFrame = 0, savedScrollSpeed = 0;
-    int32_t savedBattlePhase = 0, savedRespawnTimer = 0, savedHorizontalScroll = 0;
-    int16_t savedLargeEnemyCount = 0;
-    int32_t savedGates[5] = {};
-    int32_t savedPlayerX = 0, savedPlayerY = 0;
-    uint32_t savedRandState = 0;
-    int32_t savedCooldown[SOUND_TABLE_SIZE] = {};
 };

@@ -24,14 +24,7 @@ protected:
 TEST_F(Stage1Kinds, DispatchReachesEachKind)
 {
     stage = 1;
-    for (int32_t kind = 15; kind <= 18; kind++) {
-        GameObject* enemy = Spawn(kind, 0, -100, 256);
-        UpdateStage1Enemy(&enemyManager, enemy);
-        EXPECT_EQ(enemy->state, OBJ_STATE_ACTIVE) << "kind " << kind;
-    }
-    GameObject* unknown = Spawn(19, 0, -100, 256);
-    UpdateStage1Enemy(&enemyManager, unknown);
-    EXPECT_EQ(unknown->state, OBJ_STATE_SPAWNED);
+    ExpectDispatchReaches(UpdateStage1Enemy, 15, 18);
 }
 
 // ---- Kind 16, the heavy gunship.

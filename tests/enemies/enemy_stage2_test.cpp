@@ -19,14 +19,7 @@ protected:
 
 TEST_F(Stage2Kinds, DispatchReachesEachKind)
 {
-    for (int32_t kind = 15; kind <= 22; kind++) {
-        GameObject* enemy = Spawn(kind, 0, -100, 256);
-        UpdateStage2Enemy(&enemyManager, enemy);
-        EXPECT_EQ(enemy->state, OBJ_STATE_ACTIVE) << "kind " << kind;
-    }
-    GameObject* unknown = Spawn(23, 0, -100, 256);
-    UpdateStage2Enemy(&enemyManager, unknown);
-    EXPECT_EQ(unknown->state, OBJ_STATE_SPAWNED);
+    ExpectDispatchReaches(UpdateStage2Enemy, 15, 22);
 }
 
 // ---- Kind 21, the spinning mine.

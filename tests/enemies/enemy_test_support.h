@@ -12,60 +12,10 @@
 #include "core/rules.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_family.h"
+#include "tests/enemies/family_field.h"
 #include "platform/random.h"
 
 constexpr int32_t kPx = 1024;
-
-// The globals the enemy family reads or writes, saved whole and written back.
-struct EnemyGlobals {
-    int32_t battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer, respawnTimer,
-        invincibleTimer, reentryTimer, shields, score, extendProgress, extendsLeft, rank, difficulty, stage,
-        fieldHalfWidth, fieldHalfHeight, scriptGate[5], inputBits, fireLatch;
-    int16_t fireLevel, missCount, largeEnemyCount, whiteFlash, overlayFade, mountWeapon[3], warpFrames, warpEnergy;
-    uint8_t fieldQuiet, talkSceneOne, talkSceneTwo;
-    int16_t armWeaponHistory[2][10], leftArmFireAngle, rightArmFireAngle, leftArmPlaceAngle, rightArmPlaceAngle;
-    int32_t soundCooldown[SOUND_TABLE_SIZE];
-    uint32_t randState;
-
-    void Save()
-    {
-        battlePhase = ::battlePhase; bossTimer = ::bossTimer; bossTimerStart = ::bossTimerStart;
-        killAllTimer = ::killAllTimer; cancelBulletsTimer = ::cancelBulletsTimer; respawnTimer = ::respawnTimer;
-        invincibleTimer = ::invincibleTimer; reentryTimer = ::reentryTimer; shields = ::shields; score = ::score;
-        extendProgress = ::extendProgress; extendsLeft = ::extendsLeft; rank = ::rank; difficulty = ::difficulty;
-        stage = ::stage; fieldHalfWidth = ::fieldHalfWidth; fieldHalfHeight = ::fieldHalfHeight;
-        fireLevel = ::fireLevel; inputBits = ::inputBits; fireLatch = ::fireLatch;
-        missCount = ::missCount; largeEnemyCount = ::largeEnemyCount; whiteFlash = ::whiteFlash;
-        overlayFade = ::overlayFade; warpFrames = ::warpFrames; warpEnergy = ::warpEnergy;
-        fieldQuiet = ::fieldQuiet; talkSceneOne = ::talkSceneOne; talkSceneTwo = ::talkSceneTwo;
-        std::memcpy(scriptGate, ::scriptGate, sizeof scriptGate);
-        std::memcpy(mountWeapon, ::mountWeapon, sizeof mountWeapon);
-        std::memcpy(soundCooldown, ::soundCooldown, sizeof soundCooldown);
-        std::memcpy(armWeaponHistory, ::armWeaponHistory, sizeof armWeaponHistory);
-        leftArmFireAngle = ::leftArmFireAngle; rightArmFireAngle = ::rightArmFireAngle;
-        leftArmPlaceAngle = ::leftArmPlaceAngle; rightArmPlaceAngle = ::rightArmPlaceAngle;
-        randState = GameRandState();
-    }
-    void Restore() const
-    {
-        ::battlePhase = battlePhase; ::bossTimer = bossTimer; ::bossTimerStart = bossTimerStart;
-        ::killAllTimer = killAllTimer; ::cancelBulletsTimer = cancelBulletsTimer; ::respawnTimer = respawnTimer;
-        ::invincibleTimer = invincibleTimer; ::reentryTimer = reentryTimer; ::shields = shields; ::score = score;
-        ::extendProgress = extendProgress; ::extendsLeft = extendsLeft; ::rank = rank; ::difficulty = difficulty;
-        ::stage = stage; ::fieldHalfWidth = fieldHalfWidth; ::fieldHalfHeight = fieldHalfHeight;
-        ::fireLevel = fireLevel; ::inputBits = inputBits; ::fireLatch = fireLatch;
-        ::missCount = missCount; ::largeEnemyCount = largeEnemyCount; ::whiteFlash = whiteFlash;
-        ::overlayFade = overlayFade; ::warpFrames = warpFrames; ::warpEnergy = warpEnergy;
-        ::fieldQuiet = fieldQuiet; ::talkSceneOne = talkSceneOne; ::talkSceneTwo = talkSceneTwo;
-        std::memcpy(::scriptGate, scriptGate, sizeof scriptGate);
-        std::memcpy(::mountWeapon, mountWeapon, sizeof mountWeapon);
-        std::memcpy(::soundCooldown, soundCooldown, sizeof soundCooldown);
-        std::memcpy(::armWeaponHistory, armWeaponHistory, sizeof armWeaponHistory);
-        ::leftArmFireAngle = leftArmFireAngle; ::rightArmFireAngle = rightArmFireAngle;
-        ::leftArmPlaceAngle = leftArmPlaceAngle; ::rightArmPlaceAngle = rightArmPlaceAngle;
-        GameSrand(randState);
-    }
-};
 
 inline void ClearPlayLists()
 {
@@ -74,14 +24,13 @@ inline void ClearPlayLists()
         ClearList(list);
 }
 
-class EnemyFieldTest : public ::testing::Test {
+class EnemyFieldTest : public FamilyFieldTest {
 protected:
-    EnemyGlobals saved{};
     GameObject* player = nullptr;
 
     void SetUp() override
     {
-        saved.Save();
+        FamilyFieldTest::SetUp();
         BuildTrigTables();
         BuildFamilyManagers();
         SetSoundCooldownLengths();
@@ -117,7 +66,7 @@ protected:
     {
         ClearPlayLists();
         ClearList(&playerList);
-        saved.Restore();
+        FamilyFieldTest::TearDown();
     }
 
     // A record as the spawn routines leave it, then put where the test wants it.

@@ -1,5 +1,5 @@
 // The enemy test field with what the stage-3 and stage-4 kinds read besides: the ground's scroll,
-// the battleship's door value and the stage clock, put back afterwards.
+// the battleship's door value and the stage clock, put back afterwards with the rest.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,25 +14,12 @@ protected:
 
     void SetUp() override
     {
-        savedScroll = scrollSpeed;
-        savedDoor = bossSignalC;
-        savedStageFrame = stageFrame;
-        savedHorizontalScroll = horizontalScroll;
         EnemyFieldTest::SetUp();
         rank = 0;
         scrollSpeed = 0;
         bossSignalC = 0;
         stageFrame = 1;
         horizontalScroll = 0;
-    }
-
-    void TearDown() override
-    {
-        EnemyFieldTest::TearDown();
-        scrollSpeed = savedScroll;
-        bossSignalC = savedDoor;
-        stageFrame = savedStageFrame;
-        horizontalScroll = savedHorizontalScroll;
     }
 
     // Empties the play lists; the player stays where the field put it.
@@ -53,7 +40,4 @@ protected:
     }
 
     static int32_t Count(const ObjectList& list) { return static_cast<int32_t>(Nodes(list).size()); }
-
-private:
-    int32_t savedScroll = 0, savedDoor = 0, savedStageFrame = 0, savedHorizontalScroll = 0;
 };

@@ -16,8 +16,9 @@
 #include "enemies/enemy_family.h"
 #include "platform/random.h"
 #include "tests/core/rules_test_support.h"
+#include "tests/enemies/family_field.h"
 
-class StageEnemyTest : public ::testing::Test {
+class StageEnemyTest : public FamilyFieldTest {
 protected:
     static constexpr int32_t kPx = 1024;
     static constexpr uint32_t kSeed = 4242;
@@ -26,7 +27,7 @@ protected:
 
     void SetUp() override
     {
-        saved_.Save();
+        FamilyFieldTest::SetUp();
         BuildTrigTables();
         BuildFamilyManagers();
         SetSoundCooldownLengths();
@@ -56,7 +57,7 @@ protected:
     void TearDown() override
     {
         ClearPlayLists();
-        saved_.Restore();
+        FamilyFieldTest::TearDown();
     }
 
     // A record as the spawn routines leave it: state 1, at (x, y) px with the heading given.
@@ -99,50 +100,4 @@ protected:
                                  &stageObjectList, &sceneryList})
             ClearList(list);
     }
-
-private:
-    struct Saved {
-        GameObject player;
-        int32_t stage, difficulty, rank, battlePhase, bossTimer, bossTimerStart, killAllTimer, cancelBulletsTimer,
-            respawnTimer, invincibleTimer, fieldHalfWidth, fieldHalfHeight, horizontalScroll, stageFrame,
-            scrollPosition, shields, score, extendProgress, extendsLeft, scriptGate[5],
-            soundCooldown[SOUND_TABLE_SIZE];
-        int16_t largeEnemyCount, missCount, mountWeapon[3];
-        uint8_t fieldQuiet;
-        uint32_t randState;
-
-        void Save()
-        {
-            player = playerList.record;
-            stage = ::stage; difficulty = ::difficulty; rank = ::rank; battlePhase = ::battlePhase;
-            bossTimer = ::bossTimer; bossTimerStart = ::bossTimerStart; killAllTimer = ::killAllTimer;
-            cancelBulletsTimer = ::cancelBulletsTimer; respawnTimer = ::respawnTimer;
-            invincibleTimer = ::invincibleTimer; fieldHalfWidth = ::fieldHalfWidth;
-            fieldHalfHeight = ::fieldHalfHeight; horizontalScroll = ::horizontalScroll; stageFrame = ::stageFrame;
-            scrollPosition = ::scrollPosition; largeEnemyCount = ::largeEnemyCount;
-            shields = ::shields; score = ::score; extendProgress = ::extendProgress; extendsLeft = ::extendsLeft;
-            missCount = ::missCount; fieldQuiet = ::fieldQuiet;
-            std::memcpy(scriptGate, ::scriptGate, sizeof scriptGate);
-            std::memcpy(soundCooldown, ::soundCooldown, sizeof soundCooldown);
-            std::memcpy(mountWeapon, ::mountWeapon, sizeof mountWeapon);
-            randState = GameRandState();
-        }
-        void Restore() const
-        {
-            playerList.record = player;
-            ::stage = stage; ::difficulty = difficulty; ::rank = rank; ::battlePhase = battlePhase;
-            ::bossTimer = bossTimer; ::bossTimerStart = bossTimerStart; ::killAllTimer = killAllTimer;
-            ::cancelBulletsTimer = cancelBulletsTimer; ::respawnTimer = respawnTimer;
-            ::invincibleTimer = invincibleTimer; ::fieldHalfWidth = fieldHalfWidth;
-            ::fieldHalfHeight = fieldHalfHeight; ::horizontalScroll = horizontalScroll; ::stageFrame = stageFrame;
-            ::scrollPosition = scrollPosition; ::largeEnemyCount = largeEnemyCount;
-            ::shields = shields; ::score = score; ::extendProgress = extendProgress; ::extendsLeft = extendsLeft;
-            ::missCount = missCount; ::fieldQuiet = fieldQuiet;
-            std::memcpy(::scriptGate, scriptGate, sizeof scriptGate);
-            std::memcpy(::soundCooldown, soundCooldown, sizeof soundCooldown);
-            std::memcpy(::mountWeapon, mountWeapon, sizeof mountWeapon);
-            GameSrand(randState);
-        }
-    };
-    Saved saved_{};
 };

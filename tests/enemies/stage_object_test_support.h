@@ -12,19 +12,17 @@
 #include "core/spawn.h"
 #include "enemies/stage_objects.h"
 #include "tests/core/rules_test_support.h"
+#include "tests/enemies/family_field.h"
 
 constexpr int32_t kPx = 1024;
 
-class StageObjectField : public ::testing::Test {
+class StageObjectField : public FamilyFieldTest {
 protected:
-    StageObjectField()
-        : saved_{stage,          difficulty,  scrollSpeed,      fieldHalfWidth, fieldHalfHeight, battlePhase,
-                       cancelBulletsTimer, respawnTimer, invincibleTimer, shields,       missCount,       whiteFlash,
-                       mountWeapon[0], rank,        stageFrame,       horizontalScroll, fieldQuiet}
+    void SetUp() override
     {
+        FamilyFieldTest::SetUp();
+        ResetField();
     }
-
-    void SetUp() override { ResetField(); }
 
     // Empty lists and quiet globals; also between the cases of a table.
     void ResetField()
@@ -57,23 +55,7 @@ protected:
     void TearDown() override
     {
         ClearAll();
-        stage = saved_.stage;
-        difficulty = saved_.difficulty;
-        scrollSpeed = saved_.scrollSpeed;
-        fieldHalfWidth = saved_.fieldHalfWidth;
-        fieldHalfHeight = saved_.fieldHalfHeight;
-        battlePhase = saved_.battlePhase;
-        cancelBulletsTimer = saved_.cancelBulletsTimer;
-        respawnTimer = saved_.respawnTimer;
-        invincibleTimer = saved_.invincibleTimer;
-        shields = saved_.shields;
-        missCount = saved_.missCount;
-        whiteFlash = saved_.whiteFlash;
-        mountWeapon[0] = saved_.mountWeapon0;
-        rank = saved_.rank;
-        stageFrame = saved_.stageFrame;
-        horizontalScroll = saved_.horizontalScroll;
-        fieldQuiet = saved_.fieldQuiet;
+        FamilyFieldTest::TearDown();
     }
 
     static void ClearAll()
@@ -107,14 +89,4 @@ protected:
     }
 
     GameObject* player = nullptr;
-
-private:
-    struct Saved {
-        int32_t stage, difficulty, scrollSpeed, fieldHalfWidth, fieldHalfHeight, battlePhase, cancelBulletsTimer,
-            respawnTimer, invincibleTimer, shields;
-        int16_t missCount, whiteFlash, mountWeapon0;
-        int32_t rank, stageFrame, horizontalScroll;
-        uint8_t fieldQuiet;
-    };
-    Saved saved_;
 };

@@ -322,7 +322,7 @@ struct PlayPassGlobals {
 // marker that hands over the second form.
 TEST(TalkInPlay, LastStageTalkHoldsTheScriptThenHandsOverTheForm)
 {
-    EnemyGlobals saved{};
+    SavedFamilyGlobals saved;
     saved.Save();
     TalkGlobals savedTalk{};
     savedTalk.Save();
