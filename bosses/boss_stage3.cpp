@@ -549,17 +549,17 @@ static void UpdateStage3BossKind5(BossManager* manager, GameObject* hull)
 struct RowShot {
     int32_t base, widen;
 };
-struct TurretStep {
+struct TurretSequenceStep {
     int32_t count;
     RowShot shots[6];
     int32_t speeds[2];   // easy and normal fire the row once at each; a 0 fires it once
 };
-static const TurretStep turretStepsEasy[3] = {
+static const TurretSequenceStep turretStepsEasy[3] = {
     {3, {{-6, -6}, {0, 0}, {6, 6}}, {24, 22}},
     {6, {{-86, -6}, {-74, 6}, {-80, 0}, {74, -6}, {86, 6}, {80, 0}}, {18, 16}},
     {6, {{-166, -6}, {-154, 6}, {-160, 0}, {154, -6}, {166, 6}, {160, 0}}, {12, 10}},
 };
-static const TurretStep turretStepsHard[3] = {
+static const TurretSequenceStep turretStepsHard[3] = {
     {3, {{-20, -20}, {0, 0}, {20, 20}}, {24, 0}},
     {6, {{-90, -20}, {-50, 20}, {-70, 0}, {50, -20}, {90, 20}, {70, 0}}, {18, 0}},
     {6, {{-160, -20}, {-120, 20}, {-140, 0}, {120, -20}, {160, 20}, {140, 0}}, {12, 0}},
@@ -568,7 +568,7 @@ enum { TURRET_SEQUENCE_END = 4, TURRET_QUIET_FROM = 560, TURRET_WIDE_AFTER = 300
 
 static void TurretVolley(const BossManager* manager, GameObject* turret)
 {
-    const TurretStep& step = (HardOrInsane() ? turretStepsHard : turretStepsEasy)[turret->work[0] - 1];
+    const TurretSequenceStep& step = (HardOrInsane() ? turretStepsHard : turretStepsEasy)[turret->work[0] - 1];
     const int32_t a = turret->partAngle[0];
     const int32_t w = turret->work[5];
     const int32_t kind = w == 1 ? 5 : 3;
