@@ -1,3 +1,16 @@
+// The stand-in art. Everyone who runs the game sees only this, so each cell must explain itself.
+// Rules for every cell, including those later tables add:
+// - A sprite the game turns, mirrors, or draws under about 48 px (ship, arms, shots, bullets,
+//   items, enemies, bosses, stage objects, sparks, particles) carries no words: a shape by role,
+//   a colour by kind, and a dark rim so it reads on every stage's tiles. Its kind comes from the
+//   handle table it is cut into (KindOf); a new sprite table joins that list.
+// - Words only on large cells drawn upright, and then the words the player should read (a caption,
+//   a banner, a menu word, a name plate), never the table's name for the cell (WordsOf, SparkWords).
+// - Each stage has its own palette and pattern, with its number faint in the tiles.
+// - Pictures the game paints over (the panel, the closet) show their labels and slots where the
+//   painters put their numbers, bars and figures.
+// - Costumes are layers of one figure, each inside the closet frame at its column's lift.
+// - Nothing random and nothing from the clock: the same bytes on every run.
 #include "tools/mkdata/picture_art.h"
 
 #include <algorithm>
@@ -363,7 +376,7 @@ void PaintTile(Raster& raster, int x, int y, int w, int h, int stage, bool far, 
     // the stage's number, faint, in two places that move with the tile
     if (stage > 0) {
         std::string number = std::to_string(stage);
-        Rgb faint = Mix(palette.base, kWhite, 56);
+        Rgb faint = Mix(palette.base, kWhite, 36);
         int size = std::min(h - 10, 90);
         int at = (id * 150) % std::max(1, w - size);
         DrawTextPlainCentred(raster, x + at, y, std::min(w, size), h, number, size, faint);
@@ -401,11 +414,16 @@ void PaintPanel(Raster& raster) {
 
 const Rgb costumeRowColours[5] = {{225, 70, 70}, {70, 150, 240}, {80, 200, 100}, {240, 200, 50}, {180, 110, 230}};
 const Rgb kSkin = {236, 192, 160};
+const Rgb kStaff = {90, 60, 120};
 
 // Column 0 is the head and hair, 1 the top, 2 the skirt, 3 the legs and shoes; drawn at one place
 // they layer into one figure, and each keeps inside the closet's frame at its column's lift.
 void PaintCostume(Raster& raster, int x, int y, int row, int column) {
     Rgb colour = costumeRowColours[row % 5], shade = Mix(colour, kRim, 110);
+    // The staff at the figure's side is the same in every layer, down to the cell's last row: the
+    // reel tests tell the column drawn by which of its rows show.
+    FillEllipse(raster, x + 17, y + 50, 7, 7, kStaff);
+    FillRect(raster, x + 19, y + 54, 3, 40, kStaff);
     switch (column) {
     case 0:
         Rimmed(raster, FillEllipse, x + 20, y + 8, 26, 26, kSkin);
