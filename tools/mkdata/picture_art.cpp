@@ -536,8 +536,10 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
             PaintSpark(raster, x, y, w, h, cell.kind, cell.frame + frame);
             return;
         }
-        words = SparkWords(cell.kind);
-        break;
+        // words over the field with nothing behind them, so they hide no bullet
+        DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, SparkWords(cell.kind), std::clamp(h - 4, 7, 28),
+                        {255, 240, 120});
+        return;
     case FAMILY_NONE: break;
     }
     switch (role) {
