@@ -1,8 +1,23 @@
+// The stand-in art. Everyone who runs the game sees only this, so each cell must explain itself.
+// Rules for every cell, including those later tables add:
+// - A sprite the game turns, mirrors, or draws under about 48 px (ship, arms, shots, bullets,
+//   items, enemies, bosses, stage objects, sparks, particles) carries no words: a shape by role,
+//   a colour by kind, and a dark rim so it reads on every stage's tiles. Its kind comes from the
+//   handle table it is cut into (KindOf); a new sprite table joins that list.
+// - Words only on large cells drawn upright, and then the words the player should read (a caption,
+//   a banner, a menu word, a name plate), never the table's name for the cell (WordsOf, SparkWords).
+// - Each stage has its own palette and pattern, with its number faint in the tiles.
+// - Pictures the game paints over (the panel, the closet) show their labels and slots where the
+//   painters put their numbers, bars and figures.
+// - Costumes are layers of one figure, each inside the closet frame at its column's lift.
+// - Nothing random and nothing from the clock: the same bytes on every run.
 #include "tools/mkdata/picture_art.h"
 
 #include <algorithm>
 #include <cctype>
 
+#include "core/pictures.h"
+#include "core/stage_pictures.h"
 #include "frontend/cutscenes.h"
 #include "tools/mkdata/picture_files.h"
 #include "tools/mkdata/text.h"
@@ -20,7 +35,8 @@ bool EndsWith(const std::string& text, const char* suffix) {
     return text.size() >= s.size() && text.compare(text.size() - s.size(), s.size(), s) == 0;
 }
 
-// Colours by role; none lies near magenta, so compression never turns a colour transparent.
+// Colours by role; none lies near magenta, so compression never turns a colour transparent, and
+// none is the text outline's, so a cell's words can be told from its shapes.
 struct RoleColours {
     Rgb fill, dark, text;
 };
@@ -50,6 +66,29 @@ RoleColours ColoursOf(PictureRole role) {
     return {{128, 128, 128}, {64, 64, 64}, {255, 255, 255}};
 }
 
+constexpr Rgb kWhite = {255, 255, 255};
+constexpr Rgb kRim = {28, 24, 36};   // the dark edge that keeps a sprite readable on any tile
+
+// A bright colour around the wheel; the band around magenta is skipped.
+Rgb HueColour(int step, int saturation = 230, int value = 255) {
+    int hue = (step * 97) % 300;   // degrees 0-299 with 300 taken out below
+    if (hue >= 270) hue += 60;     // 270-329 lies near magenta
+    hue %= 360;
+    int sector = hue / 60, f = (hue % 60) * 255 / 60;
+    int p = value * (255 - saturation) / 255, q = value * (255 - saturation * f / 255) / 255;
+    int t = value * (255 - saturation * (255 - f) / 255) / 255;
+    int r = value, g = t, b = p;
+    switch (sector) {
+    case 0: r = value, g = t, b = p; break;
+    case 1: r = q, g = value, b = p; break;
+    case 2: r = p, g = value, b = t; break;
+    case 3: r = p, g = q, b = value; break;
+    case 4: r = t, g = p, b = value; break;
+    default: r = value, g = p, b = q; break;
+    }
+    return {uint8_t(r), uint8_t(g), uint8_t(b)};
+}
+
 // Story panels take their sky from their name, so neighbouring panels of a scene differ.
 Rgb StorySky(const std::string& label) {
     static const Rgb skies[] = {{150, 170, 210}, {200, 160, 120}, {120, 170, 140}, {180, 140, 190},
@@ -59,59 +98,474 @@ Rgb StorySky(const std::string& label) {
     return skies[sum % (sizeof skies / sizeof skies[0])];
 }
 
-void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, const std::string& label, int frame) {
+// ---- which sprite a cell is ------------------------------------------------------------------
+
+enum CellFamily {
+    FAMILY_NONE, FAMILY_SHIP, FAMILY_COMPANION, FAMILY_ARM, FAMILY_GHOST, FAMILY_DANGER, FAMILY_ITEM,
+    FAMILY_SPARK, FAMILY_ENEMY, FAMILY_BOSS, FAMILY_SHOT, FAMILY_BLAST, FAMILY_BULLET, FAMILY_PARTICLE,
+    FAMILY_STAGE_OBJECT, FAMILY_COSTUME, FAMILY_SHIELD, FAMILY_WARP, FAMILY_SCENERY,
+};
+
+struct CellKind {
+    CellFamily family;
+    int kind, frame;
+};
+
+struct SpriteTable {
+    const ImageHandle* first;
+    int kinds, frames;
+    CellFamily family;
+    int firstKind;
+};
+
+CellKind KindOf(const ImageHandle* cell) {
+    const SpriteTable tables[] = {
+        {&shipSprites[0][0], 2, 30, FAMILY_SHIP, 0},
+        {&companionSprites[0][0], 2, 4, FAMILY_COMPANION, 0},
+        {&armSprites[0][0], 17, 4, FAMILY_ARM, 0},
+        {&warpGhostSprites[0], 1, 4, FAMILY_GHOST, 0},
+        {&dangerMarkerSprites[0], 1, 5, FAMILY_DANGER, 0},
+        {&itemSprites[0], 21, 1, FAMILY_ITEM, 0},
+        {&effectSprites[0], 69, 1, FAMILY_SPARK, 2},
+        {&enemySprites[0][0], 32, 16, FAMILY_ENEMY, 0},
+        {&bossSprites[0][0], 32, 16, FAMILY_BOSS, 0},
+        {&shotSprites[0][0], 21, 8, FAMILY_SHOT, 0},
+        {&blastSprites[0], 1, 4, FAMILY_BLAST, 0},
+        {&bulletSprites[0][0], 40, 16, FAMILY_BULLET, 0},
+        {&particleSprites[0][0], 12, 12, FAMILY_PARTICLE, 0},
+        {&stageObjectSprites[0][0], 10, 6, FAMILY_STAGE_OBJECT, 0},
+        {&costumeSprites[0][0], 5, 4, FAMILY_COSTUME, 0},
+        {&shieldSprite, 1, 1, FAMILY_SHIELD, 0},
+        {&warpRingSprite, 1, 1, FAMILY_WARP, 0},
+        {&warpCoreSprite, 1, 1, FAMILY_WARP, 1},
+        {&scenerySprites[0], 1, 8, FAMILY_SCENERY, 0},
+    };
+    auto at = reinterpret_cast<uintptr_t>(cell);
+    for (const SpriteTable& table : tables) {
+        auto first = reinterpret_cast<uintptr_t>(table.first);
+        size_t count = size_t(table.kinds) * table.frames;
+        if (at < first || at >= first + count * sizeof(ImageHandle)) continue;
+        int index = int((at - first) / sizeof(ImageHandle));
+        return {table.family, table.firstKind + index / table.frames, index % table.frames};
+    }
+    return {FAMILY_NONE, 0, 0};
+}
+
+// The words of the spark pictures that stand for words; every other spark is a shape.
+const char* SparkWords(int kind) {
+    if (kind == 2 || kind == 3) return "SHIELD FULL";
+    if (kind == 24) return "TIME";
+    if (kind >= 39 && kind <= 48) return "BONUS";
+    if (kind == 55) return "HIT!";
+    return nullptr;
+}
+
+// Cells whose table name is not the words the player should read.
+std::string WordsOf(const ImageHandle* cell, const std::string& label) {
+    if (cell == &captionStrip) return "PUSH Z KEY TO PLAY";
+    return label;
+}
+
+// ---- sprites: shapes by role, colour by kind ---------------------------------------------------
+
+// A shape drawn with a dark rim one pixel wider all round.
+template <typename Shape>
+void Rimmed(Raster& raster, Shape shape, int x, int y, int w, int h, Rgb fill) {
+    shape(raster, x, y, w, h, kRim);
+    if (w > 4 && h > 4) shape(raster, x + 1, y + 1, w - 2, h - 2, fill);
+}
+
+bool Elongated(int w, int h) { return w >= 2 * h || h >= 2 * w; }
+
+void PaintShip(Raster& raster, int x, int y, int w, int h, Rgb fill, Rgb dark) {
+    // an arrow: a triangle with a notch cut from its tail, a cockpit near the nose
+    Rimmed(raster, FillTriangleUp, x, y, w, h, fill);
+    FillTriangleUp(raster, x + w * 3 / 10, y + h * 7 / 10, w - 2 * (w * 3 / 10), h - h * 7 / 10, kMagenta);
+    FillTriangleUp(raster, x + w * 3 / 8, y + h / 5, w - 2 * (w * 3 / 8), h / 2, dark);
+    FillEllipse(raster, x + w / 2 - w / 12, y + h / 3, w / 6 + 1, h / 7, kWhite);
+}
+
+void PaintArm(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
+    Rgb fill = HueColour(kind * 3 + 1, 170);
+    Rimmed(raster, FillTriangleUp, x + w / 3, y + 1, w - 2 * (w / 3), h / 2, Mix(fill, kWhite, 110));
+    Rimmed(raster, FillEllipse, x + w / 6, y + h / 4, w - 2 * (w / 6), h * 5 / 8, fill);
+    // the weapon's mark in the middle, turning with the frame
+    int cx = x + w / 2, cy = y + h / 4 + h * 5 / 16, r = std::max(2, w / 8);
+    Rgb mark = Mix(fill, kRim, 170);
+    switch (kind % 4) {
+    case 0: FillEllipse(raster, cx - r, cy - r, 2 * r, 2 * r, mark); break;
+    case 1: FillRect(raster, cx - r, cy - r / 3 - 1, 2 * r, r * 2 / 3 + 2, mark); break;
+    case 2: FillDiamond(raster, cx - r, cy - r, 2 * r, 2 * r, mark); break;
+    default: FillRing(raster, cx - r, cy - r, 2 * r, 2 * r, 2, mark); break;
+    }
+    if (frame % 2 == 1) FillEllipse(raster, cx - 2, cy - 2, 4, 4, kWhite);
+}
+
+void PaintShot(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
+    Rgb fill = HueColour(kind * 2 + 5, 150);
+    if (Elongated(w, h)) {
+        Rimmed(raster, FillEllipse, x, y, w, h, fill);
+        FillEllipse(raster, x + w / 4, y + h / 4, w - 2 * (w / 4), h - 2 * (h / 4), kWhite);
+        return;
+    }
+    int inset = frame % 2 == 0 ? 3 : 4;
+    switch (kind % 3) {
+    case 0:
+        Rimmed(raster, FillDiamond, x, y, w, h, fill);
+        FillDiamond(raster, x + w / inset, y + h / inset, w - 2 * (w / inset), h - 2 * (h / inset), kWhite);
+        break;
+    case 1:   // a four-pointed star
+        FillDiamond(raster, x, y + h * 3 / 8, w, h - 2 * (h * 3 / 8), fill);
+        FillDiamond(raster, x + w * 3 / 8, y, w - 2 * (w * 3 / 8), h, fill);
+        FillEllipse(raster, x + w / inset, y + h / inset, w - 2 * (w / inset), h - 2 * (h / inset), kWhite);
+        break;
+    default:
+        FillRing(raster, x, y, w, h, std::max(2, std::min(w, h) / 6), fill);
+        FillEllipse(raster, x + w * 3 / 8, y + h * 3 / 8, w - 2 * (w * 3 / 8), h - 2 * (h * 3 / 8), kWhite);
+        break;
+    }
+}
+
+void PaintBullet(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
+    Rgb fill = HueColour(kind * 5 + 2);
+    Rimmed(raster, FillEllipse, x, y, w, h, fill);
+    int inset = frame % 2 == 0 ? 3 : 4;
+    int iw = std::max(1, w - 2 * (w / inset)), ih = std::max(1, h - 2 * (h / inset));
+    FillEllipse(raster, x + (w - iw) / 2, y + (h - ih) / 2, iw, ih, Mix(fill, kWhite, 200));
+}
+
+void PaintItem(Raster& raster, int x, int y, int w, int h, int type) {
+    Rgb fill = HueColour(type * 7 + 3, 210);
+    Rimmed(raster, FillDiamond, x, y, w, h, fill);
+    FillDiamond(raster, x + w / 4, y + h / 4, w - 2 * (w / 4), h - 2 * (h / 4), Mix(fill, kWhite, 150));
+    // a mark by type, so items of near colours still differ
+    int cx = x + w / 2, cy = y + h / 2;
+    Rgb mark = Mix(fill, kRim, 190);
+    switch (type % 3) {
+    case 0: FillEllipse(raster, cx - 2, cy - 2, 5, 5, mark); break;
+    case 1: FillRect(raster, cx - 4, cy - 1, 9, 3, mark); break;
+    default: FillRect(raster, cx - 1, cy - 4, 3, 9, mark); break;
+    }
+}
+
+void PaintEnemy(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
+    // warm, dark-edged bodies; the shape changes with the kind
+    static const Rgb bodies[] = {{210, 50, 40},  {220, 120, 30}, {170, 60, 110}, {200, 170, 40},
+                                 {150, 80, 40},  {230, 80, 80},  {120, 140, 40}, {190, 100, 150}};
+    Rgb fill = bodies[kind % 8];
+    switch (kind / 8 % 4 == 0 ? kind % 4 : (kind + 1) % 4) {
+    case 0: Rimmed(raster, FillDiamond, x, y, w, h, fill); break;
+    case 1: Rimmed(raster, FillEllipse, x, y, w, h, fill); break;
+    case 2: Rimmed(raster, FillTriangleDown, x, y, w, h, fill); break;
+    default:
+        Rimmed(raster, FillRect, x + w / 8, y + h / 8, w - 2 * (w / 8), h - 2 * (h / 8), fill);
+        FillDiamond(raster, x + w / 4, y + h / 4, w - 2 * (w / 4), h - 2 * (h / 4), Mix(fill, kRim, 120));
+        break;
+    }
+    int ew = std::max(2, w / 5), eh = std::max(2, h / 5);
+    Rgb eye = frame % 2 == 0 ? Rgb{255, 240, 120} : kWhite;
+    Rimmed(raster, FillEllipse, x + (w - ew) / 2, y + (h - eh) / 2, ew, eh, eye);
+}
+
+void PaintBoss(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
+    Rgb fill = HueColour(kind * 11 + 7, 140, 200);
+    Rgb plate = Mix(fill, kRim, 110);
+    switch (kind % 3) {
+    case 0: Rimmed(raster, FillEllipse, x, y, w, h, fill); break;
+    case 1: Rimmed(raster, FillDiamond, x, y, w, h, fill); break;
+    default:
+        Rimmed(raster, FillRect, x, y, w, h, fill);
+        FrameRect(raster, x + 3, y + 3, w - 6, h - 6, plate);
+        break;
+    }
+    FillRing(raster, x + w / 4, y + h / 4, w - 2 * (w / 4), h - 2 * (h / 4), std::max(2, std::min(w, h) / 16), plate);
+    int cw = std::max(3, w / 6), ch = std::max(3, h / 6);
+    Rimmed(raster, FillEllipse, x + (w - cw) / 2, y + (h - ch) / 2, cw, ch,
+           frame % 2 == 0 ? Rgb{255, 220, 90} : Rgb{255, 120, 60});
+}
+
+void PaintStageObject(Raster& raster, int x, int y, int w, int h, int kind) {
+    Rgb fill = Mix(HueColour(kind * 13, 90, 170), Rgb{140, 130, 110}, 128);
+    Rimmed(raster, FillRect, x, y, w, h, fill);
+    FrameRect(raster, x + 3, y + 3, w - 6, h - 6, Mix(fill, kRim, 120));
+    for (int bx : {x + 5, x + w - 9})
+        for (int by : {y + 5, y + h - 9}) FillEllipse(raster, bx, by, 4, 4, Mix(fill, kWhite, 120));
+}
+
+void PaintExplosion(Raster& raster, int x, int y, int w, int h, CellKind cell, int frame) {
+    // grows with the frame, so a played sequence reads as a burst; colour by particle row
+    Rgb outer = {255, 140, 0}, inner = {255, 230, 90};
+    if (cell.family == FAMILY_PARTICLE && cell.kind >= 9) outer = {90, 170, 255}, inner = {220, 240, 255};
+    if (cell.family == FAMILY_PARTICLE && cell.kind == 8) outer = {40, 200, 255}, inner = kWhite;
+    if (cell.family == FAMILY_PARTICLE && (cell.kind == 3 || cell.kind == 4)) outer = {255, 220, 60}, inner = kWhite;
+    int step = frame % 12 + 4;
+    int ew = w * step / 16, eh = h * step / 16;
+    FillEllipse(raster, x + (w - ew) / 2, y + (h - eh) / 2, ew, eh, outer);
+    FillEllipse(raster, x + (w - ew / 2) / 2, y + (h - eh / 2) / 2, ew / 2, eh / 2, inner);
+}
+
+void PaintSpark(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
+    if (kind >= 4 && kind <= 23) {
+        // the shield gauge's drip: a bright notch running along the bars
+        int at = x + 9 + (frame % 20) * 125 / 20;
+        FillRect(raster, at, y + 3, 6, 8, {200, 255, 255});
+        return;
+    }
+    if (kind == 35) {   // the shield gauge full: both bars framed
+        FrameRect(raster, x + 8, y + 2, 63, 10, kWhite);
+        FrameRect(raster, x + 77, y + 2, 63, 10, kWhite);
+        return;
+    }
+    Rimmed(raster, FillDiamond, x, y, w, h, HueColour(kind));
+}
+
+// ---- stage tiles -------------------------------------------------------------------------------
+
+struct StagePalette {
+    Rgb base, accent, line;
+};
+
+const StagePalette stagePalettes[7] = {
+    {{60, 60, 70}, {80, 80, 90}, {40, 40, 50}},
+    {{50, 110, 60}, {72, 138, 78}, {34, 80, 44}},     // 1: fields
+    {{170, 140, 80}, {192, 162, 104}, {128, 100, 58}}, // 2: sand
+    {{30, 72, 140}, {52, 104, 172}, {20, 50, 108}},    // 3: sea
+    {{88, 94, 106}, {120, 126, 138}, {58, 62, 72}},    // 4: metal
+    {{112, 42, 30}, {150, 72, 40}, {72, 26, 20}},      // 5: rock and fire
+    {{40, 30, 72}, {70, 56, 112}, {24, 18, 46}},       // 6: night
+};
+
+// The stage a sheet belongs to, from the number in its name; 0 when it has none.
+int StageOfPath(const std::string& path) {
+    for (char c : path)
+        if (c >= '1' && c <= '6') return c - '0';
+    return 0;
+}
+
+// Patterns repeat every 120 px down and across, so neighbouring tiles meet without a seam.
+void PaintTile(Raster& raster, int x, int y, int w, int h, int stage, bool far, int id) {
+    StagePalette palette = stagePalettes[stage];
+    if (far) palette = {Mix(palette.base, kRim, 90), Mix(palette.accent, kRim, 90), Mix(palette.line, kRim, 90)};
+    FillRect(raster, x, y, w, h, palette.base);
+    for (int py = 0; py < h; py++)
+        for (int px = 0; px < w; px++) {
+            int u = px % 120, v = py % 120;
+            bool accent = false, line = false;
+            switch (stage) {
+            case 1: accent = (u / 60 + v / 60) % 2 == 0; line = u % 60 == 0 || v % 60 == 0; break;
+            case 2: accent = (u + v) % 40 < 14; line = (u + v) % 40 == 0; break;
+            case 3: {
+                int wave = (u % 40 < 20 ? u % 20 : 20 - u % 20) / 4;
+                accent = (v + wave) % 30 < 6;
+                line = (v + wave) % 30 == 6;
+                break;
+            }
+            case 4: accent = (u / 40 + v / 30) % 2 == 0; line = u % 40 == 0 || v % 30 == 0; break;
+            case 5: {
+                int du = u % 40 - 20, dv = v % 40 - 20;
+                accent = du * du + dv * dv < 120;
+                line = du * du + dv * dv >= 120 && du * du + dv * dv < 150;
+                break;
+            }
+            case 6: accent = (u * 7 + v * 13) % 97 == 0 || (u * 3 + v * 11) % 89 == 0; line = u % 60 == 30 && v % 4 < 2; break;
+            default: line = u % 40 == 0 || v % 40 == 0; break;
+            }
+            if (accent) Plot(raster, x + px, y + py, palette.accent);
+            if (line) Plot(raster, x + px, y + py, palette.line);
+        }
+    // the stage's number, faint, in two places that move with the tile
+    if (stage > 0) {
+        std::string number = std::to_string(stage);
+        Rgb faint = Mix(palette.base, kWhite, 36);
+        int size = std::min(h - 10, 90);
+        int at = (id * 150) % std::max(1, w - size);
+        DrawTextPlainCentred(raster, x + at, y, std::min(w, size), h, number, size, faint);
+        if (w >= 360) DrawTextPlainCentred(raster, x + (at + w / 2) % (w - size), y, size, h, number, size, faint);
+    }
+}
+
+// ---- the panel, the closet and the costumes --------------------------------------------------------
+
+void Label(Raster& raster, int x, int y, const char* text, int size, Rgb color) {
+    DrawText(raster, x, y, text, size, color);
+}
+
+// Where the game paints the panel's numbers and bars (screen x less 480).
+void PaintPanel(Raster& raster) {
+    const Rgb back = {38, 44, 66}, recess = {18, 22, 36}, edge = {150, 160, 190}, label = {255, 220, 120};
+    FillRect(raster, 0, 0, raster.width, raster.height, back);
+    FrameRect(raster, 0, 0, raster.width, raster.height, edge);
+    FrameRect(raster, 2, 2, raster.width - 4, raster.height - 4, Mix(back, edge, 100));
+    DrawTextCentred(raster, 4, 10, raster.width - 8, 30, "ORVANTE", 22, {150, 220, 255});
+    Label(raster, 8, 56, "HI-SCORE", 13, label);
+    FillRect(raster, 6, 74, raster.width - 12, 28, recess);
+    Label(raster, 8, 101, "SCORE", 13, label);
+    FillRect(raster, 6, 119, raster.width - 12, 28, recess);
+    Label(raster, 8, 198, "SHIELD", 13, label);
+    FillRect(raster, 15, 218, 63, 11, recess);
+    FillRect(raster, 84, 218, 63, 11, recess);
+    Label(raster, 8, 246, "WARP", 13, label);
+    FillRect(raster, 15, 266, 132, 11, recess);
+    FillRect(raster, 44, 352, 74, 102, recess);   // where the dressed figure stands
+    FrameRect(raster, 44, 352, 74, 102, edge);
+    Label(raster, 120, 364, "LIVES", 9, label);
+    FillRect(raster, 134, 385, 23, 29, recess);
+}
+
+const Rgb costumeRowColours[5] = {{225, 70, 70}, {70, 150, 240}, {80, 200, 100}, {240, 200, 50}, {180, 110, 230}};
+const Rgb kSkin = {236, 192, 160};
+const Rgb kStaff = {90, 60, 120};
+
+// Column 0 is the head and hair, 1 the top, 2 the skirt, 3 the legs and shoes; drawn at one place
+// they layer into one figure, and each keeps inside the closet's frame at its column's lift.
+void PaintCostume(Raster& raster, int x, int y, int row, int column) {
+    Rgb colour = costumeRowColours[row % 5], shade = Mix(colour, kRim, 110);
+    // The staff at the figure's side is the same in every layer, down to the cell's last row: the
+    // reel tests tell the column drawn by which of its rows show.
+    FillEllipse(raster, x + 17, y + 50, 7, 7, kStaff);
+    FillRect(raster, x + 19, y + 54, 3, 40, kStaff);
+    switch (column) {
+    case 0:
+        Rimmed(raster, FillEllipse, x + 20, y + 8, 26, 26, kSkin);
+        Rimmed(raster, FillEllipse, x + 17, y + 3, 32, 14, colour);
+        FillRect(raster, x + 17, y + 10, 6, 18, colour);
+        FillRect(raster, x + 43, y + 10, 6, 18, colour);
+        FillTriangleDown(raster, x + 44, y + 1, 12, 10, shade);   // the bow
+        FillTriangleUp(raster, x + 44, y + 9, 12, 10, shade);
+        FillEllipse(raster, x + 27, y + 19, 3, 4, kRim);
+        FillEllipse(raster, x + 37, y + 19, 3, 4, kRim);
+        break;
+    case 1:
+        Rimmed(raster, FillEllipse, x + 10, y + 34, 12, 24, colour);   // sleeves
+        Rimmed(raster, FillEllipse, x + 44, y + 34, 12, 24, colour);
+        Rimmed(raster, FillRect, x + 19, y + 32, 28, 26, colour);
+        FillTriangleDown(raster, x + 27, y + 33, 12, 8, kWhite);       // the collar
+        FillRect(raster, x + 32, y + 42, 2, 14, shade);
+        break;
+    case 2:
+        Rimmed(raster, FillTriangleUp, x + 9, y + 48, 48, 32, colour);
+        FillRect(raster, x + 14, y + 74, 38, 3, shade);                // the hem
+        break;
+    default:
+        FillRect(raster, x + 24, y + 60, 7, 28, kSkin);
+        FillRect(raster, x + 35, y + 60, 7, 28, kSkin);
+        Rimmed(raster, FillRect, x + 21, y + 84, 12, 8, colour);       // shoes
+        Rimmed(raster, FillRect, x + 33, y + 84, 12, 8, colour);
+        break;
+    }
+}
+
+void PaintClosetBack(Raster& raster) {
+    const Rgb back = {44, 36, 60}, slot = {64, 56, 86}, edge = {140, 130, 170};
+    FillRect(raster, 0, 0, raster.width, raster.height, back);
+    DrawTextCentred(raster, 10, 20, 230, 40, "CLOSET", 30, {255, 220, 140});
+    FillRect(raster, 46, 184, 86, 114, slot);   // the stand of the dressed figure
+    FrameRect(raster, 46, 184, 86, 114, edge);
+    static const char* const parts[4] = {"HAIR", "TOP", "SKIRT", "SHOES"};
+    for (int column = 0; column < 4; column++) {
+        DrawTextCentred(raster, 264 + 91 * column, 6, 82, 24, parts[column], 14, {220, 210, 255});
+        for (int row = 0; row < 5; row++) {
+            FillRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, slot);
+            FrameRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, edge);
+        }
+    }
+    DrawTextCentred(raster, 10, 400, 240, 60, "UP/DOWN: DRESS   Z: DONE", 14, {200, 200, 220});
+}
+
+void PaintClosetCursor(Raster& raster) {
+    for (int i = 0; i < 3; i++) FrameRect(raster, i, i, raster.width - 2 * i, raster.height - 2 * i, {255, 230, 80});
+}
+
+// ---- every other cell ----------------------------------------------------------------------------
+
+void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, const std::string& label, int frame,
+               const ImageHandle* target, int stage) {
     RoleColours colours = ColoursOf(role);
+    CellKind cell = KindOf(target);
     int labelSize = std::clamp(h / 3, 7, 12);
+    std::string words = WordsOf(target, label);
+    // Sprites the game turns, mirrors or draws small carry no words, only shapes.
+    switch (cell.family) {
+    case FAMILY_SHIP:
+        PaintShip(raster, x, y, w, h, cell.kind == 0 ? Rgb{40, 200, 255} : Rgb{255, 200, 40},
+                  cell.kind == 0 ? Rgb{10, 70, 140} : Rgb{140, 80, 10});
+        return;
+    case FAMILY_COMPANION: PaintShip(raster, x + w / 6, y + h / 6, w - w / 3, h - h / 3, {110, 230, 130}, {20, 100, 50}); return;
+    case FAMILY_GHOST: FillRing(raster, x, y, w, h, 3, {150, 230, 255}); return;
+    case FAMILY_DANGER:
+        Rimmed(raster, FillTriangleUp, x, y, w, h, {255, 210, 40});
+        FillRect(raster, x + w / 2 - 1, y + h / 3, 3, h / 3, kRim);
+        FillRect(raster, x + w / 2 - 1, y + h * 3 / 4, 3, 2, kRim);
+        return;
+    case FAMILY_ARM: PaintArm(raster, x, y, w, h, cell.kind, cell.frame); return;
+    case FAMILY_ITEM: PaintItem(raster, x, y, w, h, cell.kind); return;
+    case FAMILY_ENEMY:
+        if (role == ROLE_BOSS) PaintBoss(raster, x, y, w, h, cell.kind + 32, cell.frame);
+        else PaintEnemy(raster, x, y, w, h, cell.kind, cell.frame);
+        return;
+    case FAMILY_BOSS: PaintBoss(raster, x, y, w, h, cell.kind, cell.frame); return;
+    case FAMILY_STAGE_OBJECT: PaintStageObject(raster, x, y, w, h, cell.kind); return;
+    case FAMILY_SHOT:
+        if (role == ROLE_SHOT) PaintShot(raster, x, y, w, h, cell.kind, cell.frame);
+        else PaintExplosion(raster, x, y, w, h, cell, frame);
+        return;
+    case FAMILY_BLAST:
+    case FAMILY_PARTICLE: PaintExplosion(raster, x, y, w, h, cell, frame); return;
+    case FAMILY_BULLET:
+        if (role == ROLE_SHOT) PaintShot(raster, x, y, w, h, cell.kind + 3, cell.frame);
+        else if (role == ROLE_EFFECT) Rimmed(raster, FillEllipse, x, y, w, h, Mix(HueColour(cell.kind * 5 + 2), kWhite, 120));
+        else PaintBullet(raster, x, y, w, h, cell.kind, cell.frame);
+        return;
+    case FAMILY_SHIELD:
+        FillRing(raster, x, y, w, h, 5, {90, 230, 255});
+        FillRing(raster, x + 10, y + 10, w - 20, h - 20, 2, {200, 250, 255});
+        return;
+    case FAMILY_WARP:
+        if (cell.kind == 0) FillRing(raster, x, y, w, h, std::max(3, w / 16), {170, 120, 255});
+        else Rimmed(raster, FillEllipse, x, y, w, h, {200, 170, 255});
+        return;
+    case FAMILY_COSTUME: PaintCostume(raster, x, y, cell.kind, cell.frame); return;
+    case FAMILY_SCENERY: {
+        Rgb rock = Mix(stagePalettes[stage].line, Rgb{150, 150, 150}, 90);
+        FillEllipse(raster, x + w / 8, y + h / 4, w / 2, h / 2, rock);
+        FillEllipse(raster, x + w * 3 / 8, y + h / 8, w / 2, h * 5 / 8, Mix(rock, kWhite, 40));
+        return;
+    }
+    case FAMILY_SPARK:
+        if (SparkWords(cell.kind) == nullptr) {
+            PaintSpark(raster, x, y, w, h, cell.kind, cell.frame + frame);
+            return;
+        }
+        // words over the field with nothing behind them, so they hide no bullet
+        DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, SparkWords(cell.kind), std::clamp(h - 4, 7, 28),
+                        {255, 240, 120});
+        return;
+    case FAMILY_NONE: break;
+    }
     switch (role) {
     case ROLE_SHIP:
-        FillTriangleUp(raster, x, y, w, h, colours.fill);
-        FillTriangleUp(raster, x + w / 4, y + h / 3, w - w / 2, h - h / 3, colours.dark);
-        break;
     case ROLE_ARM:
-        FillEllipse(raster, x, y, w, h, colours.fill);
-        FillEllipse(raster, x + w / 4, y + h / 4, w - w / 2, h - h / 2, colours.dark);
-        break;
     case ROLE_SHOT:
-        if (w > 2 * h || h > 2 * w) {
-            FillRect(raster, x, y, w, h, colours.dark);
-            FillRect(raster, x + w / 4, y + h / 4, w - w / 2, h - h / 2, colours.fill);
-        } else {
-            FillEllipse(raster, x, y, w, h, colours.dark);
-            FillEllipse(raster, x + w / 6, y + h / 6, w - w / 3, h - h / 3, colours.fill);
-        }
-        break;
     case ROLE_BULLET:
-        FillEllipse(raster, x, y, w, h, colours.fill);
-        FillEllipse(raster, x + w / 3, y + h / 3, w - 2 * (w / 3), h - 2 * (h / 3), colours.dark);
-        return;
     case ROLE_ENEMY:
-        FillDiamond(raster, x, y, w, h, colours.fill);
-        FillDiamond(raster, x + w / 4, y + h / 4, w - w / 2, h - h / 2, colours.dark);
-        break;
+    case ROLE_ITEM:
+    case ROLE_EXPLOSION:
+        // a sprite outside the tables above: still a shape, never words
+        PaintExplosion(raster, x, y, w, h, cell, frame);
+        return;
     case ROLE_BOSS:
     case ROLE_WINDOW:
     case ROLE_PANEL:
-    case ROLE_TILE:
         FillRect(raster, x, y, w, h, colours.fill);
         FrameRect(raster, x, y, w, h, colours.dark);
         if (w > 8 && h > 8) FrameRect(raster, x + 2, y + 2, w - 4, h - 4, colours.dark);
         break;
-    case ROLE_ITEM:
-        FillRect(raster, x + 1, y + 1, w - 2, h - 2, colours.fill);
-        FrameRect(raster, x, y, w, h, colours.dark);
-        labelSize = 12;
-        break;
+    case ROLE_TILE:
+        PaintTile(raster, x, y, w, h, stage, w < 480, frame);
+        return;
     case ROLE_EFFECT:
         FillRing(raster, x, y, w, h, std::max(2, std::min(w, h) / 8), colours.fill);
         break;
-    case ROLE_EXPLOSION: {
-        // grows with the frame, so a played sequence reads as a burst
-        int step = frame % 12 + 4;
-        int ew = w * step / 16, eh = h * step / 16;
-        FillEllipse(raster, x + (w - ew) / 2, y + (h - eh) / 2, ew, eh, colours.fill);
-        FillEllipse(raster, x + (w - ew / 2) / 2, y + (h - eh / 2) / 2, ew / 2, eh / 2, colours.dark);
-        break;
-    }
     case ROLE_PORTRAIT:
         FillRect(raster, x + w / 8, y + h / 2, w - w / 4, h - h / 2, colours.dark);
         FillEllipse(raster, x + w / 4, y + h / 8, w / 2, h / 2, colours.fill);
@@ -141,7 +595,7 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
         if (!label.empty()) DrawTextCentred(raster, x, y + h - 36, w, 32, label, 24, colours.text);
         return;
     }
-    if (!label.empty()) DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, label, labelSize, colours.text);
+    if (!words.empty()) DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, words, labelSize, colours.text);
 }
 
 std::string GlyphText(char c) {
@@ -196,9 +650,14 @@ std::vector<PlannedPicture> PlanPictures() {
 
 Raster PaintPicture(const PlannedPicture& picture) {
     Raster raster = MakeRaster(picture.width, picture.height, kMagenta);
+    std::string path = Lower(picture.path);
+    int stage = path.find("haikei") != std::string::npos ? StageOfPath(path) : 0;
     if (picture.whole) {
         std::string label = picture.label != nullptr ? picture.label : "";
-        PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11);
+        if (path == "data/waku.bmp") PaintPanel(raster);
+        else if (path == "data/closet.bmp") PaintClosetBack(raster);
+        else if (path == "data/closetcur.bmp") PaintClosetCursor(raster);
+        else PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, nullptr, stage);
     }
     for (const PictureCut* cut : picture.cuts)
         for (int i = 0; i < cut->count; i++) {
@@ -213,7 +672,7 @@ Raster PaintPicture(const PlannedPicture& picture) {
                 label += ' ';
                 label += std::to_string(i);
             }
-            PaintCell(raster, cut->role, x, y, cut->w, cut->h, label, i);
+            PaintCell(raster, cut->role, x, y, cut->w, cut->h, label, i, cut->target + i, stage);
         }
     for (const PictureFile* grid : picture.grids)
         for (int n = 0; n < grid->gridCount; n++) {

@@ -86,3 +86,17 @@ void FillRing(Raster& raster, int x, int y, int w, int h, int thickness, Rgb col
             if (inOuter && !inInner) Plot(raster, x + px, y + py, color);
         }
 }
+
+void FillTriangleDown(Raster& raster, int x, int y, int w, int h, Rgb color) {
+    if (w <= 0 || h <= 0) return;
+    for (int py = 0; py < h; py++) {
+        int half = (w * (2 * (h - 1 - py) + 1)) / (4 * h);
+        int centre = w / 2;
+        FillRect(raster, x + centre - half, y + py, 2 * half + (w % 2), 1, color);
+    }
+}
+
+Rgb Mix(Rgb from, Rgb to, int amount) {
+    auto channel = [amount](int a, int b) { return uint8_t(a + (b - a) * amount / 256); };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b)};
+}

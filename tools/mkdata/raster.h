@@ -24,3 +24,6 @@ void FillEllipse(Raster& raster, int x, int y, int w, int h, Rgb color);
 void FillDiamond(Raster& raster, int x, int y, int w, int h, Rgb color);
 void FillTriangleUp(Raster& raster, int x, int y, int w, int h, Rgb color);
 void FillRing(Raster& raster, int x, int y, int w, int h, int thickness, Rgb color);
+void FillTriangleDown(Raster& raster, int x, int y, int w, int h, Rgb color);
+// A colour `amount` (0 to 256) of the way from `from` to `to`.
+Rgb Mix(Rgb from, Rgb to, int amount);

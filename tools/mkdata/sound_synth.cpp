@@ -31,6 +31,22 @@ double Square(double phase) { return std::fmod(phase, 1.0) < 0.5 ? 1.0 : -1.0; }
 double Saw(double phase) { return 2.0 * std::fmod(phase, 1.0) - 1.0; }
 double Triangle(double phase) { return 1.0 - 4.0 * std::fabs(std::fmod(phase, 1.0) - 0.5); }
 
+// The loudest an effect of a role sounds in the mix, as a share of full scale.
+double RoleLevel(SoundRole role) {
+    switch (role) {
+    case SOUND_ROLE_SHOT: return 0.04;
+    case SOUND_ROLE_LASER: return 0.035;
+    case SOUND_ROLE_HIT: return 0.05;
+    case SOUND_ROLE_EXPLOSION: return 0.07;
+    case SOUND_ROLE_BIG_EXPLOSION: return 0.1;
+    case SOUND_ROLE_ITEM: return 0.1;
+    case SOUND_ROLE_MENU: return 0.15;
+    case SOUND_ROLE_MACHINE: return 0.035;
+    case SOUND_ROLE_SWEEP: return 0.035;
+    }
+    return 0.05;
+}
+
 std::vector<float> EffectSamples(const SoundEffectFile& effect) {
     // the effect number shifts the pitch a little, so effects of one role still differ
     double pitch = 1.0 + double(effect.number % 7) * 0.06;
@@ -95,6 +111,14 @@ std::vector<float> EffectSamples(const SoundEffectFile& effect) {
         }
         samples[size_t(i)] = float(std::clamp(value, -1.0, 1.0));
     }
+    // Every effect peaks at its role's level as the game plays it, after the volume it is given,
+    // so a dozen at once, over the music, still mix under full scale.
+    float peak = 0.0f;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    double gain = effect.volume >= 10000 ? 1.0 : std::pow(10.0, (effect.volume - 10000) / 2000.0);
+    double target = std::min(0.95, RoleLevel(effect.role) / gain);
+    if (peak > 0.0f)
+        for (float& s : samples) s = float(s * target / peak);
     return samples;
 }
 
@@ -122,7 +146,8 @@ std::vector<float> MusicSamples(const std::string& path) {
         for (int i = 0; i < stepSamples; i++) {
             double t = double(i) / kRate, u = double(i) / stepSamples;
             double envelope = std::min(1.0, 40.0 * u) * (1.0 - 0.7 * u);
-            double value = 0.22 * Square(melody * t) * envelope + 0.3 * Triangle(bass * t);
+            // quiet enough to leave the effects room above it
+            double value = 0.09 * Square(melody * t) * envelope + 0.11 * Triangle(bass * t);
             samples[size_t(s) * stepSamples + i] = float(value);
         }
     }

@@ -75,3 +75,18 @@ void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::stri
         }
     }
 }
+
+void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
+                          Rgb color) {
+    for (int size = maxSize; size >= 7; size--) {
+        int tw = 0, th = 0;
+        if (!MeasureText(text, size, &tw, &th)) return;
+        if (tw > w || th > h) continue;
+        TTF_Font* font = FontOfSize(size);
+        SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) return;
+        StampSurface(raster, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, color);
+        SDL_FreeSurface(surface);
+        return;
+    }
+}

@@ -16,3 +16,7 @@ void DrawText(Raster& raster, int x, int y, const std::string& text, int size, R
 // Draws `text` centred in the box (x, y, w, h) in the largest size from maxSize down to 7 that
 // fits; nothing when none fits.
 void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color);
+// Draws `text` centred in the box with no outline, in the largest size from maxSize down to 7 that
+// fits: a mark meant to sit quietly in a pattern.
+void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
+                          Rgb color);
