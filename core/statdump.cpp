@@ -149,8 +149,12 @@ static void AddPlayGlobals(Digest& d)
     Mix(d, gaugeValue); Mix(d, killAllTimer); Mix(d, cancelBulletsTimer); Mix(d, bossSignalA); Mix(d, bossSignalB);
     Mix(d, bossSignalC); Mix(d, bounceWallLeft); Mix(d, bounceWallRight); Mix(d, ringX); Mix(d, ringY);
     Mix(d, ringRadius); Mix(d, bannerOffset); Mix(d, whiteFlash); Mix(d, overlayFade);
-    // the talk window, which holds the script clock while it runs
-    Mix(d, dialogueLine); Mix(d, talkLineCount); Mix(d, talkLineTimer); Mix(d, lineSpeaker); Mix(d, portraitId);
+    // the talk window, which holds the script clock while it runs. Of the speakers only the line
+    // shown counts: a talk writes its own lines' speakers when it starts, and the entries past
+    // them keep an earlier game's talk, which play never reads.
+    const bool lineShown = dialogueLine >= 0 && dialogueLine < talkLineCount && dialogueLine < TALK_MAX_LINES;
+    Mix(d, dialogueLine); Mix(d, talkLineCount); Mix(d, talkLineTimer);
+    Mix(d, lineShown ? lineSpeaker[dialogueLine] : int16_t{-1}); Mix(d, portraitId);
     Mix(d, talkSlide); Mix(d, talkLean); Mix(d, portraitSlide); Mix(d, speakerSlide);
 }
 
