@@ -8,6 +8,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$root/tools/setup.sh" test
 cd "$root/build-test"
-./orvante_tests --gtest_brief=1
+# The whole-game runs play in forked children, so they cannot leave state behind: run them
+# once, under CTest, rather than twice.
+./orvante_tests --gtest_brief=1 --gtest_filter='-WholeGame*'
 cd "$root"
 ctest --preset test
