@@ -110,11 +110,11 @@ TEST_F(ExtraBossTest, FivePatternCycle)
 }
 
 // At half its hit points the core keeps to pattern 6, even mid-charge; after 360 quiet frames
-// its rings start at the slow interval and quicken, and on hard the mine sets alternate three
-// and four mines.
+// its rings start at the slow interval and quicken, and on hard and insane the mine sets
+// alternate three and four mines.
 TEST_F(ExtraBossTest, LastPatternRingsAndMines)
 {
-    for (int32_t level : {DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
+    for (int32_t level : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD, DIFFICULTY_INSANE}) {
         SCOPED_TRACE(level);
         ClearWorld();
         difficulty = level;
@@ -143,7 +143,7 @@ TEST_F(ExtraBossTest, LastPatternRingsAndMines)
         EXPECT_LT(core->work[2], 240);
         EXPECT_GE(core->work[2], 120);
         EXPECT_EQ(bossSignalA, (2 * 1201) % 1026);   // the spin, back to 0 past 1024
-        if (level == DIFFICULTY_HARD) {
+        if (level > DIFFICULTY_NORMAL) {
             ASSERT_GE(mineSets.size(), 2u);
             EXPECT_EQ(mineSets[0], 3);
             EXPECT_EQ(mineSets[1], 4);
@@ -160,6 +160,7 @@ TEST_F(ExtraBossTest, EndsTheGameDestroyedOrTimedOut)
         ClearWorld();
         missCount = 2;
         bannerOffset = 481;
+        ringX = ringY = 10000;
         GameObject* controller = Summon(1);
         for (int32_t i = 0; i < 30; ++i) Frame();
         GameObject* core = FindKind(22);
@@ -171,13 +172,20 @@ TEST_F(ExtraBossTest, EndsTheGameDestroyedOrTimedOut)
             core->step = 0;
         }
         bool bannerShown = false;
-        int32_t phase = -1;
+        int32_t phase = -1, coreX = 0, coreY = 0;
         for (int32_t i = 0; i < 500 && FindKind(21) == controller; ++i) {
             const bool finishing = controller->state == OBJ_STATE_FINISHED;
             Frame();
             bannerShown = bannerShown || bannerOffset == 90;
             if (finishing) phase = battlePhase;
+            if (const GameObject* dying = FindKind(22)) {
+                coreX = dying->x;
+                coreY = dying->y;
+            }
         }
+        // Only a time-out plants the closing ring, where the core died.
+        EXPECT_EQ(ringX, timeOut ? FieldToScreenX(coreX) / PX : 10000);
+        EXPECT_EQ(ringY, timeOut ? FieldToScreenY(coreY) / PX : 10000);
         EXPECT_EQ(phase, BATTLE_PHASE_CLEARED);
         EXPECT_EQ(bannerShown, !timeOut);
         EXPECT_EQ(missCount, 2);
