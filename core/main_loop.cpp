@@ -16,6 +16,7 @@
 #include "core/stage_script.h"
 #include "core/statdump.h"
 #include "core/weapons.h"
+#include "frontend/dialogue.h"
 #include "frontend/results.h"
 #include "frontend/scenes.h"
 #include "frontend/title_menu.h"
@@ -137,6 +138,9 @@ void StartNewGame()
     leftArmAimX = leftArmAimY = rightArmAimX = rightArmAimY = 0;
     warpLatch = 0;
     shieldDripFrame = 0;
+    // A talk scene sets only the speakers of its own lines, and the portrait once it runs.
+    for (int16_t& speaker : lineSpeaker) speaker = 0;
+    portraitId = 0;
 }
 
 int32_t EndGame()

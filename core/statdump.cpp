@@ -119,9 +119,9 @@ static void AddPlayGlobals(Digest& d)
     // flow and progress within the game (the mode itself differs between a game and its replay)
     Mix(d, escapePressed); Mix(d, gameAborted); Mix(d, leaveStage); Mix(d, difficulty); Mix(d, stage);
     Mix(d, gameResult); Mix(d, clearTally); Mix(d, replayIndex); Mix(d, replayStopLatch);
-    // input as play sees it: only the six bits a recorded byte plays back, and the two latches
-    // play uses (the direction latches serve the menus and scenes, which a replay skips)
-    Mix(d, inputBits & 0x3F);
+    // the two latches play uses (the direction latches serve the menus and scenes, which a replay
+    // skips). The input word itself stays out: outside the frames that read a recorded byte, a game
+    // holds the player's live keys there and its replay an empty word, though play reads neither.
     Mix(d, fireLatch); Mix(d, warpLatch);
     // score, lives and rank
     Mix(d, score); Mix(d, extendProgress); Mix(d, extendsLeft); Mix(d, rank); Mix(d, missCount); Mix(d, shields);
