@@ -94,6 +94,8 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames)
         HarnessSetDrawing(drawing);
         HarnessSetAnswer(false);
         HarnessSetPresentHook(OnPresent);
+        // A stage that never reaches play (a missing game folder, say) still ends.
+        HarnessCloseAfterFrames(frames + 5000);
         // Fire pressed and let go in turn, which also steps through the scenes before play.
         for (int32_t frame = 1; frame < 200000; frame += 8) {
             HarnessAddInput(frame, {"z"}, nullptr);
