@@ -9,7 +9,8 @@
 // Under a display the game's start-up question waits for an answer (say no); with SDL's dummy
 // video driver it is answered no at once and the window draws through SDL's software renderer.
 // Run it in a game folder (orvante-mkdata's output). The ship is kept alive from here so a
-// stage runs for as long as asked. Prints figures only; nothing here passes or fails.
+// stage runs for as long as asked; no key is pressed, so the scenes before play run out by
+// themselves and the ship never fires. Prints figures only; nothing here passes or fails.
 //   bench_stage_figures_bench [--frames N] [--draw-frames N] [--window] [--window-frames N]
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -96,11 +97,6 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames)
         HarnessSetPresentHook(OnPresent);
         // A stage that never reaches play (a missing game folder, say) still ends.
         HarnessCloseAfterFrames(frames + 5000);
-        // Fire pressed and let go in turn, which also steps through the scenes before play.
-        for (int32_t frame = 1; frame < 200000; frame += 8) {
-            HarnessAddInput(frame, {"z"}, nullptr);
-            HarnessAddInput(frame + 4, {}, nullptr);
-        }
         hooks.startGame = 1;
         hooks.startMode = PLAY_MODE_NORMAL;
         hooks.startDifficulty = DIFFICULTY_NORMAL;
