@@ -1,6 +1,7 @@
 // DDS pictures: uncompressed 24/32-bit with channel masks, and DXT1/3/5 blocks.
 #include <squish.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -103,7 +104,18 @@ bool DecodeBlocks(uint32_t fourCC, const uint8_t* data, size_t dataSize, int wid
     image.width = width;
     image.height = height;
     image.rgba.assign(size_t(width) * height * 4, 0);
-    squish::DecompressImage(image.rgba.data(), width, height, data, squishFlags);
+    // Block by block on this thread: the library's whole-image call hands the blocks to OpenMP
+    // workers that then busy-wait long after the few small sheets we load are done.
+    const uint8_t* block = data;
+    for (int by = 0; by < height; by += 4) {
+        for (int bx = 0; bx < width; bx += 4, block += blockBytes) {
+            uint8_t texels[16 * 4];
+            squish::Decompress(texels, block, squishFlags);
+            const int rows = std::min(4, height - by), columns = std::min(4, width - bx);
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(&image.rgba[(size_t(by + row) * width + bx) * 4], &texels[row * 16], size_t(columns) * 4);
+        }
+    }
     return true;
 }
 

@@ -62,7 +62,14 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
     sheet->width = image.width;
     sheet->height = image.height;
     sheet->rgba = std::move(image.rgba);
+    sheet->opaque = true;
+    for (size_t i = 3; i < sheet->rgba.size() && sheet->opaque; i += 4) sheet->opaque = sheet->rgba[i] == 255;
     GpuUploadSheet(*sheet);
+    // The window draws from the texture alone and never reads the pixels back.
+    if (sheet->texture) {
+        sheet->rgba.clear();
+        sheet->rgba.shrink_to_fit();
+    }
     return sheet;
 }
 

@@ -36,13 +36,36 @@ void MixClipVoice(const PcmClip& clip, float gain, MixerVoice& voice, float* acc
   if (voice.position >= total && !voice.looping) voice.playing = false;
 }
 
+// Brings a decoder that was moved on unheard to the voice's position: from the start of the
+// pass, decoding and dropping what was not heard, so the samples match an unbroken play.
+bool CatchUpStream(MixerVoice& voice) {
+  voice.streamBehind = false;
+  if (voice.streamRead && !voice.stream->Rewind()) return false;
+  voice.streamRead = false;
+  int16_t chunk[kStreamChunkFrames * MIXER_CHANNELS];
+  size_t skipped = 0;
+  while (skipped < voice.position) {
+    int want = static_cast<int>(std::min<size_t>(voice.position - skipped, kStreamChunkFrames));
+    int got = voice.stream->Read(chunk, want);
+    if (got > 0) voice.streamRead = true;
+    skipped += got;
+    if (got < want) return false;
+  }
+  return true;
+}
+
 void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
+  if (voice.streamBehind && !CatchUpStream(voice)) {
+    voice.playing = false;
+    return;
+  }
   int16_t chunk[kStreamChunkFrames * MIXER_CHANNELS];
   int done = 0;
   bool freshPass = voice.position == 0;
   while (done < frames) {
     int want = std::min(frames - done, kStreamChunkFrames);
     int got = voice.stream->Read(chunk, want);
+    if (got > 0) voice.streamRead = true;
     AddFrames(chunk, got, gain, accum + done * MIXER_CHANNELS);
     done += got;
     voice.position += got;
@@ -56,7 +79,55 @@ void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
       return;
     }
     voice.position = 0;
+    voice.streamRead = false;
     freshPass = true;
+  }
+}
+
+// The clip's walk of MixClipVoice, position only.
+void AdvanceClipVoice(const PcmClip& clip, MixerVoice& voice, int frames) {
+  size_t total = clip.Frames();
+  int done = 0;
+  while (done < frames) {
+    if (voice.position >= total) {
+      if (!voice.looping || total == 0) {
+        voice.playing = false;
+        return;
+      }
+      voice.position = 0;
+    }
+    size_t n = std::min<size_t>(frames - done, total - voice.position);
+    voice.position += n;
+    done += static_cast<int>(n);
+  }
+  if (voice.position >= total && !voice.looping) voice.playing = false;
+}
+
+// The stream's walk of MixStreamVoice, by its known pass length: the voice ends (or wraps to
+// 0) on the very call that reaches the last frame of a pass, and a pass with no frames at all
+// stops it.
+void AdvanceStreamVoice(int64_t passFrames, MixerVoice& voice, int frames) {
+  if (passFrames < 0) {
+    // Length unknown: only decoding tells where the pass ends.
+    float scratch[kStreamChunkFrames * MIXER_CHANNELS];
+    for (int done = 0; done < frames && voice.playing; done += kStreamChunkFrames)
+      MixStreamVoice(0.0f, voice, scratch, std::min(frames - done, kStreamChunkFrames));
+    return;
+  }
+  if (passFrames == 0) {
+    voice.playing = false;
+    return;
+  }
+  const size_t pass = static_cast<size_t>(passFrames);
+  voice.streamBehind = true;
+  size_t reached = voice.position + static_cast<size_t>(frames);
+  if (reached < pass) {
+    voice.position = reached;
+  } else if (!voice.looping) {
+    voice.position = std::max(voice.position, pass);
+    voice.playing = false;
+  } else {
+    voice.position = (reached - pass) % pass;
   }
 }
 
@@ -69,6 +140,19 @@ void MixSound(MixerSound& sound, float* accum, int frames) {
       MixStreamVoice(sound.gain, voice, accum, frames);
     } else if (sound.clip) {
       MixClipVoice(*sound.clip, sound.gain, voice, accum, frames);
+    } else {
+      voice.playing = false;
+    }
+  }
+}
+
+void AdvanceSound(MixerSound& sound, int frames) {
+  for (MixerVoice& voice : sound.voices) {
+    if (!voice.playing) continue;
+    if (voice.stream) {
+      AdvanceStreamVoice(sound.streamFrames, voice, frames);
+    } else if (sound.clip) {
+      AdvanceClipVoice(*sound.clip, voice, frames);
     } else {
       voice.playing = false;
     }

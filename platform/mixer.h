@@ -39,11 +39,16 @@ struct MixerVoice {
   bool looping = false;
   size_t position = 0;                  // frames into the current pass
   std::unique_ptr<SampleStream> stream;  // only for sounds decoded while playing
+  // The stream's decoder has fallen behind position (moved on unheard) and is brought up to
+  // it before its next samples are mixed.
+  bool streamBehind = false;
+  bool streamRead = false;  // the decoder has given samples since it was opened or rewound
 };
 
 struct MixerSound {
   float gain = 1.0f;
   std::shared_ptr<const PcmClip> clip;  // null for a sound decoded while playing
+  int64_t streamFrames = -1;             // one pass of a sound decoded while playing
   std::vector<MixerVoice> voices;
   int nextVoice = 0;
 };
@@ -54,6 +59,10 @@ float GainFromVolume(int volume);
 // Adds every playing voice of the sound into accum (frames * MIXER_CHANNELS floats).
 // A looped voice wraps within the same call, so the loop point has no gap.
 void MixSound(MixerSound& sound, float* accum, int frames);
+
+// Moves every playing voice on by frames exactly as MixSound would, without producing a
+// sample: nothing is decoded for a streamed voice, whose pass length is known.
+void AdvanceSound(MixerSound& sound, int frames);
 
 // Rounds and clips the sums to 16 bits.
 void ClipToPcm(const float* accum, int16_t* out, int count);

@@ -9,7 +9,8 @@ struct SDL_Texture;
 struct Sheet {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
+    bool opaque = false;              // every texel fully opaque: drawn without blending
     SDL_Texture* texture = nullptr;   // the window's copy, when there is a window
     // Where the copy lies: small sheets share one larger texture with others.
     int textureX = 0, textureY = 0, textureWidth = 0, textureHeight = 0;

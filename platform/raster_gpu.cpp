@@ -27,6 +27,7 @@ std::vector<int> indices;
 SDL_Texture* batchTexture = nullptr;
 SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
 bool premultiplied = false;   // sheets hold premultiplied colour, drawn with PremultipliedMode()
+bool softwareRenderer = false;   // SDL's own software renderer, whose plain copy is its fast path
 
 // Small sheets are packed side by side into shared textures, in shelves filled left to right,
 // so sprites from different files still go out in one batch. A page goes when its last sheet
@@ -135,9 +136,11 @@ void AddQuad(const SDL_FPoint position[4], const SDL_FPoint uv[4], SDL_Color col
 
 // Without the picture's transparency the texel is copied as it is stored (premultiplied,
 // it differs only where a texel is partly transparent; the game always draws with it).
-SDL_BlendMode ModeFor(const DrawStyle& style)
+SDL_BlendMode ModeFor(const DrawStyle& style, bool opaqueSheet = false)
 {
     if (style.mode == BLEND_NONE && style.opaque) return SDL_BLENDMODE_NONE;
+    // Over an opaque sheet at full amount, alpha blending writes the texel as it is.
+    if (opaqueSheet && style.mode != BLEND_ADD && style.amount == 255) return SDL_BLENDMODE_NONE;
     if (premultiplied) return PremultipliedMode();
     return style.mode == BLEND_ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -177,6 +180,7 @@ bool GpuCreate(SDL_Window* window, int width, int height)
     premultiplied = RendererTakesPremultiplied();
     SDL_RendererInfo info;
     const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    softwareRenderer = known && SDL_strcmp(info.name, "software") == 0;
     flushGl = known && SDL_strncmp(info.name, "opengl", 6) == 0
                   ? reinterpret_cast<GlFlushFunction>(SDL_GL_GetProcAddress("glFlush"))
                   : nullptr;
@@ -208,6 +212,7 @@ bool GpuResize(int width, int height)
 void GpuDestroy()
 {
     premultiplied = false;
+    softwareRenderer = false;
     flushGl = nullptr;
     pages.clear();
     vertices.clear();
@@ -305,6 +310,23 @@ void GpuDrawPicture(const Picture& picture, const Placement& at, const DrawStyle
     if (at.rotated && !(std::fabs(at.scale) >= 1e-6 && std::fabs(at.scale) <= 1e6 && std::isfinite(at.angle)))
         return;
 
+    const SDL_BlendMode mode = ModeFor(style, sheet.opaque);
+    if (softwareRenderer && !at.rotated) {
+        // The software renderer fills triangles texel by texel but copies rectangles with its
+        // blitters; the copy takes tint and amount as the texture's modulation.
+        Flush();
+        const SDL_Color color = ColorFor(style, style.tint);
+        SDL_SetTextureBlendMode(sheet.texture, mode);
+        SDL_SetTextureColorMod(sheet.texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(sheet.texture, color.a);
+        const SDL_Rect from = {sheet.textureX + picture.x + int(u0), sheet.textureY + picture.y + int(v0),
+                               int(u1 - u0), int(v1 - v0)};
+        const SDL_Rect to = {at.x + int(u0), at.y + int(v0), from.w, from.h};
+        SDL_RenderCopy(renderer, sheet.texture, &from, &to);
+        SDL_SetTextureColorMod(sheet.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sheet.texture, 255);
+        return;
+    }
     const double c = std::cos(at.angle), s = std::sin(at.angle);
     const double halfW = picture.width / 2.0, halfH = picture.height / 2.0;
     SDL_FPoint position[4], uv[4];
@@ -319,7 +341,7 @@ void GpuDrawPicture(const Picture& picture, const Placement& at, const DrawStyle
         const double lx = (at.mirror ? halfW - u : u - halfW) * at.scale, ly = (v - halfH) * at.scale;
         position[corner] = {float(at.cx + lx * c - ly * s), float(at.cy + lx * s + ly * c)};
     }
-    Begin(sheet.texture, ModeFor(style));
+    Begin(sheet.texture, mode);
     AddQuad(position, uv, ColorFor(style, style.tint));
 }
 

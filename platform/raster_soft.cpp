@@ -58,18 +58,74 @@ inline const uint8_t* Texel(const Picture& picture, int u, int v)
     return &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
 }
 
+// How a style lets texels be written: with no tint and full amount the source is the texel
+// itself, so an opaque texel over alpha or none is a plain copy and a transparent one is skipped.
+enum TexelWay { WAY_PLAIN, WAY_PLAIN_ADD, WAY_SHADED };
+
+TexelWay WayOf(const DrawStyle& style)
+{
+    if (style.amount != 255 || style.tint[0] != 255 || style.tint[1] != 255 || style.tint[2] != 255)
+        return WAY_SHADED;
+    return style.mode == BLEND_ADD ? WAY_PLAIN_ADD : WAY_PLAIN;
+}
+
+// The same pixel as Shade then Blend, taking the short cuts the way allows.
+inline void PutTexel(uint8_t* dst, const uint8_t* texel, const DrawStyle& style, TexelWay way)
+{
+    if (way == WAY_SHADED) {
+        Source source;
+        if (Shade(texel, style, source)) Blend(dst, source, style.mode);
+        return;
+    }
+    const int a = style.opaque ? 255 : texel[3];
+    if (a == 0) return;
+    if (way == WAY_PLAIN_ADD) {
+        if (a == 255) {
+            dst[0] = static_cast<uint8_t>(std::min(255, dst[0] + texel[0]));
+            dst[1] = static_cast<uint8_t>(std::min(255, dst[1] + texel[1]));
+            dst[2] = static_cast<uint8_t>(std::min(255, dst[2] + texel[2]));
+        } else {
+            dst[0] = static_cast<uint8_t>(std::min(255, dst[0] + Div255Round(texel[0] * a)));
+            dst[1] = static_cast<uint8_t>(std::min(255, dst[1] + Div255Round(texel[1] * a)));
+            dst[2] = static_cast<uint8_t>(std::min(255, dst[2] + Div255Round(texel[2] * a)));
+        }
+        return;
+    }
+    if (a == 255) {
+        dst[0] = texel[0];
+        dst[1] = texel[1];
+        dst[2] = texel[2];
+        return;
+    }
+    const int keep = 255 - a;
+    dst[0] = static_cast<uint8_t>(Div255Round(texel[0] * a + dst[0] * keep));
+    dst[1] = static_cast<uint8_t>(Div255Round(texel[1] * a + dst[1] * keep));
+    dst[2] = static_cast<uint8_t>(Div255Round(texel[2] * a + dst[2] * keep));
+}
+
 void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
 {
-    const int64_t u0 = std::max<int64_t>(0, -int64_t(x)), v0 = std::max<int64_t>(0, -int64_t(y));
-    const int64_t u1 = std::min<int64_t>(picture.width, int64_t(width) - x);
-    const int64_t v1 = std::min<int64_t>(picture.height, int64_t(height) - y);
-    Source source;
+    // Clipped once to the target and to the sheet (outside the sheet is transparent).
+    const Sheet& sheet = *picture.sheet;
+    const int64_t u0 = std::max({int64_t(0), -int64_t(x), -int64_t(picture.x)});
+    const int64_t v0 = std::max({int64_t(0), -int64_t(y), -int64_t(picture.y)});
+    const int64_t u1 = std::min({int64_t(picture.width), int64_t(width) - x, int64_t(sheet.width) - picture.x});
+    const int64_t v1 = std::min({int64_t(picture.height), int64_t(height) - y, int64_t(sheet.height) - picture.y});
+    if (u0 >= u1 || v0 >= v1) return;
+    const TexelWay way = WayOf(style);
+    const bool copyRows = way == WAY_PLAIN && style.opaque;
     for (int64_t v = v0; v < v1; ++v) {
         uint8_t* dst = &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3];
-        for (int64_t u = u0; u < u1; ++u, dst += 3) {
-            const uint8_t* texel = Texel(picture, int(u), int(v));
-            if (texel && Shade(texel, style, source)) Blend(dst, source, style.mode);
+        const uint8_t* texel = &sheet.rgba[((size_t(picture.y + v)) * sheet.width + size_t(picture.x + u0)) * 4];
+        if (copyRows) {
+            for (int64_t u = u0; u < u1; ++u, dst += 3, texel += 4) {
+                dst[0] = texel[0];
+                dst[1] = texel[1];
+                dst[2] = texel[2];
+            }
+            continue;
         }
+        for (int64_t u = u0; u < u1; ++u, dst += 3, texel += 4) PutTexel(dst, texel, style, way);
     }
 }
 
@@ -112,7 +168,7 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
     // rounding the sine and cosine carry.
     const double nudge = 1e-7;
     const double stepU = c / at.scale, stepV = -s / at.scale;
-    Source source;
+    const TexelWay way = WayOf(style);
     for (int py = y0; py <= y1; ++py) {
         const double dy = py - at.cy;
         double dx = x0 - at.cx;
@@ -133,7 +189,7 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
             const int iv = int(v);
             if (at.mirror) iu = picture.width - 1 - iu;
             const uint8_t* texel = Texel(picture, iu, iv);
-            if (texel && Shade(texel, style, source)) Blend(dst, source, style.mode);
+            if (texel) PutTexel(dst, texel, style, way);
         }
     }
 }

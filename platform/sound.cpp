@@ -51,6 +51,11 @@ class DeviceLock {
   SDL_AudioDeviceID device_;
 };
 
+// Nobody listens: the voices move on by arithmetic alone.
+void AdvanceAll(int frames) {
+  for (auto& entry : g_sound.sounds) AdvanceSound(*entry.second, frames);
+}
+
 void MixAll(int16_t* out, int frames) {
   float accum[kMixChunkFrames * MIXER_CHANNELS];
   while (frames > 0) {
@@ -129,8 +134,7 @@ void SoundOnPresent(int32_t elapsedMs) {
   int64_t thousandths = g_sound.clockRemainder + static_cast<int64_t>(elapsedMs) * MIXER_RATE;
   int64_t frames = thousandths / 1000;
   g_sound.clockRemainder = thousandths % 1000;
-  // Nobody listens: the mix only moves the voices on.
-  MixAll(nullptr, static_cast<int>(std::min<int64_t>(frames, MIXER_RATE * 10)));
+  AdvanceAll(static_cast<int>(std::min<int64_t>(frames, MIXER_RATE * 10)));
 }
 
 void ReleaseSoundHandle(int32_t handle) {
@@ -176,7 +180,9 @@ std::unique_ptr<MixerSound> DecodeSound(const std::shared_ptr<std::vector<uint8_
     sound->clip = std::move(clip);
   } else if (StartsWith(*bytes, "OggS") && IsCompleteOggFile(*bytes)) {
     if (g_sound.loadMode == LOAD_MODE_COMPRESSED) {
-      if (!VorbisStream::Open(bytes)) return nullptr;
+      std::unique_ptr<VorbisStream> probe = VorbisStream::Open(bytes);
+      if (!probe) return nullptr;
+      sound->streamFrames = probe->PassFrames();
       *streamed = true;
     } else {
       auto clip = std::make_shared<PcmClip>();
@@ -235,6 +241,8 @@ int StartSound(SoundHandle handle, int playType, int) {
   sound->nextVoice = (sound->nextVoice + 1) % static_cast<int>(sound->voices.size());
   voice.stream.swap(stream);  // the old decoder, if any, dies after the lock is let go
   voice.position = 0;
+  voice.streamBehind = false;
+  voice.streamRead = false;
   voice.looping = playType == SOUND_PLAY_LOOP;
   voice.playing = true;
   return 0;

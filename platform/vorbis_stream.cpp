@@ -159,6 +159,12 @@ int64_t VorbisStream::MixerFrames() const {
   return total * MIXER_RATE / impl_->rate + 1;
 }
 
+int64_t VorbisStream::PassFrames() const {
+  ogg_int64_t total = ov_pcm_total(&impl_->vorbis, -1);
+  if (total < 0 || impl_->rate <= 0) return -1;
+  return total * MIXER_RATE / impl_->rate;
+}
+
 bool DecodeVorbisWhole(std::shared_ptr<const std::vector<uint8_t>> bytes, PcmClip& clip) {
   std::unique_ptr<VorbisStream> stream = VorbisStream::Open(std::move(bytes));
   if (!stream) return false;

@@ -20,6 +20,9 @@ class VorbisStream : public SampleStream {
   bool BrokeOff() const;
   // The whole tune's length at the mixer's rate, as its pages give it; -1 when unknown.
   int64_t MixerFrames() const;
+  // Exactly the frames one whole pass of Read gives at the mixer's rate, from the length the
+  // pages give; -1 when unknown.
+  int64_t PassFrames() const;
 
  private:
   struct Impl;

@@ -121,8 +121,8 @@ TEST_F(KitWindowDraw, BlendModesAmountsAndTintMatchTheExactPicture)
     CheckBlendsAndTint(2);
 }
 
-// Small sheets share the window renderer's textures: a picture turned and grown shows only its
-// own texels, never a neighbour's, also when its rectangle reaches past its sheet, and a sheet
+// Small sheets share the window renderer's textures: a picture turned and grown, or upright,
+// shows only its own texels, never a neighbour's, also when its rectangle reaches past its sheet, and a sheet
 // released early leaves the others drawable.
 TEST_F(KitWindowDraw, PackedSheetsNeverShowTheirNeighbours)
 {
@@ -142,6 +142,18 @@ TEST_F(KitWindowDraw, PackedSheetsNeverShowTheirNeighbours)
             EXPECT_EQ(strays, 0) << "picture " << picture << " angle " << angle;
             EXPECT_EQ(Pixel(100, 100), RED);
         }
+        // Upright and unscaled, as the software renderer copies it.
+        PaintBackground();
+        DrawImageAt(100, 100, picture, 1);
+        int strays = 0, reds = 0;
+        for (int y = 90; y < 110; ++y)
+            for (int x = 90; x < 110; ++x) {
+                strays += Pixel(x, y) != RED && Pixel(x, y) != BACKGROUND;
+                reds += Pixel(x, y) == RED;
+            }
+        EXPECT_EQ(strays, 0) << "picture " << picture << " upright";
+        EXPECT_EQ(reds, 9) << "picture " << picture << " upright";
+        EXPECT_EQ(Pixel(102, 102), RED);
     }
     ReleaseHandle(after, 0);
 }

@@ -1,6 +1,8 @@
 // What the mixer plays, pulled with no device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -166,6 +168,67 @@ TEST_F(SoundMixerTest, VirtualClockAdvancesTheMixerAtEachPresent) {
   EXPECT_EQ(SoundTestVoicePosition(sound, 0, &playing), 58 * 17 * 441 / 10);  // no frame lost to rounding
   SoundOnPresent(17);
   EXPECT_EQ(IsSoundPlaying(sound), 0);
+}
+
+// A streamed tune moved on by the clock without being heard keeps exactly the positions, loop
+// wraps and end a pulled one has, and samples pulled afterwards are the ones an unbroken play
+// gives at that point.
+TEST_F(SoundMixerTest, UnheardStreamsMoveLikePulledOnes) {
+  struct Case {
+    int rate, channels, frames, playType;
+  } cases[] = {
+      {22050, 1, 7000, SOUND_PLAY_ONCE}, {22050, 1, 7000, SOUND_PLAY_LOOP},
+      {44100, 2, 4410, SOUND_PLAY_LOOP},  // a pass of exactly ten presents
+      {32000, 1, 5003, SOUND_PLAY_ONCE},
+  };
+  constexpr int kPresentFrames = 441;  // 10 ms
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.frames << " frames, type " << c.playType);
+    std::vector<float> samples;
+    for (int i = 0; i < c.frames * c.channels; ++i) samples.push_back(0.5f * std::sin(i * 0.05f));
+    std::string path = WriteFixture("tune.ogg", MakeOgg(c.rate, c.channels, samples));
+    SetSoundLoadMode(2);
+    SoundHandle sound = LoadSoundFile(path.c_str(), 3, -1);
+    ASSERT_NE(sound, -1);
+
+    struct Step {
+      int64_t position;
+      bool playing;
+    };
+    std::vector<Step> pulled, unheard;
+    StartSound(sound, c.playType, 1);
+    std::vector<int16_t> heard;
+    for (int i = 0; i < 50; ++i) {
+      std::vector<int16_t> part = PullFrames(kPresentFrames);
+      heard.insert(heard.end(), part.begin(), part.end());
+      bool playing = false;
+      pulled.push_back({SoundTestVoicePosition(sound, 0, &playing), playing});
+    }
+    StartSound(sound, c.playType, 1);
+    StartSound(sound, c.playType, 1);  // the third buffer is left idle
+    HaltSound(sound);
+    StartSound(sound, c.playType, 1);
+    for (int i = 0; i < 50; ++i) {
+      SoundOnPresent(10);
+      bool playing = false;
+      unheard.push_back({SoundTestVoicePosition(sound, 0, &playing), playing});
+    }
+    for (int i = 0; i < 50; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(unheard[i].position, pulled[i].position);
+      EXPECT_EQ(unheard[i].playing, pulled[i].playing);
+    }
+    EXPECT_EQ(IsSoundPlaying(sound), pulled.back().playing ? 1 : 0);
+
+    // Halfway through, heard from then on.
+    HaltSound(sound);
+    StartSound(sound, c.playType, 1);
+    for (int i = 0; i < 25; ++i) SoundOnPresent(10);
+    std::vector<int16_t> rest = PullFrames(25 * kPresentFrames);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), heard.begin() + 25 * kPresentFrames * 2));
+    HaltSound(sound);
+    ReleaseAllSounds(0);
+  }
 }
 
 TEST_F(SoundMixerTest, ReleasedAndInvalidHandlesAreSilentNoOps) {
