@@ -11,7 +11,8 @@
 // Run it in a game folder (orvante-mkdata's output). The ship is kept alive from here so a
 // stage runs for as long as asked; no key is pressed, so the scenes before play run out by
 // themselves and the ship never fires. Prints figures only; nothing here passes or fails.
-//   bench_stage_figures_bench [--frames N] [--draw-frames N] [--window] [--window-frames N]
+//   bench_stage_figures_bench [--stage N] [--frames N] [--draw-frames N (0: none)] [--window]
+//                             [--window-frames N]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -96,7 +97,7 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames)
         HarnessSetAnswer(false);
         HarnessSetPresentHook(OnPresent);
         // A stage that never reaches play (a missing game folder, say) still ends.
-        HarnessCloseAfterFrames(frames + 5000);
+        HarnessCloseAfterFrames(2 * frames + 10000);
         hooks.startGame = 1;
         hooks.startMode = PLAY_MODE_NORMAL;
         hooks.startDifficulty = DIFFICULTY_NORMAL;
@@ -134,18 +135,20 @@ int main(int argc, char** argv)
 {
     int32_t frames = 20000, drawFrames = 2000, windowFrames = 300;
     bool window = false;
+    int firstStage = 1, lastStage = 6;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--window")) window = true;
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--draw-frames")) drawFrames = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--window-frames")) windowFrames = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--stage")) firstStage = lastStage = std::atoi(argv[i + 1]);
     }
     std::printf("stage %10s %10s %10s %10s %12s %10s %8s %10s %8s %8s\n", "play/s cpu", "wall", "draw/s cpu",
                 "wall", "start ms cpu", "wall", "peak MB", "win ms cpu", "paced %", "win MB");
-    for (int stage = 1; stage <= 6; ++stage) {
+    for (int stage = firstStage; stage <= lastStage; ++stage) {
         const Figures bare = Measure(stage, true, false, frames);
-        const Figures drawn = Measure(stage, true, true, drawFrames);
+        const Figures drawn = drawFrames > 0 ? Measure(stage, true, true, drawFrames) : Figures{};
         const Figures shown = window ? Measure(stage, false, true, windowFrames) : Figures{};
         std::printf("%5d", stage);
         Print(bare.playPerCpuSecond, " %10.0f");
