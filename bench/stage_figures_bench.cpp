@@ -11,8 +11,11 @@
 // Run it in a game folder (orvante-mkdata's output). The ship is kept alive from here so a
 // stage runs for as long as asked; no key is pressed, so the scenes before play run out by
 // themselves and the ship never fires. Prints figures only; nothing here passes or fails.
+// With --shots DIR the drawing run also saves a picture every 250 frames of play, so two builds
+// can be shown to draw every stage alike deep into its fights (compare the folders with cmp);
+// saving the pictures slows that run, so its figures are not to be read.
 //   bench_stage_figures_bench [--stage N] [--frames N] [--draw-frames N (0: none)] [--window]
-//                             [--window-frames N]
+//                             [--window-frames N] [--shots DIR]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/globals.h"
 #include "core/main_loop.h"
@@ -52,6 +56,8 @@ int32_t playStartFrames;
 Figures figures;
 double lastPresent;
 int32_t pacedFrames, timedFrames;
+const char* shotFolder;  // drawing runs save pictures here when set
+int32_t shotStage;
 
 void OnPresent(int32_t frame)
 {
@@ -72,8 +78,13 @@ void OnPresent(int32_t frame)
         ++timedFrames;
     }
     lastPresent = now;
+    const int32_t played = hooks.playFrames - playStartFrames;
+    if (shotFolder && playStartFrames > 0 && played > 0 && played % 250 == 0) {
+        const std::string path =
+            std::string(shotFolder) + "/stage" + std::to_string(shotStage) + "-" + std::to_string(played) + ".png";
+        HarnessSavePicture(path.c_str());
+    }
     if (playStartFrames > 0 && hooks.playFrames - playStartFrames >= playFrameTarget) {
-        const int32_t played = hooks.playFrames - playStartFrames;
         figures.playPerWallSecond = played / (Seconds(CLOCK_MONOTONIC) - playStartWall);
         figures.playPerCpuSecond = played / (Seconds(CLOCK_PROCESS_CPUTIME_ID) - playStartCpu);
         figures.cpuMsPerFrame = 1e3 / figures.playPerCpuSecond;
@@ -83,7 +94,7 @@ void OnPresent(int32_t frame)
 }
 
 // Plays one stage in a child process and hands its figures back through a pipe.
-Figures Measure(int stage, bool headless, bool drawing, int32_t frames)
+Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const char* shots = nullptr)
 {
     int ends[2];
     if (pipe(ends) != 0) return {};
@@ -96,6 +107,8 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames)
         HarnessSetDrawing(drawing);
         HarnessSetAnswer(false);
         HarnessSetPresentHook(OnPresent);
+        shotFolder = headless && drawing ? shots : nullptr;
+        shotStage = stage;
         // A stage that never reaches play (a missing game folder, say) still ends.
         HarnessCloseAfterFrames(2 * frames + 10000);
         hooks.startGame = 1;
@@ -136,6 +149,7 @@ int main(int argc, char** argv)
     int32_t frames = 20000, drawFrames = 2000, windowFrames = 300;
     bool window = false;
     int firstStage = 1, lastStage = 6;
+    const char* shots = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--window")) window = true;
         if (i + 1 >= argc) continue;
@@ -143,12 +157,13 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--draw-frames")) drawFrames = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--window-frames")) windowFrames = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--stage")) firstStage = lastStage = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
     }
     std::printf("stage %10s %10s %10s %10s %12s %10s %8s %10s %8s %8s\n", "play/s cpu", "wall", "draw/s cpu",
                 "wall", "start ms cpu", "wall", "peak MB", "win ms cpu", "paced %", "win MB");
     for (int stage = firstStage; stage <= lastStage; ++stage) {
         const Figures bare = Measure(stage, true, false, frames);
-        const Figures drawn = drawFrames > 0 ? Measure(stage, true, true, drawFrames) : Figures{};
+        const Figures drawn = drawFrames > 0 ? Measure(stage, true, true, drawFrames, shots) : Figures{};
         const Figures shown = window ? Measure(stage, false, true, windowFrames) : Figures{};
         std::printf("%5d", stage);
         Print(bare.playPerCpuSecond, " %10.0f");

@@ -11,6 +11,12 @@ struct Sheet {
     int height = 0;
     std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
     bool opaque = false;              // every texel fully opaque: drawn without blending
+    // The software picture's map of each row as runs of transparent, opaque and partly
+    // transparent texels, built the first time it draws from the sheet: run r of row y starts at
+    // x = runX[runStart[y] + r] and ends where the next begins (the last at the row's end).
+    std::vector<int32_t> runStart;
+    std::vector<int32_t> runX;
+    std::vector<uint8_t> runKind;
     SDL_Texture* texture = nullptr;   // the window's copy, when there is a window
     // Where the copy lies: small sheets share one larger texture with others.
     int textureX = 0, textureY = 0, textureWidth = 0, textureHeight = 0;

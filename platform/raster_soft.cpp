@@ -5,6 +5,7 @@
 // with the tint applied to the source first: src = channel * tint / 255, rounded to nearest.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/kit.h"
 #include "platform/raster.h"
@@ -70,16 +71,17 @@ TexelWay WayOf(const DrawStyle& style)
 }
 
 // The same pixel as Shade then Blend, taking the short cuts the way allows.
-inline void PutTexel(uint8_t* dst, const uint8_t* texel, const DrawStyle& style, TexelWay way)
+template <TexelWay Way>
+inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& style)
 {
-    if (way == WAY_SHADED) {
+    if (Way == WAY_SHADED) {
         Source source;
         if (Shade(texel, style, source)) Blend(dst, source, style.mode);
         return;
     }
     const int a = style.opaque ? 255 : texel[3];
     if (a == 0) return;
-    if (way == WAY_PLAIN_ADD) {
+    if (Way == WAY_PLAIN_ADD) {
         if (a == 255) {
             dst[0] = static_cast<uint8_t>(std::min(255, dst[0] + texel[0]));
             dst[1] = static_cast<uint8_t>(std::min(255, dst[1] + texel[1]));
@@ -103,30 +105,118 @@ inline void PutTexel(uint8_t* dst, const uint8_t* texel, const DrawStyle& style,
     dst[2] = static_cast<uint8_t>(Div255Round(texel[2] * a + dst[2] * keep));
 }
 
+// count texels in a row, each with the way's own loop.
+template <TexelWay Way>
+void PutTexelsAs(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& drawStyle)
+{
+    const DrawStyle style = drawStyle;  // kept out of reach of the pixel stores
+    for (int64_t i = 0; i < count; ++i, dst += 3, texel += 4) PutTexelAs<Way>(dst, texel, style);
+}
+
+void PutTexels(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& style, TexelWay way)
+{
+    switch (way) {
+    case WAY_PLAIN: PutTexelsAs<WAY_PLAIN>(dst, texel, count, style); break;
+    case WAY_PLAIN_ADD: PutTexelsAs<WAY_PLAIN_ADD>(dst, texel, count, style); break;
+    case WAY_SHADED: PutTexelsAs<WAY_SHADED>(dst, texel, count, style); break;
+    }
+}
+
+// Texel runs by alpha: a row is walked run by run, so transparent stretches cost nothing and
+// opaque ones are plain copies whenever the style lets the texel through unchanged.
+enum RunKind : uint8_t { RUN_CLEAR, RUN_SOLID, RUN_MIXED };
+
+inline RunKind KindOf(uint8_t alpha)
+{
+    return alpha == 0 ? RUN_CLEAR : alpha == 255 ? RUN_SOLID : RUN_MIXED;
+}
+
+void MapRuns(Sheet& sheet)
+{
+    sheet.runStart.assign(size_t(sheet.height) + 1, 0);
+    for (int y = 0; y < sheet.height; ++y) {
+        sheet.runStart[y] = int32_t(sheet.runX.size());
+        const uint8_t* row = &sheet.rgba[size_t(y) * sheet.width * 4];
+        for (int x = 0; x < sheet.width; ++x) {
+            const RunKind kind = KindOf(row[x * 4 + 3]);
+            if (x == 0 || kind != sheet.runKind.back()) {
+                sheet.runX.push_back(x);
+                sheet.runKind.push_back(kind);
+            }
+        }
+    }
+    sheet.runStart[sheet.height] = int32_t(sheet.runX.size());
+}
+
+inline void CopyTexels(uint8_t* dst, const uint8_t* texel, int64_t count)
+{
+    if (count <= 0) return;
+    // Four bytes at a time, each store's spare byte overwritten by the next pixel; the last
+    // pixel is written alone so nothing past it is touched.
+    for (int64_t i = 0; i < count - 1; ++i, dst += 3, texel += 4) std::memcpy(dst, texel, 4);
+    dst[0] = texel[0];
+    dst[1] = texel[1];
+    dst[2] = texel[2];
+}
+
+// Sheet texels [sx0, sx1) of row sy onto dst, run by run.
+void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* dst, const DrawStyle& style,
+             TexelWay way)
+{
+    const int32_t* first = &sheet.runX[sheet.runStart[sy]];
+    const int32_t* end = &sheet.runX[0] + sheet.runStart[sy + 1];
+    const int32_t* run = std::upper_bound(first, end, int32_t(sx0)) - 1;
+    const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + size_t(sx0)) * 4];
+    for (int64_t x = sx0; x < sx1; ++run) {
+        const int64_t runEnd = std::min(sx1, run + 1 < end ? int64_t(run[1]) : int64_t(sheet.width));
+        const int64_t count = runEnd - x;
+        switch (sheet.runKind[run - &sheet.runX[0]]) {
+        case RUN_CLEAR:
+            break;
+        case RUN_SOLID:
+            if (way == WAY_PLAIN) {
+                CopyTexels(dst, texel, count);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            PutTexels(dst, texel, count, style, way);
+            break;
+        }
+        dst += count * 3;
+        texel += count * 4;
+        x = runEnd;
+    }
+}
+
 void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
 {
     // Clipped once to the target and to the sheet (outside the sheet is transparent).
-    const Sheet& sheet = *picture.sheet;
+    Sheet& sheet = *picture.sheet;
     const int64_t u0 = std::max({int64_t(0), -int64_t(x), -int64_t(picture.x)});
     const int64_t v0 = std::max({int64_t(0), -int64_t(y), -int64_t(picture.y)});
     const int64_t u1 = std::min({int64_t(picture.width), int64_t(width) - x, int64_t(sheet.width) - picture.x});
     const int64_t v1 = std::min({int64_t(picture.height), int64_t(height) - y, int64_t(sheet.height) - picture.y});
     if (u0 >= u1 || v0 >= v1) return;
     const TexelWay way = WayOf(style);
-    const bool copyRows = way == WAY_PLAIN && style.opaque;
-    for (int64_t v = v0; v < v1; ++v) {
-        uint8_t* dst = &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3];
-        const uint8_t* texel = &sheet.rgba[((size_t(picture.y + v)) * sheet.width + size_t(picture.x + u0)) * 4];
-        if (copyRows) {
-            for (int64_t u = u0; u < u1; ++u, dst += 3, texel += 4) {
-                dst[0] = texel[0];
-                dst[1] = texel[1];
-                dst[2] = texel[2];
-            }
-            continue;
-        }
-        for (int64_t u = u0; u < u1; ++u, dst += 3, texel += 4) PutTexel(dst, texel, style, way);
+    // Drawn without its transparency, or with none to honour, a picture is copied row by row.
+    if (way == WAY_PLAIN && (style.opaque || sheet.opaque)) {
+        for (int64_t v = v0; v < v1; ++v)
+            CopyTexels(&pixels[(size_t(y + v) * width + size_t(x + u0)) * 3],
+                       &sheet.rgba[(size_t(picture.y + v) * sheet.width + size_t(picture.x + u0)) * 4], u1 - u0);
+        return;
     }
+    if (style.opaque) {
+        for (int64_t v = v0; v < v1; ++v)
+            PutTexels(&pixels[(size_t(y + v) * width + size_t(x + u0)) * 3],
+                      &sheet.rgba[(size_t(picture.y + v) * sheet.width + size_t(picture.x + u0)) * 4], u1 - u0,
+                      style, way);
+        return;
+    }
+    if (sheet.runStart.empty()) MapRuns(sheet);
+    for (int64_t v = v0; v < v1; ++v)
+        BlitRow(sheet, picture.y + v, picture.x + u0, picture.x + u1,
+                &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3], style, way);
 }
 
 // Narrows [first, last] to the steps k where start + k * step lies in [0, size).
@@ -138,6 +228,61 @@ bool NarrowRun(double start, double step, int size, double& first, double& last)
     first = std::max(first, std::floor(a));
     last = std::min(last, std::ceil(b));
     return first <= last;
+}
+
+// One row of a turned picture: count pixels from dst, the sample point (u, v) moving by
+// (stepU, stepV) a pixel. Each pixel is tested; only the texel reads skip the sheet's bounds
+// when the picture lies wholly inside its sheet.
+template <TexelWay Way, bool Mirror, bool InSheet>
+void TurnedRowAs(const Picture& picture, uint8_t* dst, int count, double u, double v, double stepU, double stepV,
+                 const DrawStyle& drawStyle)
+{
+    // Locals, not reads through the references, as every pixel store may alias them.
+    const DrawStyle style = drawStyle;
+    const int pictureWidth = picture.width;
+    const double uLimit = picture.width, vLimit = picture.height;
+    const size_t rowBytes = size_t(picture.sheet->width) * 4;
+    const uint8_t* origin =
+        InSheet ? &picture.sheet->rgba[size_t(picture.y) * rowBytes + size_t(picture.x) * 4] : nullptr;
+    for (int i = 0; i < count; ++i, dst += 3, u += stepU, v += stepV) {
+        if (!(u >= 0 && v >= 0 && u < uLimit && v < vLimit)) continue;
+        int iu = int(u);
+        const int iv = int(v);
+        if (Mirror) iu = pictureWidth - 1 - iu;
+        if (InSheet) {
+            PutTexelAs<Way>(dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style);
+        } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
+            PutTexelAs<Way>(dst, texel, style);
+        }
+    }
+}
+
+template <TexelWay Way>
+void TurnedRowWay(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, int count, double u, double v,
+                  double stepU, double stepV, const DrawStyle& style)
+{
+    if (mirror) {
+        if (inSheet) TurnedRowAs<Way, true, true>(picture, dst, count, u, v, stepU, stepV, style);
+        else TurnedRowAs<Way, true, false>(picture, dst, count, u, v, stepU, stepV, style);
+    } else {
+        if (inSheet) TurnedRowAs<Way, false, true>(picture, dst, count, u, v, stepU, stepV, style);
+        else TurnedRowAs<Way, false, false>(picture, dst, count, u, v, stepU, stepV, style);
+    }
+}
+
+void TurnedRow(const Picture& picture, bool mirror, uint8_t* dst, int count, double u, double v, double stepU,
+               double stepV, const DrawStyle& style, TexelWay way)
+{
+    const Sheet& sheet = *picture.sheet;
+    const bool inSheet = picture.x >= 0 && picture.y >= 0 && int64_t(picture.x) + picture.width <= sheet.width &&
+                         int64_t(picture.y) + picture.height <= sheet.height;
+    switch (way) {
+    case WAY_PLAIN: TurnedRowWay<WAY_PLAIN>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_PLAIN_ADD:
+        TurnedRowWay<WAY_PLAIN_ADD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style);
+        break;
+    case WAY_SHADED: TurnedRowWay<WAY_SHADED>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
+    }
 }
 
 // Each target pixel (px, py) takes the texel under its top-left corner, mapped back through
@@ -182,15 +327,8 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
         const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
         u += from * stepU;
         v += from * stepV;
-        uint8_t* dst = &pixels[(size_t(py) * width + x0 + from) * 3];
-        for (int px = x0 + from; px <= x0 + to; ++px, dst += 3, u += stepU, v += stepV) {
-            if (!(u >= 0 && v >= 0 && u < picture.width && v < picture.height)) continue;
-            int iu = int(u);
-            const int iv = int(v);
-            if (at.mirror) iu = picture.width - 1 - iu;
-            const uint8_t* texel = Texel(picture, iu, iv);
-            if (texel) PutTexel(dst, texel, style, way);
-        }
+        TurnedRow(picture, at.mirror, &pixels[(size_t(py) * width + x0 + from) * 3], to - from + 1, u, v, stepU,
+                  stepV, style, way);
     }
 }
 
@@ -230,9 +368,19 @@ void SoftFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const Dr
     const uint8_t texel[4] = {rgb[0], rgb[1], rgb[2], 255};
     Source source;
     if (!Shade(texel, style, source)) return;
+    // A fully opaque colour over alpha or none blends to itself.
+    const bool paint = style.mode != BLEND_ADD && source.a == 255;
     for (const Box& box : boxes) {
         for (int y = box.y; y < box.y + box.height; ++y) {
             uint8_t* dst = &pixels[(size_t(y) * width + box.x) * 3];
+            if (paint) {
+                for (int i = 0; i < box.width; ++i, dst += 3) {
+                    dst[0] = uint8_t(source.r);
+                    dst[1] = uint8_t(source.g);
+                    dst[2] = uint8_t(source.b);
+                }
+                continue;
+            }
             for (int i = 0; i < box.width; ++i, dst += 3) Blend(dst, source, style.mode);
         }
     }

@@ -1,5 +1,6 @@
 // The software picture against a plain per-pixel reference: every blend, amount, tint and
-// transparency, pictures reaching outside their sheet and outside the target.
+// transparency, sheets with and without transparent texels, pictures reaching outside their
+// sheet and outside the target, drawn upright and turned by nothing (mirrored or not).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +17,14 @@ constexpr int kWidth = 40, kHeight = 30;
 int Round255(int value) { return (value + 127) / 255; }
 
 // Each pixel on its own, in the plainest form of the target's maths.
-void ReferenceUpright(const Picture& picture, int x, int y, const DrawStyle& style, std::vector<uint8_t>& target)
+void ReferenceUpright(const Picture& picture, int x, int y, const DrawStyle& style, bool mirror,
+                      std::vector<uint8_t>& target)
 {
     const Sheet& sheet = *picture.sheet;
     for (int v = 0; v < picture.height; ++v) {
         for (int u = 0; u < picture.width; ++u) {
-            const int tx = x + u, ty = y + v, sx = picture.x + u, sy = picture.y + v;
+            const int tx = x + u, ty = y + v, sy = picture.y + v;
+            const int sx = picture.x + (mirror ? picture.width - 1 - u : u);
             if (tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) continue;
             if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
             const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
@@ -52,54 +55,83 @@ protected:
     void TearDown() override { SoftDestroy(); }
 };
 
-TEST_F(KitBlit, UprightDrawingMatchesThePerPixelSums)
+std::shared_ptr<Sheet> RandomSheet(Lcg& rng, bool opaque)
 {
-    Lcg rng;
     auto sheet = std::make_shared<Sheet>();
     sheet->width = 12;
     sheet->height = 9;
     for (int i = 0; i < sheet->width * sheet->height; ++i) {
-        const int kind = rng.Next(3);  // transparent, opaque, or in between
+        const int kind = opaque ? 1 : rng.Next(3);  // transparent, opaque, or in between
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
         sheet->rgba.push_back(uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng.Next(254)));
     }
-    struct Cut {
-        int x, y, width, height;
-    } cuts[] = {{0, 0, 12, 9}, {3, 2, 5, 4}, {-2, -3, 8, 7}, {8, 5, 10, 10}};
-    const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
+    sheet->opaque = opaque;
+    return sheet;
+}
+
+// How a case places its picture: upright with its top-left at (at, at - 4), or turned by
+// nothing at scale 1 around the point that puts it in the same place.
+enum Way { UPRIGHT, TURNED, TURNED_MIRRORED };
+
+struct Cut {
+    int x, y, width, height;
+};
+
+// Draws one picture over a busy background (so every blend has something to mix with) and
+// compares the whole target with the reference.
+void ExpectLikeReference(const Picture& picture, Way way, int at, const DrawStyle& style, Lcg& rng)
+{
+    SoftClear();
+    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());
     std::vector<uint8_t> expected(size_t(kWidth) * kHeight * 3);
-    for (const Cut& cut : cuts)
-        for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD})
-            for (int amount : {255, 130, 0})
-                for (const auto& tint : tints)
-                    for (bool opaque : {false, true})
-                        for (int at : {-6, 0, 25, 35}) {
-                            if (mode == BLEND_NONE && amount != 255) continue;
-                            SCOPED_TRACE(testing::Message() << "cut " << cut.x << "," << cut.y << " mode " << mode
-                                                            << " amount " << amount << " tint " << int(tint[0])
-                                                            << " opaque " << opaque << " at " << at);
-                            // A busy background, so every blend has something to mix with.
-                            SoftClear();
-                            const uint8_t* pixels = SoftPixels();
-                            std::vector<uint8_t> background(size_t(kWidth) * kHeight * 3);
-                            for (uint8_t& b : background) b = uint8_t(rng.Next(256));
-                            std::copy(background.begin(), background.end(), const_cast<uint8_t*>(pixels));
-                            expected = background;
-                            Picture picture{sheet, cut.x, cut.y, cut.width, cut.height};
-                            DrawStyle style;
-                            style.mode = mode;
-                            style.amount = amount;
-                            std::copy(tint, tint + 3, style.tint);
-                            style.opaque = opaque;
-                            Placement placement;
-                            placement.x = at;
-                            placement.y = at - 4;
-                            SoftDrawPicture(picture, placement, style);
-                            ReferenceUpright(picture, placement.x, placement.y, style, expected);
-                            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), pixels));
-                        }
+    for (uint8_t& b : expected) b = uint8_t(rng.Next(256));
+    std::copy(expected.begin(), expected.end(), pixels);
+    Placement placement;
+    placement.x = at;
+    placement.y = at - 4;
+    if (way != UPRIGHT) {
+        placement.rotated = true;
+        placement.cx = at + picture.width / 2;
+        placement.cy = at - 4 + picture.height / 2;
+        placement.mirror = way == TURNED_MIRRORED;
+    }
+    SoftDrawPicture(picture, placement, style);
+    ReferenceUpright(picture, at, at - 4, style, way == TURNED_MIRRORED, expected);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), pixels));
+}
+
+TEST_F(KitBlit, DrawingMatchesThePerPixelSums)
+{
+    Lcg rng;
+    const Cut cuts[] = {{0, 0, 12, 9}, {3, 2, 5, 4}, {-2, -3, 8, 7}, {8, 5, 10, 10}};
+    const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
+    for (bool opaqueSheet : {false, true})
+        for (Way way : {UPRIGHT, TURNED, TURNED_MIRRORED})
+            for (const Cut& cut : cuts)
+                for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD})
+                    for (int amount : {255, 130, 0})
+                        for (const auto& tint : tints)
+                            for (bool opaque : {false, true}) {
+                                if (mode == BLEND_NONE && amount != 255) continue;
+                                DrawStyle style;
+                                style.mode = mode;
+                                style.amount = amount;
+                                std::copy(tint, tint + 3, style.tint);
+                                style.opaque = opaque;
+                                for (int at : {-6, 0, 25, 35}) {
+                                    SCOPED_TRACE(testing::Message()
+                                                 << "sheet opaque " << opaqueSheet << " way " << way << " cut "
+                                                 << cut.x << "," << cut.y << " mode " << mode << " amount "
+                                                 << amount << " tint " << int(tint[0]) << " opaque " << opaque
+                                                 << " at " << at);
+                                    // A fresh sheet each time, so no map the drawing keeps of one is reused.
+                                    const Picture picture{RandomSheet(rng, opaqueSheet), cut.x, cut.y, cut.width,
+                                                          cut.height};
+                                    ExpectLikeReference(picture, way, at, style, rng);
+                                }
+                            }
 }
 
 }  // namespace
