@@ -124,6 +124,8 @@ int PumpWindowMessages()
     while (SDL_PollEvent(&event)) Handle(event);
     // A minimised or unfocused window holds the game still until it comes back.
     while (!closed && (minimised || unfocused) && SDL_WaitEvent(&event)) Handle(event);
+    // A window run driven from outside (the bench) ends when asked, as a headless one does.
+    if (HeadlessWindowClosed()) closed = true;
     if (closed) return -1;
     SetCurrentInput(TakeSnapshot());
     return 0;

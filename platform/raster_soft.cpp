@@ -4,6 +4,7 @@
 //   additive: out = min(255, dst + src * a / 255 rounded to nearest)
 // with the tint applied to the source first: src = channel * tint / 255, rounded to nearest.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -151,12 +152,23 @@ void MapRuns(Sheet& sheet)
 inline void CopyTexels(uint8_t* dst, const uint8_t* texel, int64_t count)
 {
     if (count <= 0) return;
-    // Four bytes at a time, each store's spare byte overwritten by the next pixel; the last
-    // pixel is written alone so nothing past it is touched.
-    for (int64_t i = 0; i < count - 1; ++i, dst += 3, texel += 4) std::memcpy(dst, texel, 4);
-    dst[0] = texel[0];
-    dst[1] = texel[1];
-    dst[2] = texel[2];
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four texels (16 bytes) become four pixels (12 bytes): two loads, two stores.
+        for (; count >= 4; count -= 4, dst += 12, texel += 16) {
+            uint64_t a, b;
+            std::memcpy(&a, texel, 8);
+            std::memcpy(&b, texel + 8, 8);
+            const uint64_t low = (a & 0xFFFFFF) | ((a >> 32 & 0xFFFFFF) << 24) | ((b & 0xFFFF) << 48);
+            const uint32_t high = uint32_t((b >> 16 & 0xFF) | ((b >> 32 & 0xFFFFFF) << 8));
+            std::memcpy(dst, &low, 8);
+            std::memcpy(dst + 8, &high, 4);
+        }
+    }
+    for (; count > 0; --count, dst += 3, texel += 4) {
+        dst[0] = texel[0];
+        dst[1] = texel[1];
+        dst[2] = texel[2];
+    }
 }
 
 // Sheet texels [sx0, sx1) of row sy onto dst, run by run.
@@ -356,10 +368,19 @@ void SoftClear()
 void SoftDrawPicture(const Picture& picture, const Placement& placement, const DrawStyle& style)
 {
     if (pixels.empty()) return;
-    if (placement.rotated)
-        DrawTurned(picture, placement, style);
-    else
+    if (!placement.rotated) {
         DrawUpright(picture, placement.x, placement.y, style);
+        return;
+    }
+    // Turned by nothing at scale 1 about a whole pixel, a picture samples exactly the texels an
+    // upright draw copies (sine 0 and cosine 1 are exact), so it takes the upright path.
+    const double cx = placement.cx, cy = placement.cy;
+    if (placement.angle == 0 && placement.scale == 1 && !placement.mirror && std::fabs(cx) <= 1e9 &&
+        std::fabs(cy) <= 1e9 && cx == std::floor(cx) && cy == std::floor(cy)) {
+        DrawUpright(picture, int(cx) - picture.width / 2, int(cy) - picture.height / 2, style);
+        return;
+    }
+    DrawTurned(picture, placement, style);
 }
 
 void SoftFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const DrawStyle& style)
