@@ -66,7 +66,6 @@ void OnPresent(int32_t frame)
         figures.startCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - runStartCpu;
     }
     invincibleTimer = 2;  // nothing ends the stage early
-    if (frame % 300 == 0) std::fprintf(stderr, "frame %d play %d t %.1f\n", frame, hooks.playFrames, Seconds(CLOCK_MONOTONIC) - runStartWall);
     if (hooks.playFrames > 0 && playStartFrames == 0) {
         playStartFrames = hooks.playFrames;
         playStartWall = Seconds(CLOCK_MONOTONIC);
