@@ -17,6 +17,7 @@ void AddFrames(const int16_t* samples, int frames, float gain, float* accum) {
   for (int i = 0; i < frames * MIXER_CHANNELS; ++i) accum[i] += samples[i] * gain;
 }
 
+// Plays a clip voice into accum, or with no accum only moves it on as playing would.
 void MixClipVoice(const PcmClip& clip, float gain, MixerVoice& voice, float* accum, int frames) {
   size_t total = clip.Frames();
   int done = 0;
@@ -29,7 +30,7 @@ void MixClipVoice(const PcmClip& clip, float gain, MixerVoice& voice, float* acc
       voice.position = 0;
     }
     int n = static_cast<int>(std::min<size_t>(frames - done, total - voice.position));
-    AddFrames(&clip.samples[voice.position * MIXER_CHANNELS], n, gain, accum + done * MIXER_CHANNELS);
+    if (accum) AddFrames(&clip.samples[voice.position * MIXER_CHANNELS], n, gain, accum + done * MIXER_CHANNELS);
     voice.position += n;
     done += n;
   }
@@ -84,25 +85,6 @@ void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
   }
 }
 
-// The clip's walk of MixClipVoice, position only.
-void AdvanceClipVoice(const PcmClip& clip, MixerVoice& voice, int frames) {
-  size_t total = clip.Frames();
-  int done = 0;
-  while (done < frames) {
-    if (voice.position >= total) {
-      if (!voice.looping || total == 0) {
-        voice.playing = false;
-        return;
-      }
-      voice.position = 0;
-    }
-    size_t n = std::min<size_t>(frames - done, total - voice.position);
-    voice.position += n;
-    done += static_cast<int>(n);
-  }
-  if (voice.position >= total && !voice.looping) voice.playing = false;
-}
-
 // The stream's walk of MixStreamVoice, by its known pass length: the voice ends (or wraps to
 // 0) on the very call that reaches the last frame of a pass, and a pass with no frames at all
 // stops it.
@@ -152,7 +134,7 @@ void AdvanceSound(MixerSound& sound, int frames) {
     if (voice.stream) {
       AdvanceStreamVoice(sound.streamFrames, voice, frames);
     } else if (sound.clip) {
-      AdvanceClipVoice(*sound.clip, voice, frames);
+      MixClipVoice(*sound.clip, sound.gain, voice, nullptr, frames);
     } else {
       voice.playing = false;
     }
