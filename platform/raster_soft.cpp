@@ -304,6 +304,10 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
 {
     if (!(std::fabs(at.scale) >= 1e-6 && std::fabs(at.scale) <= 1e6) || !std::isfinite(at.angle)) return;
     if (!(std::fabs(at.cx) <= 1e9 && std::fabs(at.cy) <= 1e9)) return;
+    // Whatever the turn, the picture lies within this distance of its centre: one far enough off
+    // the target is dropped before any sine is taken.
+    const double reach = std::fabs(at.scale) * std::hypot(double(picture.width), double(picture.height)) / 2 + 4;
+    if (at.cx + reach < 0 || at.cy + reach < 0 || at.cx - reach > width || at.cy - reach > height) return;
     const double c = std::cos(at.angle), s = std::sin(at.angle);
     const double halfW = picture.width / 2.0, halfH = picture.height / 2.0;
     // Bounding box of the turned picture.
