@@ -1,6 +1,9 @@
 // Picture handles. A sheet lives as long as any handle cut from it, so releasing a sub-image
 // never frees its sheet, and releasing the sheet's own handle leaves its sub-images drawable.
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/gpu_target.h"
 #include "platform/handles.h"
@@ -69,6 +72,11 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
     if (sheet->texture) {
         sheet->rgba.clear();
         sheet->rgba.shrink_to_fit();
+#ifdef __GLIBC__
+        // The window renderer asks the C library to keep freed memory for its frames; the
+        // decoded copy is freed once, so its pages go back now rather than staying with the heap.
+        malloc_trim(0);
+#endif
     }
     return sheet;
 }

@@ -261,19 +261,24 @@ void GpuUploadSheet(Sheet& sheet)
     const bool padded = page != nullptr;
     const int outW = padded ? paddedW : sheet.width, outH = padded ? paddedH : sheet.height;
     const int border = padded ? GUTTER : 0;
-    std::vector<uint8_t> stored(size_t(outW) * outH * 4);
-    for (int y = 0; y < outH; ++y) {
-        const int sy = std::clamp(y - border, 0, sheet.height - 1);
-        for (int x = 0; x < outW; ++x) {
-            const int sx = std::clamp(x - border, 0, sheet.width - 1);
-            const uint8_t* in = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
-            uint8_t* out = &stored[(size_t(y) * outW + x) * 4];
-            for (int c = 0; c < 3; ++c) out[c] = premultiplied ? uint8_t((in[c] * in[3] + 127) / 255) : in[c];
-            out[3] = in[3];
+    // Sent in bands of rows, so a large sheet never needs a second whole copy beside its own.
+    constexpr int BAND_ROWS = 64;
+    std::vector<uint8_t> stored(size_t(outW) * std::min(outH, BAND_ROWS) * 4);
+    for (int top = 0; top < outH; top += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, outH - top);
+        for (int y = top; y < top + rows; ++y) {
+            const int sy = std::clamp(y - border, 0, sheet.height - 1);
+            for (int x = 0; x < outW; ++x) {
+                const int sx = std::clamp(x - border, 0, sheet.width - 1);
+                const uint8_t* in = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
+                uint8_t* out = &stored[(size_t(y - top) * outW + x) * 4];
+                for (int c = 0; c < 3; ++c) out[c] = premultiplied ? uint8_t((in[c] * in[3] + 127) / 255) : in[c];
+                out[3] = in[3];
+            }
         }
+        const SDL_Rect rect = {place.x - border, place.y - border + top, outW, rows};
+        SDL_UpdateTexture(texture, &rect, stored.data(), outW * 4);
     }
-    const SDL_Rect rect = {place.x - border, place.y - border, outW, outH};
-    SDL_UpdateTexture(texture, &rect, stored.data(), outW * 4);
 }
 
 void GpuReleaseSheet(Sheet& sheet)

@@ -158,6 +158,29 @@ TEST_F(KitWindowDraw, PackedSheetsNeverShowTheirNeighbours)
     ReleaseHandle(after, 0);
 }
 
+// The window receives a tall sheet in bands of rows: every row arrives in its place, packed with
+// other sheets or alone.
+TEST_F(KitWindowDraw, TallSheetsArriveRowByRow)
+{
+    for (int width : {3, 700}) {
+        const int height = 300;
+        std::vector<Rgba> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.push_back({uint8_t(y), uint8_t(255 - y % 256), 7, 255});
+        ImageHandle tall = Load(testimg::Dds32(width, height, pixels));
+        for (int top : {0, 250}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " from row " << top);
+            PaintBackground();
+            DrawImageAt(0, -top, tall, 1);
+            for (int y : {0, 1, 63, 64, 65, 127, 128, 200, 229}) {
+                if (top + y >= height) continue;
+                EXPECT_EQ(Pixel(2, y), (Rgb{(top + y) % 256, 255 - (top + y) % 256, 7})) << "row " << top + y;
+            }
+        }
+        ReleaseHandle(tall, 0);
+    }
+}
+
 TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
 {
     const std::vector<Rgba> pixels = {{255, 0, 255, 255}, {255, 0, 254, 255}, {10, 20, 30, 255}};
