@@ -102,8 +102,21 @@ void TurretStep(GameObject* turret);
 // gone reads as not firing.
 int32_t CarrierPhase(const GameObject* turret);
 
+// The blasts every burst is made of, at (x, y), each through SpawnExplosion (random draws).
+// `rows` goes onto the count: 0 for the common explosion rows, 10000 for stage 6's own.
+enum { COMMON_EXPLOSION_ROWS = 0, STAGE6_EXPLOSION_ROWS = 10000 };
+void PuffBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void SparkBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void DebrisBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void CentreBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void CornerBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+// A corner blast at each corner (+-dx, +-dy px) about (x, y), top-left first.
+void CornerBlasts(ObjectList* particles, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t rows);
+
 // The death bursts (18 and 24 random draws through SpawnExplosion).
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy);
+// The small burst's blasts in the other order: spark, debris, then the puff.
+void SmallDeathBurstPuffLast(const EnemyManager* manager, const GameObject* enemy, int32_t rows);
 void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy);
 // The large burst with its corners (+-dx, +-dy px) of the kind's own size: the centre blast,
 // then the four corners, top-left first. The large burst is the one 48 px either way.

@@ -207,10 +207,7 @@ static void FireHeavyVolley(EnemyManager* manager, GameObject* enemy)
 // The heavy fliers' burst: the large one with its corners drawn in to their narrower body.
 static void HeavyFlierBurst(const EnemyManager* manager, const GameObject* enemy)
 {
-    static const int32_t corners[4][2] = {{-24, -48}, {24, -48}, {-24, 48}, {24, 48}};
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
-    for (const auto& c : corners)
-        SpawnExplosion(manager->particles, enemy->x + c[0] * PX, enemy->y + c[1] * PX, 20, 10, 102, 1, 2);
+    CornerDeathBurst(manager, enemy, 24, 48);
 }
 
 static void UpdateHeavyFlier(EnemyManager* manager, GameObject* enemy, const HeavyFlier& flier)

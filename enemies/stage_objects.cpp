@@ -117,30 +117,27 @@ static bool StageObjectDeathStep(GameObject* object)
 
 static void LargeCentreBurst(const StageObjectManager* manager, const GameObject* object)
 {
-    SpawnExplosion(manager->particles, object->x, object->y, 20, 0, 3, 0, 8);
+    CentreBlast(manager->particles, object->x, object->y, COMMON_EXPLOSION_ROWS);
 }
 
 static void CornerBursts(const StageObjectManager* manager, const GameObject* object)
 {
-    static const int32_t corners[4][2] = {{-48, -48}, {48, -48}, {-48, 48}, {48, 48}};
-    for (const auto& corner : corners)
-        SpawnExplosion(manager->particles, object->x + corner[0] * PX, object->y + corner[1] * PX, 20, 10, 102, 1,
-                       2);
+    CornerBlasts(manager->particles, object->x, object->y, 48, 48, COMMON_EXPLOSION_ROWS);
 }
 
 static void SmallPuff(const StageObjectManager* manager, int32_t x, int32_t y)
 {
-    SpawnExplosion(manager->particles, x, y, 0, 0, 0, 1, 0);
+    PuffBlast(manager->particles, x, y, COMMON_EXPLOSION_ROWS);
 }
 
 static void DebrisBurst(const StageObjectManager* manager, int32_t x, int32_t y)
 {
-    SpawnExplosion(manager->particles, x, y, 16, 0, 3, 2, 8);
+    DebrisBlast(manager->particles, x, y, COMMON_EXPLOSION_ROWS);
 }
 
 static void SparkAndDebrisBurst(const StageObjectManager* manager, int32_t x, int32_t y)
 {
-    SpawnExplosion(manager->particles, x, y, 16, 0, 102, 2, 4);
+    SparkBlast(manager->particles, x, y, COMMON_EXPLOSION_ROWS);
     DebrisBurst(manager, x, y);
 }
 
