@@ -261,6 +261,12 @@ void SpeedUp(GameObject* object, int32_t cap)
     if (object->speed > cap) object->speed = cap;
 }
 
+void AccelerateEvery(GameObject* object, int32_t n, int32_t cap)
+{
+    if (object->age % n == 0) object->speed++;
+    if (object->speed > cap) object->speed = cap;
+}
+
 void CycleFrames(GameObject* object, int32_t n, int32_t last)
 {
     if (object->age % n != 0) return;
@@ -293,6 +299,13 @@ void HoldColumnGate(const GameObject* enemy)
         scriptGate[2] = 8;
     else
         scriptGate[4] = 8;
+}
+
+void SetUpSpawner(GameObject* spawner)
+{
+    SetUpEnemy(spawner, 0, 0, 0, 0);
+    spawner->hitClass = HIT_CLASS_INTANGIBLE;
+    spawner->step = 1;
 }
 
 void SetUpTurret(GameObject* turret)

@@ -72,6 +72,8 @@ bool EvenAge(const GameObject* object);
 // speed - 1, not below `floor`; speed + 1, not above `cap`.
 void SlowDown(GameObject* object, int32_t floor);
 void SpeedUp(GameObject* object, int32_t cap);
+// On every n-th age one step faster; never above `cap`, whatever the age.
+void AccelerateEvery(GameObject* object, int32_t n, int32_t cap);
 // After the age tick: on every n-th age the frame steps through 0..last and back to 0.
 void CycleFrames(GameObject* object, int32_t n, int32_t last);
 // After the age tick: on every n-th age the frame flips between 0 and 1.
@@ -86,6 +88,10 @@ void FireFromPoint(const EnemyManager* manager, const GameObject* object, int32_
 
 // Script gates 0, 2 and 4 by column: at or left of -80 px, between, at or right of 80 px.
 void HoldColumnGate(const GameObject* enemy);
+
+// An invisible spawner's set-up: active, nothing to hit and no size, class 98, standing still and
+// started at once (no start delay).
+void SetUpSpawner(GameObject* spawner);
 
 // The carriers' phase in which they stand and their turrets fire.
 const int32_t CARRIER_STOPPED = 1;

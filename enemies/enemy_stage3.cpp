@@ -34,9 +34,7 @@ static void UpdateFormationSpawner(EnemyManager* manager, GameObject* enemy, int
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         ClearWork(enemy);
         enemy->work[0] = enemy->x > 0 ? -FORMATION_STEP : FORMATION_STEP;
         enemy->work[2] = enemy->x > 0 ? 1 : -1;
@@ -494,8 +492,7 @@ void UpdateStage3EnemyKind23(EnemyManager* manager, GameObject* enemy)
                 MissileSpeedStep(enemy);
                 break;
             default:
-                if (enemy->age % 4 == 0) enemy->speed++;
-                if (enemy->speed > MISSILE_FASTEST) enemy->speed = MISSILE_FASTEST;
+                AccelerateEvery(enemy, 4, MISSILE_FASTEST);
                 break;
             }
             AdvanceAlong(enemy, enemy->angle);

@@ -563,9 +563,7 @@ static void WaveGeneratorStep(EnemyManager* manager, GameObject* generator)
 void UpdateStage5EnemyKind26(EnemyManager* manager, GameObject* enemy)
 {
     if (enemy->state == OBJ_STATE_SPAWNED) {
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         enemy->work[GEN_PERIOD] = 100;
         enemy->work[GEN_SIDE] = 0;
         enemy->work[GEN_ITEM] = kFirstItem;

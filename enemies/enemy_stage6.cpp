@@ -453,8 +453,7 @@ void UpdateStage6EnemyKind19(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 70, 70, 25, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
+        SetUpTurret(enemy);
         enemy->work[TURRET_BASE] = enemy->angle;
         break;
     case OBJ_STATE_ACTIVE:
@@ -677,8 +676,8 @@ void UpdateStage6EnemyKind23(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 70, 0, 25, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
+        SetUpTurret(enemy);
+        enemy->scoreValue = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(enemy)) RingTurretStep(manager, enemy);
@@ -761,9 +760,7 @@ void UpdateStage6EnemyKind26(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         break;
     case OBJ_STATE_ACTIVE: SpawnerStep(manager, enemy); break;
     case OBJ_STATE_DYING: enemy->state = OBJ_STATE_REMOVE; break;
