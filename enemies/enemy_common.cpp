@@ -366,7 +366,7 @@ void UpdateEnemyKind5(EnemyManager* manager, GameObject* enemy)
             FlickerFrames(enemy);
         }
         // The crash leaves `step` as it was, so a flying missile bursts a frame sooner than a shot one.
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) SmallDeathBurst(manager, enemy);

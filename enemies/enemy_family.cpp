@@ -189,6 +189,11 @@ int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy)
     return 0;
 }
 
+void BlowUpOnStageObject(EnemyManager* manager, GameObject* enemy)
+{
+    if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+}
+
 // ---- The shared terms.
 
 void SetUpEnemy(GameObject* enemy, int32_t hitPoints, int32_t scoreValue, int32_t radius, int32_t speed)

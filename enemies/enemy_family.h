@@ -19,6 +19,8 @@ EnemyPairRule EnemyRuleFor(int32_t kind, int32_t stageNumber);
 
 // Does the enemy touch an active, started stage object (hit class above 98)? Changes nothing.
 int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy);
+// The kinds that fly into ground structures: touching one starts the enemy's death.
+void BlowUpOnStageObject(EnemyManager* manager, GameObject* enemy);
 
 // Common kinds (enemy_common.cpp: 0-7; enemy_common_8_14.cpp: 8-14).
 void UpdateEnemyKind0(EnemyManager* manager, GameObject* enemy);

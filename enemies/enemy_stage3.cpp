@@ -499,7 +499,7 @@ void UpdateStage3EnemyKind23(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             FlickerFrames(enemy);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         return;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) SmallDeathBurst(manager, enemy);

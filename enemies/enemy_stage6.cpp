@@ -312,7 +312,7 @@ void UpdateStage6EnemyKind18(EnemyManager* manager, GameObject* enemy)
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(enemy)) RammerStep(manager, enemy);
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) BurstPair(manager, enemy, 0, 24);
@@ -485,7 +485,7 @@ void UpdateStage6EnemyKind21(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             CycleFrames(enemy, 3, 3);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) {
@@ -705,7 +705,7 @@ void UpdateStage6EnemyKind25(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             FlickerFrames(enemy);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) BurstD(manager, enemy);
