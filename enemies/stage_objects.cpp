@@ -108,11 +108,14 @@ static void ScrollWithGround(GameObject* object)
     AgeTick(object);
 }
 
-// One call of a two-call death: true in the call whose step reaches 2.
+// One call of a two-call death: true in the call whose step reaches 2, which also ends the
+// object (the kind still spawns what it leaves behind in that call).
 static bool StageObjectDeathStep(GameObject* object)
 {
     object->step++;
-    return object->step >= 2;
+    if (object->step < 2) return false;
+    object->state = OBJ_STATE_REMOVE;
+    return true;
 }
 
 static void LargeCentreBurst(const StageObjectManager* manager, const GameObject* object)
@@ -179,10 +182,7 @@ void UpdateStage2ObjectKind3(StageObjectManager* manager, GameObject* object)
     case OBJ_STATE_ACTIVE: ScrollWithGround(object); break;
     case OBJ_STATE_DYING:
         LargeCentreBurst(manager, object);
-        if (StageObjectDeathStep(object)) {
-            CornerBursts(manager, object);
-            object->state = OBJ_STATE_REMOVE;
-        }
+        if (StageObjectDeathStep(object)) CornerBursts(manager, object);
         break;
     default: break;
     }
@@ -209,7 +209,6 @@ void UpdateStage2ObjectKind4(StageObjectManager* manager, GameObject* object)
             // A plain block takes the emplacement's place.
             SpawnStageObject(5, manager->stageObjects, object->x, object->y, HEADING_DOWN);
             SparkAndDebrisBurst(manager, object->x, object->y + 32 * PX);
-            object->state = OBJ_STATE_REMOVE;
         }
         break;
     default: break;
@@ -392,7 +391,6 @@ static void UpdateStage5Bomb(StageObjectManager* manager, GameObject* object)
         if (StageObjectDeathStep(object)) {
             ReleaseBombLoad(manager, object);
             CornerBursts(manager, object);
-            object->state = OBJ_STATE_REMOVE;
         }
         break;
     default: break;
@@ -410,10 +408,7 @@ void UpdateStage5ObjectKind5(StageObjectManager* manager, GameObject* object)
     case OBJ_STATE_DYING:
         SmallPuff(manager, object->x, object->y);
         ScrollWithGround(object);
-        if (StageObjectDeathStep(object)) {
-            SparkAndDebrisBurst(manager, object->x, object->y);
-            object->state = OBJ_STATE_REMOVE;
-        }
+        if (StageObjectDeathStep(object)) SparkAndDebrisBurst(manager, object->x, object->y);
         break;
     default: break;
     }
@@ -433,7 +428,6 @@ void UpdateStage5ObjectKind6(StageObjectManager* manager, GameObject* object)
             // A seed stays behind and grows the tile back.
             SpawnStageObject(SEED_KIND, manager->stageObjects, object->x, object->y, HEADING_DOWN);
             DebrisBurst(manager, object->x, object->y);
-            object->state = OBJ_STATE_REMOVE;
         }
         break;
     default: break;
@@ -489,10 +483,7 @@ void UpdateStage6ObjectKind2(StageObjectManager* manager, GameObject* object)
     case OBJ_STATE_DYING:
         LargeCentreBurst(manager, object);
         object->y += scrollSpeed;
-        if (StageObjectDeathStep(object)) {
-            CornerBursts(manager, object);
-            object->state = OBJ_STATE_REMOVE;
-        }
+        if (StageObjectDeathStep(object)) CornerBursts(manager, object);
         break;
     default: break;
     }
