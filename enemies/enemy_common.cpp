@@ -149,11 +149,11 @@ enum { ITEM_POD_DROP = 20, NEVER_STOPS_HEADING = 768 };
 
 static void ItemPodBurst(const EnemyManager* manager, const GameObject* enemy)
 {
-    SpawnExplosion(manager->particles, enemy->x - 44 * PX, enemy->y + 14 * PX, 0, 0, 0, 1, 0);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 0, 0, 0, 1, 0);
-    SpawnExplosion(manager->particles, enemy->x + 44 * PX, enemy->y + 14 * PX, 0, 0, 0, 1, 0);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 102, 2, 4);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 3, 2, 8);
+    PuffBlast(manager->particles, enemy->x - 44 * PX, enemy->y + 14 * PX, COMMON_EXPLOSION_ROWS);
+    PuffBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
+    PuffBlast(manager->particles, enemy->x + 44 * PX, enemy->y + 14 * PX, COMMON_EXPLOSION_ROWS);
+    SparkBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
+    DebrisBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
 }
 
 void UpdateEnemyKind2(EnemyManager* manager, GameObject* enemy)
@@ -366,7 +366,7 @@ void UpdateEnemyKind5(EnemyManager* manager, GameObject* enemy)
             FlickerFrames(enemy);
         }
         // The crash leaves `step` as it was, so a flying missile bursts a frame sooner than a shot one.
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) SmallDeathBurst(manager, enemy);

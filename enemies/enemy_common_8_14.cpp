@@ -86,9 +86,7 @@ void UpdateEnemyKind9(EnemyManager* manager, GameObject* enemy)
 {
     const int32_t parameter = enemy->angle;
     if (enemy->state == OBJ_STATE_SPAWNED) {
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         enemy->work[0] = parameter >= SPAWNER_STREAM_PARAMETER;
         enemy->work[1] = 0;
         enemy->work[2] = parameter < SPAWNER_STREAM_PARAMETER && stage != 5;
@@ -223,9 +221,7 @@ void UpdateEnemyKind12(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         enemy->work[0] = STREAM_LIFETIME;
         enemy->work[1] = 0;
         break;
@@ -292,8 +288,7 @@ void UpdateEnemyKind13(EnemyManager* manager, GameObject* enemy)
             }
             break;
         case ITEM_CARRIER_LEAVING:
-            if (enemy->age % 4 == 0) enemy->speed++;
-            if (enemy->speed > ITEM_CARRIER_TOP_SPEED - 1) enemy->speed = ITEM_CARRIER_TOP_SPEED;
+            AccelerateEvery(enemy, 4, ITEM_CARRIER_TOP_SPEED);
             break;
         default: break;
         }
@@ -329,8 +324,7 @@ void UpdateEnemyKind14(EnemyManager* manager, GameObject* enemy)
         }
         enemy->angle = enemy->work[2];
         enemy->angle2 = enemy->work[2];
-        if (enemy->age % 4 == 0) enemy->speed++;
-        if (enemy->speed > DART_TOP_SPEED) enemy->speed = DART_TOP_SPEED;
+        AccelerateEvery(enemy, 4, DART_TOP_SPEED);
         AdvanceAlong(enemy, enemy->angle2);
         AgeTick(enemy);
         FrameToggle(enemy, 2);

@@ -189,6 +189,11 @@ int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy)
     return 0;
 }
 
+void BlowUpOnStageObject(EnemyManager* manager, GameObject* enemy)
+{
+    if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+}
+
 // ---- The shared terms.
 
 void SetUpEnemy(GameObject* enemy, int32_t hitPoints, int32_t scoreValue, int32_t radius, int32_t speed)
@@ -261,6 +266,12 @@ void SpeedUp(GameObject* object, int32_t cap)
     if (object->speed > cap) object->speed = cap;
 }
 
+void AccelerateEvery(GameObject* object, int32_t n, int32_t cap)
+{
+    if (object->age % n == 0) object->speed++;
+    if (object->speed > cap) object->speed = cap;
+}
+
 void CycleFrames(GameObject* object, int32_t n, int32_t last)
 {
     if (object->age % n != 0) return;
@@ -295,6 +306,13 @@ void HoldColumnGate(const GameObject* enemy)
         scriptGate[4] = 8;
 }
 
+void SetUpSpawner(GameObject* spawner)
+{
+    SetUpEnemy(spawner, 0, 0, 0, 0);
+    spawner->hitClass = HIT_CLASS_INTANGIBLE;
+    spawner->step = 1;
+}
+
 void SetUpTurret(GameObject* turret)
 {
     SetUpEnemy(turret, 70, 70, 25, 0);
@@ -318,19 +336,55 @@ int32_t CarrierPhase(const GameObject* turret)
     return carrier ? carrier->work[0] : 0;
 }
 
+void PuffBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows)
+{
+    SpawnExplosion(particles, x, y, 0, 0, 0, 1, 0 + rows);
+}
+
+void SparkBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows)
+{
+    SpawnExplosion(particles, x, y, 16, 0, 102, 2, 4 + rows);
+}
+
+void DebrisBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows)
+{
+    SpawnExplosion(particles, x, y, 16, 0, 3, 2, 8 + rows);
+}
+
+void CentreBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows)
+{
+    SpawnExplosion(particles, x, y, 20, 0, 3, 0, 8 + rows);
+}
+
+void CornerBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows)
+{
+    SpawnExplosion(particles, x, y, 20, 10, 102, 1, 2 + rows);
+}
+
+void CornerBlasts(ObjectList* particles, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t rows)
+{
+    const int32_t corners[4][2] = {{-dx, -dy}, {dx, -dy}, {-dx, dy}, {dx, dy}};
+    for (const auto& c : corners) CornerBlast(particles, x + c[0] * 1024, y + c[1] * 1024, rows);
+}
+
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy)
 {
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 0, 0, 0, 1, 0);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 102, 2, 4);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 3, 2, 8);
+    PuffBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
+    SparkBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
+    DebrisBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
+}
+
+void SmallDeathBurstPuffLast(const EnemyManager* manager, const GameObject* enemy, int32_t rows)
+{
+    SparkBlast(manager->particles, enemy->x, enemy->y, rows);
+    DebrisBlast(manager->particles, enemy->x, enemy->y, rows);
+    PuffBlast(manager->particles, enemy->x, enemy->y, rows);
 }
 
 void CornerDeathBurst(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy)
 {
-    const int32_t corners[4][2] = {{-dx, -dy}, {dx, -dy}, {-dx, dy}, {dx, dy}};
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
-    for (const auto& c : corners)
-        SpawnExplosion(manager->particles, enemy->x + c[0] * 1024, enemy->y + c[1] * 1024, 20, 10, 102, 1, 2);
+    CentreBlast(manager->particles, enemy->x, enemy->y, COMMON_EXPLOSION_ROWS);
+    CornerBlasts(manager->particles, enemy->x, enemy->y, dx, dy, COMMON_EXPLOSION_ROWS);
 }
 
 void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy) { CornerDeathBurst(manager, enemy, 48, 48); }

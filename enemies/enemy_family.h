@@ -19,6 +19,8 @@ EnemyPairRule EnemyRuleFor(int32_t kind, int32_t stageNumber);
 
 // Does the enemy touch an active, started stage object (hit class above 98)? Changes nothing.
 int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy);
+// The kinds that fly into ground structures: touching one starts the enemy's death.
+void BlowUpOnStageObject(EnemyManager* manager, GameObject* enemy);
 
 // Common kinds (enemy_common.cpp: 0-7; enemy_common_8_14.cpp: 8-14).
 void UpdateEnemyKind0(EnemyManager* manager, GameObject* enemy);
@@ -72,6 +74,8 @@ bool EvenAge(const GameObject* object);
 // speed - 1, not below `floor`; speed + 1, not above `cap`.
 void SlowDown(GameObject* object, int32_t floor);
 void SpeedUp(GameObject* object, int32_t cap);
+// On every n-th age one step faster; never above `cap`, whatever the age.
+void AccelerateEvery(GameObject* object, int32_t n, int32_t cap);
 // After the age tick: on every n-th age the frame steps through 0..last and back to 0.
 void CycleFrames(GameObject* object, int32_t n, int32_t last);
 // After the age tick: on every n-th age the frame flips between 0 and 1.
@@ -86,6 +90,10 @@ void FireFromPoint(const EnemyManager* manager, const GameObject* object, int32_
 
 // Script gates 0, 2 and 4 by column: at or left of -80 px, between, at or right of 80 px.
 void HoldColumnGate(const GameObject* enemy);
+
+// An invisible spawner's set-up: active, nothing to hit and no size, class 98, standing still and
+// started at once (no start delay).
+void SetUpSpawner(GameObject* spawner);
 
 // The carriers' phase in which they stand and their turrets fire.
 const int32_t CARRIER_STOPPED = 1;
@@ -102,8 +110,21 @@ void TurretStep(GameObject* turret);
 // gone reads as not firing.
 int32_t CarrierPhase(const GameObject* turret);
 
+// The blasts every burst is made of, at (x, y), each through SpawnExplosion (random draws).
+// `rows` goes onto the count: 0 for the common explosion rows, 10000 for stage 6's own.
+enum { COMMON_EXPLOSION_ROWS = 0, STAGE6_EXPLOSION_ROWS = 10000 };
+void PuffBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void SparkBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void DebrisBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void CentreBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+void CornerBlast(ObjectList* particles, int32_t x, int32_t y, int32_t rows);
+// A corner blast at each corner (+-dx, +-dy px) about (x, y), top-left first.
+void CornerBlasts(ObjectList* particles, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t rows);
+
 // The death bursts (18 and 24 random draws through SpawnExplosion).
 void SmallDeathBurst(const EnemyManager* manager, const GameObject* enemy);
+// The small burst's blasts in the other order: spark, debris, then the puff.
+void SmallDeathBurstPuffLast(const EnemyManager* manager, const GameObject* enemy, int32_t rows);
 void LargeDeathBurst(const EnemyManager* manager, const GameObject* enemy);
 // The large burst with its corners (+-dx, +-dy px) of the kind's own size: the centre blast,
 // then the four corners, top-left first. The large burst is the one 48 px either way.

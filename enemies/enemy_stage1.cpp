@@ -97,8 +97,7 @@ void UpdateStage1EnemyKind16(EnemyManager* manager, GameObject* enemy)
             }
             break;
         case GUNSHIP_SINKING:
-            if (enemy->age % 2 == 0) enemy->speed++;
-            if (enemy->speed > GUNSHIP_SINK_SPEED - 1) enemy->speed = GUNSHIP_SINK_SPEED;
+            AccelerateEvery(enemy, 2, GUNSHIP_SINK_SPEED);
             enemy->angle2 = 256;
             break;
         default: break;

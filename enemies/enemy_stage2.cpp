@@ -145,9 +145,7 @@ void UpdateStage2EnemyKind18(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         break;
     case OBJ_STATE_ACTIVE:
         AgeTick(enemy);

@@ -34,9 +34,7 @@ static void UpdateFormationSpawner(EnemyManager* manager, GameObject* enemy, int
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         ClearWork(enemy);
         enemy->work[0] = enemy->x > 0 ? -FORMATION_STEP : FORMATION_STEP;
         enemy->work[2] = enemy->x > 0 ? 1 : -1;
@@ -207,10 +205,7 @@ static void FireHeavyVolley(EnemyManager* manager, GameObject* enemy)
 // The heavy fliers' burst: the large one with its corners drawn in to their narrower body.
 static void HeavyFlierBurst(const EnemyManager* manager, const GameObject* enemy)
 {
-    static const int32_t corners[4][2] = {{-24, -48}, {24, -48}, {-24, 48}, {24, 48}};
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 8);
-    for (const auto& c : corners)
-        SpawnExplosion(manager->particles, enemy->x + c[0] * PX, enemy->y + c[1] * PX, 20, 10, 102, 1, 2);
+    CornerDeathBurst(manager, enemy, 24, 48);
 }
 
 static void UpdateHeavyFlier(EnemyManager* manager, GameObject* enemy, const HeavyFlier& flier)
@@ -497,15 +492,14 @@ void UpdateStage3EnemyKind23(EnemyManager* manager, GameObject* enemy)
                 MissileSpeedStep(enemy);
                 break;
             default:
-                if (enemy->age % 4 == 0) enemy->speed++;
-                if (enemy->speed > MISSILE_FASTEST) enemy->speed = MISSILE_FASTEST;
+                AccelerateEvery(enemy, 4, MISSILE_FASTEST);
                 break;
             }
             AdvanceAlong(enemy, enemy->angle);
             AgeTick(enemy);
             FlickerFrames(enemy);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         return;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) SmallDeathBurst(manager, enemy);

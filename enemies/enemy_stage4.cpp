@@ -145,7 +145,7 @@ void UpdateStage4EnemyKind17(EnemyManager* manager, GameObject* enemy)
             const int32_t heading = WrapAngle(AimAtPlayer(manager, enemy));
             FireEnemyBullet(manager->bulletsA, manager->bulletsA, enemy->x, enemy->y, DRONE_SHOT_SPEED, heading, 0, 0);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         return;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) SmallDeathBurst(manager, enemy);

@@ -193,7 +193,7 @@ static void UpdateTurret(EnemyManager* manager, GameObject* turret)
         // The small turret leaves no burst.
         if (EnemyDeathStep(turret) && turret->kind != KIND_TURRET_SMALL) {
             if (turret->kind == KIND_TURRET_LARGE)
-                SpawnExplosion(manager->particles, turret->x, turret->y, 0, 0, 0, 1, 0);
+                PuffBlast(manager->particles, turret->x, turret->y, COMMON_EXPLOSION_ROWS);
             else
                 SmallDeathBurst(manager, turret);
         }
@@ -459,9 +459,7 @@ static void UpdateBouncer(EnemyManager* manager, GameObject* bouncer)
     case OBJ_STATE_DYING:
         if (!EnemyDeathStep(bouncer)) break;
         if (bouncer->kind == KIND_BOUNCER_LARGE) {
-            SpawnExplosion(manager->particles, bouncer->x, bouncer->y, 16, 0, 102, 2, 4);
-            SpawnExplosion(manager->particles, bouncer->x, bouncer->y, 16, 0, 3, 2, 8);
-            SpawnExplosion(manager->particles, bouncer->x, bouncer->y, 0, 0, 0, 1, 0);
+            SmallDeathBurstPuffLast(manager, bouncer, COMMON_EXPLOSION_ROWS);
         } else if (bouncer->kind == KIND_BOUNCER_TURRET) {
             CornerDeathBurst(manager, bouncer, 24, 24);
         } else {
@@ -565,9 +563,7 @@ static void WaveGeneratorStep(EnemyManager* manager, GameObject* generator)
 void UpdateStage5EnemyKind26(EnemyManager* manager, GameObject* enemy)
 {
     if (enemy->state == OBJ_STATE_SPAWNED) {
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         enemy->work[GEN_PERIOD] = 100;
         enemy->work[GEN_SIDE] = 0;
         enemy->work[GEN_ITEM] = kFirstItem;

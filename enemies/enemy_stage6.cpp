@@ -65,35 +65,31 @@ static void ShieldRule(GameObject* enemy)
         enemy->hitClass = HIT_CLASS_NORMAL;
 }
 
-// The death bursts of this stage (the 10000s pick its own explosion rows).
+// The death bursts of this stage, mostly in its own explosion rows.
 static void BurstS(const EnemyManager* manager, const GameObject* enemy)
 {
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 102, 2, 10004);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 3, 2, 10008);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 0, 0, 0, 1, 10000);
+    SmallDeathBurstPuffLast(manager, enemy, STAGE6_EXPLOSION_ROWS);
 }
 
 // Two side blasts (dx, dy px either way), then the centre.
 static void BurstPair(const EnemyManager* manager, const GameObject* enemy, int32_t dx, int32_t dy)
 {
-    SpawnExplosion(manager->particles, enemy->x - dx * PX, enemy->y - dy * PX, 20, 10, 102, 1, 10002);
-    SpawnExplosion(manager->particles, enemy->x + dx * PX, enemy->y + dy * PX, 20, 10, 102, 1, 10002);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 10008);
+    CornerBlast(manager->particles, enemy->x - dx * PX, enemy->y - dy * PX, STAGE6_EXPLOSION_ROWS);
+    CornerBlast(manager->particles, enemy->x + dx * PX, enemy->y + dy * PX, STAGE6_EXPLOSION_ROWS);
+    CentreBlast(manager->particles, enemy->x, enemy->y, STAGE6_EXPLOSION_ROWS);
 }
 
+// The corners first, then the centre.
 static void BurstW(const EnemyManager* manager, const GameObject* enemy)
 {
-    const int32_t corners[4][2] = {{-48, -48}, {48, -48}, {-48, 48}, {48, 48}};
-    for (const auto& c : corners)
-        SpawnExplosion(manager->particles, enemy->x + c[0] * PX, enemy->y + c[1] * PX, 20, 10, 102, 1, 10002);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 20, 0, 3, 0, 10008);
+    CornerBlasts(manager->particles, enemy->x, enemy->y, 48, 48, STAGE6_EXPLOSION_ROWS);
+    CentreBlast(manager->particles, enemy->x, enemy->y, STAGE6_EXPLOSION_ROWS);
 }
 
+// The small darts' burst keeps to the common rows.
 static void BurstD(const EnemyManager* manager, const GameObject* enemy)
 {
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 102, 2, 4);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 16, 0, 3, 2, 8);
-    SpawnExplosion(manager->particles, enemy->x, enemy->y, 0, 0, 0, 1, 0);
+    SmallDeathBurstPuffLast(manager, enemy, COMMON_EXPLOSION_ROWS);
 }
 
 // ---- Kind 15, gunship: approaches, stops to fire five spreads while backing off, leaves.
@@ -316,7 +312,7 @@ void UpdateStage6EnemyKind18(EnemyManager* manager, GameObject* enemy)
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(enemy)) RammerStep(manager, enemy);
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) BurstPair(manager, enemy, 0, 24);
@@ -457,8 +453,7 @@ void UpdateStage6EnemyKind19(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 70, 70, 25, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
+        SetUpTurret(enemy);
         enemy->work[TURRET_BASE] = enemy->angle;
         break;
     case OBJ_STATE_ACTIVE:
@@ -490,7 +485,7 @@ void UpdateStage6EnemyKind21(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             CycleFrames(enemy, 3, 3);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) {
@@ -681,8 +676,8 @@ void UpdateStage6EnemyKind23(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 70, 0, 25, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
+        SetUpTurret(enemy);
+        enemy->scoreValue = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(enemy)) RingTurretStep(manager, enemy);
@@ -710,7 +705,7 @@ void UpdateStage6EnemyKind25(EnemyManager* manager, GameObject* enemy)
             AgeTick(enemy);
             FlickerFrames(enemy);
         }
-        if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+        BlowUpOnStageObject(manager, enemy);
         break;
     case OBJ_STATE_DYING:
         if (EnemyDeathStep(enemy)) BurstD(manager, enemy);
@@ -765,9 +760,7 @@ void UpdateStage6EnemyKind26(EnemyManager* manager, GameObject* enemy)
 {
     switch (enemy->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpEnemy(enemy, 0, 0, 0, 0);
-        enemy->hitClass = HIT_CLASS_INTANGIBLE;
-        enemy->step = 1;
+        SetUpSpawner(enemy);
         break;
     case OBJ_STATE_ACTIVE: SpawnerStep(manager, enemy); break;
     case OBJ_STATE_DYING: enemy->state = OBJ_STATE_REMOVE; break;

@@ -108,39 +108,39 @@ static void ScrollWithGround(GameObject* object)
     AgeTick(object);
 }
 
-// One call of a two-call death: true in the call whose step reaches 2.
+// One call of a two-call death: true in the call whose step reaches 2, which also ends the
+// object (the kind still spawns what it leaves behind in that call).
 static bool StageObjectDeathStep(GameObject* object)
 {
     object->step++;
-    return object->step >= 2;
+    if (object->step < 2) return false;
+    object->state = OBJ_STATE_REMOVE;
+    return true;
 }
 
 static void LargeCentreBurst(const StageObjectManager* manager, const GameObject* object)
 {
-    SpawnExplosion(manager->particles, object->x, object->y, 20, 0, 3, 0, 8);
+    CentreBlast(manager->particles, object->x, object->y, COMMON_EXPLOSION_ROWS);
 }
 
 static void CornerBursts(const StageObjectManager* manager, const GameObject* object)
 {
-    static const int32_t corners[4][2] = {{-48, -48}, {48, -48}, {-48, 48}, {48, 48}};
-    for (const auto& corner : corners)
-        SpawnExplosion(manager->particles, object->x + corner[0] * PX, object->y + corner[1] * PX, 20, 10, 102, 1,
-                       2);
+    CornerBlasts(manager->particles, object->x, object->y, 48, 48, COMMON_EXPLOSION_ROWS);
 }
 
 static void SmallPuff(const StageObjectManager* manager, int32_t x, int32_t y)
 {
-    SpawnExplosion(manager->particles, x, y, 0, 0, 0, 1, 0);
+    PuffBlast(manager->particles, x, y, COMMON_EXPLOSION_ROWS);
 }
 
 static void DebrisBurst(const StageObjectManager* manager, int32_t x, int32_t y)
 {
-    SpawnExplosion(manager->particles, x, y, 16, 0, 3, 2, 8);
+    DebrisBlast(manager->particles, x, y, COMMON_EXPLOSION_ROWS);
 }
 
 static void SparkAndDebrisBurst(const StageObjectManager* manager, int32_t x, int32_t y)
 {
-    SpawnExplosion(manager->particles, x, y, 16, 0, 102, 2, 4);
+    SparkBlast(manager->particles, x, y, COMMON_EXPLOSION_ROWS);
     DebrisBurst(manager, x, y);
 }
 
@@ -182,10 +182,7 @@ void UpdateStage2ObjectKind3(StageObjectManager* manager, GameObject* object)
     case OBJ_STATE_ACTIVE: ScrollWithGround(object); break;
     case OBJ_STATE_DYING:
         LargeCentreBurst(manager, object);
-        if (StageObjectDeathStep(object)) {
-            CornerBursts(manager, object);
-            object->state = OBJ_STATE_REMOVE;
-        }
+        if (StageObjectDeathStep(object)) CornerBursts(manager, object);
         break;
     default: break;
     }
@@ -212,7 +209,6 @@ void UpdateStage2ObjectKind4(StageObjectManager* manager, GameObject* object)
             // A plain block takes the emplacement's place.
             SpawnStageObject(5, manager->stageObjects, object->x, object->y, HEADING_DOWN);
             SparkAndDebrisBurst(manager, object->x, object->y + 32 * PX);
-            object->state = OBJ_STATE_REMOVE;
         }
         break;
     default: break;
@@ -395,7 +391,6 @@ static void UpdateStage5Bomb(StageObjectManager* manager, GameObject* object)
         if (StageObjectDeathStep(object)) {
             ReleaseBombLoad(manager, object);
             CornerBursts(manager, object);
-            object->state = OBJ_STATE_REMOVE;
         }
         break;
     default: break;
@@ -413,10 +408,7 @@ void UpdateStage5ObjectKind5(StageObjectManager* manager, GameObject* object)
     case OBJ_STATE_DYING:
         SmallPuff(manager, object->x, object->y);
         ScrollWithGround(object);
-        if (StageObjectDeathStep(object)) {
-            SparkAndDebrisBurst(manager, object->x, object->y);
-            object->state = OBJ_STATE_REMOVE;
-        }
+        if (StageObjectDeathStep(object)) SparkAndDebrisBurst(manager, object->x, object->y);
         break;
     default: break;
     }
@@ -436,7 +428,6 @@ void UpdateStage5ObjectKind6(StageObjectManager* manager, GameObject* object)
             // A seed stays behind and grows the tile back.
             SpawnStageObject(SEED_KIND, manager->stageObjects, object->x, object->y, HEADING_DOWN);
             DebrisBurst(manager, object->x, object->y);
-            object->state = OBJ_STATE_REMOVE;
         }
         break;
     default: break;
@@ -492,10 +483,7 @@ void UpdateStage6ObjectKind2(StageObjectManager* manager, GameObject* object)
     case OBJ_STATE_DYING:
         LargeCentreBurst(manager, object);
         object->y += scrollSpeed;
-        if (StageObjectDeathStep(object)) {
-            CornerBursts(manager, object);
-            object->state = OBJ_STATE_REMOVE;
-        }
+        if (StageObjectDeathStep(object)) CornerBursts(manager, object);
         break;
     default: break;
     }

@@ -19,27 +19,14 @@ ImageHandle creditLines[CREDIT_BLOCKS][CREDIT_LINES];
 static constexpr PictureCut endingPanelCuts[] = {
     Run(&endingPanels[0], ENDING_PANELS, 1, 1, 197, 250, 198, 0, ROLE_STORY, "STAFF PICTURE"),
 };
+
+// A block's lines stand one under another; the generator numbers the lines of each block.
 static constexpr PictureCut creditCuts[] = {
-    Cut(&creditLines[0][0], 1, 1, 596, 42, ROLE_CAPTION, "CREDITS 0  LINE 0"),
-    Cut(&creditLines[0][1], 1, 44, 596, 42, ROLE_CAPTION, "CREDITS 0  LINE 1"),
-    Cut(&creditLines[0][2], 1, 87, 596, 42, ROLE_CAPTION, "CREDITS 0  LINE 2"),
-    Cut(&creditLines[0][3], 1, 130, 596, 42, ROLE_CAPTION, "CREDITS 0  LINE 3"),
-    Cut(&creditLines[1][0], 1, 173, 596, 42, ROLE_CAPTION, "CREDITS 1  LINE 0"),
-    Cut(&creditLines[1][1], 1, 216, 596, 42, ROLE_CAPTION, "CREDITS 1  LINE 1"),
-    Cut(&creditLines[1][2], 1, 259, 596, 42, ROLE_CAPTION, "CREDITS 1  LINE 2"),
-    Cut(&creditLines[1][3], 1, 302, 596, 42, ROLE_CAPTION, "CREDITS 1  LINE 3"),
-    Cut(&creditLines[2][0], 1, 345, 596, 42, ROLE_CAPTION, "CREDITS 2  LINE 0"),
-    Cut(&creditLines[2][1], 1, 388, 596, 42, ROLE_CAPTION, "CREDITS 2  LINE 1"),
-    Cut(&creditLines[2][2], 1, 431, 596, 42, ROLE_CAPTION, "CREDITS 2  LINE 2"),
-    Cut(&creditLines[2][3], 1, 474, 596, 42, ROLE_CAPTION, "CREDITS 2  LINE 3"),
-    Cut(&creditLines[3][0], 1, 517, 596, 42, ROLE_CAPTION, "CREDITS 3  LINE 0"),
-    Cut(&creditLines[3][1], 1, 560, 596, 42, ROLE_CAPTION, "CREDITS 3  LINE 1"),
-    Cut(&creditLines[3][2], 1, 603, 596, 42, ROLE_CAPTION, "CREDITS 3  LINE 2"),
-    Cut(&creditLines[3][3], 1, 646, 596, 42, ROLE_CAPTION, "CREDITS 3  LINE 3"),
-    Cut(&creditLines[4][0], 1, 689, 596, 42, ROLE_CAPTION, "CREDITS 4  LINE 0"),
-    Cut(&creditLines[4][1], 1, 732, 596, 42, ROLE_CAPTION, "CREDITS 4  LINE 1"),
-    Cut(&creditLines[4][2], 1, 775, 596, 42, ROLE_CAPTION, "CREDITS 4  LINE 2"),
-    Cut(&creditLines[4][3], 1, 818, 596, 42, ROLE_CAPTION, "CREDITS 4  LINE 3"),
+    Run(&creditLines[0][0], CREDIT_LINES, 1, 1, 596, 42, 0, 43, ROLE_CAPTION, "CREDITS 0  LINE"),
+    Run(&creditLines[1][0], CREDIT_LINES, 1, 173, 596, 42, 0, 43, ROLE_CAPTION, "CREDITS 1  LINE"),
+    Run(&creditLines[2][0], CREDIT_LINES, 1, 345, 596, 42, 0, 43, ROLE_CAPTION, "CREDITS 2  LINE"),
+    Run(&creditLines[3][0], CREDIT_LINES, 1, 517, 596, 42, 0, 43, ROLE_CAPTION, "CREDITS 3  LINE"),
+    Run(&creditLines[4][0], CREDIT_LINES, 1, 689, 596, 42, 0, 43, ROLE_CAPTION, "CREDITS 4  LINE"),
 };
 
 static constexpr PictureFile endingFiles[] = {

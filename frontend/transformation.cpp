@@ -1,6 +1,7 @@
 // The transformation scene: the flip-book runs four frames a position, 98 positions.
 #include "frontend/transformation.h"
 
+#include <array>
 #include <iterator>
 
 #include "core/globals.h"
@@ -40,48 +41,40 @@ extern const int8_t flipBookTable[FLIP_BOOK_POSITIONS] = {
     35, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35,   // 75-97
 };
 
-static constexpr PictureCut flipBook1Cuts[] = {
-    Cut(&flipBookPictures[0], 1, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 0"),
-    Cut(&flipBookPictures[1], 302, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 1"),
-    Cut(&flipBookPictures[2], 603, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 2"),
-    Cut(&flipBookPictures[3], 1, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 3"),
-    Cut(&flipBookPictures[4], 302, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 4"),
-    Cut(&flipBookPictures[5], 603, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 5"),
-    Cut(&flipBookPictures[6], 1, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 6"),
-    Cut(&flipBookPictures[7], 302, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 7"),
-    Cut(&flipBookPictures[8], 603, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 8"),
-    Cut(&flipBookPictures[9], 1, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 9"),
-    Cut(&flipBookPictures[10], 302, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 10"),
-    Cut(&flipBookPictures[11], 603, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 11"),
+// The names the stand-in generator writes into the flip-book pictures.
+static constexpr const char* flipBookLabels[FLIP_BOOK_PICTURES] = {
+    "TRANSFORMATION 0", "TRANSFORMATION 1", "TRANSFORMATION 2", "TRANSFORMATION 3",
+    "TRANSFORMATION 4", "TRANSFORMATION 5", "TRANSFORMATION 6", "TRANSFORMATION 7",
+    "TRANSFORMATION 8", "TRANSFORMATION 9", "TRANSFORMATION 10", "TRANSFORMATION 11",
+    "TRANSFORMATION 12", "TRANSFORMATION 13", "TRANSFORMATION 14", "TRANSFORMATION 15",
+    "TRANSFORMATION 16", "TRANSFORMATION 17", "TRANSFORMATION 18", "TRANSFORMATION 19",
+    "TRANSFORMATION 20", "TRANSFORMATION 21", "TRANSFORMATION 22", "TRANSFORMATION 23",
+    "TRANSFORMATION 24", "TRANSFORMATION 25", "TRANSFORMATION 26", "TRANSFORMATION 27",
+    "TRANSFORMATION 28", "TRANSFORMATION 29", "TRANSFORMATION 30", "TRANSFORMATION 31",
+    "TRANSFORMATION 32", "TRANSFORMATION 33", "TRANSFORMATION 34", "TRANSFORMATION 35",
 };
-static constexpr PictureCut flipBook2Cuts[] = {
-    Cut(&flipBookPictures[12], 1, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 12"),
-    Cut(&flipBookPictures[13], 302, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 13"),
-    Cut(&flipBookPictures[14], 603, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 14"),
-    Cut(&flipBookPictures[15], 1, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 15"),
-    Cut(&flipBookPictures[16], 302, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 16"),
-    Cut(&flipBookPictures[17], 603, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 17"),
-    Cut(&flipBookPictures[18], 1, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 18"),
-    Cut(&flipBookPictures[19], 302, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 19"),
-    Cut(&flipBookPictures[20], 603, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 20"),
-    Cut(&flipBookPictures[21], 1, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 21"),
-    Cut(&flipBookPictures[22], 302, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 22"),
-    Cut(&flipBookPictures[23], 603, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 23"),
+
+enum {
+    SHEET_PICTURES = 12,   // three across, four down, 1 px apart
+    SHEET_ACROSS = 3,
+    SHEET_CELL_W = 300, SHEET_CELL_H = 225,
 };
-static constexpr PictureCut flipBook3Cuts[] = {
-    Cut(&flipBookPictures[24], 1, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 24"),
-    Cut(&flipBookPictures[25], 302, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 25"),
-    Cut(&flipBookPictures[26], 603, 1, 300, 225, ROLE_STORY, "TRANSFORMATION 26"),
-    Cut(&flipBookPictures[27], 1, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 27"),
-    Cut(&flipBookPictures[28], 302, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 28"),
-    Cut(&flipBookPictures[29], 603, 227, 300, 225, ROLE_STORY, "TRANSFORMATION 29"),
-    Cut(&flipBookPictures[30], 1, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 30"),
-    Cut(&flipBookPictures[31], 302, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 31"),
-    Cut(&flipBookPictures[32], 603, 453, 300, 225, ROLE_STORY, "TRANSFORMATION 32"),
-    Cut(&flipBookPictures[33], 1, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 33"),
-    Cut(&flipBookPictures[34], 302, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 34"),
-    Cut(&flipBookPictures[35], 603, 679, 300, 225, ROLE_STORY, "TRANSFORMATION 35"),
-};
+
+// One sheet of the flip-book, from picture `first` on.
+static constexpr std::array<PictureCut, SHEET_PICTURES> FlipBookSheet(int32_t first)
+{
+    std::array<PictureCut, SHEET_PICTURES> cuts{};
+    for (int32_t i = 0; i < SHEET_PICTURES; ++i)
+        cuts[i] = Cut(&flipBookPictures[first + i], 1 + (SHEET_CELL_W + 1) * (i % SHEET_ACROSS),
+                      1 + (SHEET_CELL_H + 1) * (i / SHEET_ACROSS), SHEET_CELL_W, SHEET_CELL_H, ROLE_STORY,
+                      flipBookLabels[first + i]);
+    return cuts;
+}
+
+static constexpr std::array<PictureCut, SHEET_PICTURES> flipBook1Cuts = FlipBookSheet(0);
+static constexpr std::array<PictureCut, SHEET_PICTURES> flipBook2Cuts = FlipBookSheet(SHEET_PICTURES);
+static constexpr std::array<PictureCut, SHEET_PICTURES> flipBook3Cuts = FlipBookSheet(2 * SHEET_PICTURES);
+
 static constexpr PictureCut backdropCuts[] = {
     Run(&transformationBackdropA[0], TRANSFORMATION_BACKDROPS, 1, 1, 300, 225, 301, 0, ROLE_STORY, "BACKDROP A"),
     Run(&transformationBackdropB[0], TRANSFORMATION_BACKDROPS, 1, 227, 300, 225, 301, 0, ROLE_STORY, "BACKDROP B"),
@@ -91,9 +84,9 @@ static constexpr PictureCut plateCuts[] = {
 };
 
 static constexpr PictureFile transformationFiles[] = {
-    {"data/hensin1.dds", nullptr, flipBook1Cuts, 12, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
-    {"data/hensin2.dds", nullptr, flipBook2Cuts, 12, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
-    {"data/hensin3.dds", nullptr, flipBook3Cuts, 12, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
+    {"data/hensin1.dds", nullptr, flipBook1Cuts.data(), SHEET_PICTURES, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
+    {"data/hensin2.dds", nullptr, flipBook2Cuts.data(), SHEET_PICTURES, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
+    {"data/hensin3.dds", nullptr, flipBook3Cuts.data(), SHEET_PICTURES, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
     {"data/hensin4.bmp", nullptr, backdropCuts, 2, 0, 0, 0, 0, 0, nullptr, 0, 0, ROLE_STORY, nullptr},
     {"data/demo_c.bmp", &transformationFrame, nullptr, 0, 0, 0, 0, 0, 0, nullptr, 640, 480, ROLE_STORY_FRAME,
      "FRAME C"},

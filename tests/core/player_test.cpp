@@ -10,6 +10,7 @@
 #include "core/rules.h"
 #include "core/shots.h"
 #include "core/stage_script.h"
+#include "tests/core/play_reset.h"
 #include "tests/core/saved_play_setup.h"
 
 namespace {
@@ -24,42 +25,12 @@ protected:
 
     void SetUp() override
     {
-        BuildTrigTables();
-        SetSoundCooldownLengths();
-        std::memset(soundCooldown, 0, sizeof soundCooldown);
-        ClearList(&playerList);
-        ClearList(&particleList);
-        ResetShotPool();
-        GameObject* p = Player();
-        p->x = 0;
-        p->y = 120 * PX;
-        p->boxHalfW[0] = p->boxHalfH[0] = 4;
-        p->hitPoints = 3;
-        p->dropItem = 48;
-        playMode = PLAY_MODE_REPLAY;
-        stage = 1;
-        difficulty = DIFFICULTY_NORMAL;
-        rank = 0;
-        shields = 0;
-        leaveStage = 0;
-        gameResult = GAME_RESULT_NONE;
+        ResetShotWorld({&playerList, &particleList});
+        ResetStageOnePlayback();
+        Player()->boxHalfW[0] = Player()->boxHalfH[0] = 4;
         replayIndex = 32;
-        std::memset(replayBuffer, 0, sizeof replayBuffer);
         stageFrame = frameClock = 0;
-        fieldHalfWidth = fieldHalfHeight = 240;
-        scrollPosition = -1;
-        scrollSpeed = farScrollSpeed = driftSpeed = 0;
-        scriptIndex = 0;
-        std::memset(scriptGate, 0, sizeof scriptGate);
-        battlePhase = BATTLE_PHASE_NONE;
-        talkSceneOne = talkSceneTwo = 0;
-        warpFrames = 0;
-        warpEnergy = 400;
-        warpLatch = 0;
         warpSparkPending = warpSparkX = warpSparkY = 0;
-        fireLevel = 0;
-        respawnTimer = reentryTimer = invincibleTimer = 0;
-        killAllTimer = cancelBulletsTimer = 0;
         for (int32_t m = 0; m < 3; ++m) mountWeapon[m] = 1, mountCooldown[m] = 0;
         leftArmPlaceAngle = 576, rightArmPlaceAngle = 960;
         leftArmFireAngle = 640, rightArmFireAngle = 896;

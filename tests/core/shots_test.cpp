@@ -9,6 +9,7 @@
 #include "core/rules.h"
 #include "core/shots.h"
 #include "platform/random.h"
+#include "tests/core/play_reset.h"
 #include "tests/core/test_targets.h"
 
 namespace {
@@ -19,14 +20,7 @@ class ShotUpdate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        BuildTrigTables();
-        BuildFamilyManagers();
-        SetSoundCooldownLengths();
-        std::memset(soundCooldown, 0, sizeof soundCooldown);
-        for (ObjectList* list : {&playerList, &bossList, &enemyList, &stageObjectList, &particleList, &itemList,
-                                 &sparkList})
-            ClearList(list);
-        ResetShotPool();
+        ResetShotWorld({&playerList, &bossList, &enemyList, &stageObjectList, &particleList, &itemList, &sparkList});
         Player()->hitPoints = 3;
         fieldHalfWidth = fieldHalfHeight = 240;
         horizontalScroll = 0;

@@ -14,6 +14,7 @@
 #include "core/shots.h"
 #include "core/weapons.h"
 #include "platform/random.h"
+#include "tests/core/play_reset.h"
 #include "tests/core/saved_play_setup.h"
 #include "tests/core/test_targets.h"
 
@@ -28,45 +29,14 @@ protected:
 
     void SetUp() override
     {
-        BuildTrigTables();
-        BuildFamilyManagers();
-        SetSoundCooldownLengths();
-        std::memset(soundCooldown, 0, sizeof soundCooldown);
-        for (ObjectList* list : {&playerList, &bossList, &enemyList, &stageObjectList, &particleList, &itemList,
-                                 &sparkList})
-            ClearList(list);
-        ResetShotPool();
+        ResetShotWorld({&playerList, &bossList, &enemyList, &stageObjectList, &particleList, &itemList, &sparkList});
         GameSrand(7);
-        GameObject* p = Player();
-        p->x = 0;
-        p->y = 120 * PX;
-        p->hitPoints = 3;
-        p->dropItem = kArmDistance;
-        playMode = PLAY_MODE_REPLAY;
-        stage = 1;
-        difficulty = DIFFICULTY_NORMAL;
-        rank = shields = 0;
-        leaveStage = 0;
-        gameResult = GAME_RESULT_NONE;
-        std::memset(replayBuffer, 0, sizeof replayBuffer);
+        ResetStageOnePlayback();
         replayIndex = REPLAY_FIRST_FRAME - 1;
         stageFrame = frameClock = 149;   // the next step is the first that reads the controls
-        fieldHalfWidth = fieldHalfHeight = 240;
         horizontalScroll = 0;
-        scrollPosition = -1;
-        scrollSpeed = farScrollSpeed = driftSpeed = 0;
-        scriptIndex = 0;
-        std::memset(scriptGate, 0, sizeof scriptGate);
-        battlePhase = BATTLE_PHASE_NONE;
-        talkSceneOne = talkSceneTwo = 0;
-        warpFrames = 0;
-        warpEnergy = 400;
-        warpLatch = 0;
         inputBits = 0;
-        fireLevel = 0;
         whiteFlash = 0;
-        respawnTimer = reentryTimer = invincibleTimer = 0;
-        killAllTimer = cancelBulletsTimer = 0;
         for (int32_t m = 0; m < 3; ++m) mountCooldown[m] = 0, burstStep[m] = 0;
         ArmWeapons(1, 1, 1);
     }

@@ -17,13 +17,6 @@
 
 constexpr int32_t kPx = 1024;
 
-inline void ClearPlayLists()
-{
-    for (ObjectList* list : {&enemyList, &bulletListA, &bulletListB, &particleList, &itemList, &bossList, &sparkList,
-                             &sceneryList, &stageObjectList, &shellList})
-        ClearList(list);
-}
-
 class EnemyFieldTest : public FamilyFieldTest {
 protected:
     GameObject* player = nullptr;
@@ -31,26 +24,13 @@ protected:
     void SetUp() override
     {
         FamilyFieldTest::SetUp();
-        BuildTrigTables();
-        BuildFamilyManagers();
-        SetSoundCooldownLengths();
-        ClearPlayLists();
+        QuietEnemyField();
         ClearList(&playerList);
-        std::memset(soundCooldown, 0, sizeof soundCooldown);
-        std::memset(scriptGate, 0, sizeof scriptGate);
-        battlePhase = BATTLE_PHASE_NONE;
-        bossTimer = bossTimerStart = 100000;
-        killAllTimer = cancelBulletsTimer = 0;
-        respawnTimer = invincibleTimer = reentryTimer = 0;
         shields = 0;
         score = extendProgress = 0;
         extendsLeft = 0;
         rank = 200;
-        difficulty = DIFFICULTY_NORMAL;
         stage = 1;
-        fieldHalfWidth = fieldHalfHeight = 240;
-        missCount = 0;
-        largeEnemyCount = 0;
         whiteFlash = overlayFade = 0;
         mountWeapon[0] = mountWeapon[1] = mountWeapon[2] = 1;
         fieldQuiet = 1;

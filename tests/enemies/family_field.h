@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/field_math.h"
 #include "core/globals.h"
 #include "core/objects.h"
 #include "core/rules.h"
@@ -61,3 +62,32 @@ protected:
 private:
     SavedFamilyGlobals saved_;
 };
+
+// The lists the family tests play on, emptied; the ship's own list is left alone.
+inline void ClearPlayLists()
+{
+    for (ObjectList* list : {&enemyList, &bulletListA, &bulletListB, &particleList, &itemList, &bossList, &sparkList,
+                             &sceneryList, &stageObjectList, &shellList})
+        ClearList(list);
+}
+
+// The quiet field the enemy tests start from: tables and managers built, the play lists empty,
+// the sound cool-downs clear, no fight on (a boss clock far from its end), no timers running,
+// no script gate held and a field of 240 px either way on normal.
+inline void QuietEnemyField()
+{
+    BuildTrigTables();
+    BuildFamilyManagers();
+    SetSoundCooldownLengths();
+    ClearPlayLists();
+    std::memset(soundCooldown, 0, sizeof soundCooldown);
+    std::memset(scriptGate, 0, sizeof scriptGate);
+    battlePhase = BATTLE_PHASE_NONE;
+    bossTimer = bossTimerStart = 100000;
+    killAllTimer = cancelBulletsTimer = 0;
+    respawnTimer = invincibleTimer = reentryTimer = 0;
+    difficulty = DIFFICULTY_NORMAL;
+    fieldHalfWidth = fieldHalfHeight = 240;
+    largeEnemyCount = 0;
+    missCount = 0;
+}

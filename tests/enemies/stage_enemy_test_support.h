@@ -28,25 +28,12 @@ protected:
     void SetUp() override
     {
         FamilyFieldTest::SetUp();
-        BuildTrigTables();
-        BuildFamilyManagers();
-        SetSoundCooldownLengths();
-        ClearPlayLists();
-        std::memset(soundCooldown, 0, sizeof soundCooldown);
-        std::memset(scriptGate, 0, sizeof scriptGate);
-        battlePhase = BATTLE_PHASE_NONE;
-        bossTimer = bossTimerStart = 100000;
-        killAllTimer = cancelBulletsTimer = 0;
-        respawnTimer = invincibleTimer = 0;
+        QuietEnemyField();
         rank = 0;
-        difficulty = DIFFICULTY_NORMAL;
-        fieldHalfWidth = fieldHalfHeight = 240;
         horizontalScroll = 0;
         stageFrame = 1;
         scrollPosition = 0;
-        largeEnemyCount = 0;
         shields = 3;
-        missCount = 0;
         mountWeapon[0] = 1;
         GameSrand(kSeed);
         player = Player();
@@ -92,12 +79,5 @@ protected:
         for (GameObject* o = list.first; o; o = o->next)
             if (o->kind == kind) found.push_back(o);
         return found;
-    }
-
-    static void ClearPlayLists()
-    {
-        for (ObjectList* list : {&enemyList, &bulletListA, &bulletListB, &particleList, &itemList, &sparkList,
-                                 &stageObjectList, &sceneryList})
-            ClearList(list);
     }
 };

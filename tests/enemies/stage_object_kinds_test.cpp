@@ -205,18 +205,6 @@ TEST_F(StageObjectKinds, Stage5BombBlinksForItsFuseThenBursts)
     }
 }
 
-TEST_F(StageObjectKinds, Stage5BombShotDownReleasesItsLoadInItsSecondDyingCall)
-{
-    stage = 5;
-    GameObject* bomb = Spawn(3, 0, 0);
-    Frame();
-    Destroy(bomb);
-    EXPECT_TRUE(Frame(bomb));
-    EXPECT_EQ(CountNodes(bulletListA), 0);
-    EXPECT_FALSE(Frame(bomb));
-    EXPECT_EQ(CountNodes(bulletListA), 48);
-}
-
 TEST_F(StageObjectKinds, Stage5BombOnEasyIsFourSmallTargets)
 {
     stage = 5;
@@ -267,17 +255,33 @@ TEST_F(StageObjectKinds, RegrowingTileGrowsBackFromItsSeed)
     }
 }
 
-TEST_F(StageObjectKinds, SmallTargetDiesInTwoCallsWithoutScore)
+// Shot down, a stage-5 object dies in two calls: what is on `list` after the first and after the
+// second, when the object is gone. The bomb releases its load only in its second call.
+TEST_F(StageObjectKinds, ShotDownStage5ObjectsDieInTwoCalls)
 {
-    stage = 5;
-    GameObject* small = Spawn(5, 0, 0);
-    Frame();
-    Destroy(small);
-    EXPECT_TRUE(Frame(small));
-    EXPECT_EQ(CountNodes(particleList), 1);
-    EXPECT_FALSE(Frame(small));
-    EXPECT_EQ(CountNodes(particleList), 1 + 1 + 3 + 5);
-    EXPECT_EQ(CountNodes(stageObjectList), 0);
+    struct Case {
+        const char* what;
+        int32_t kind;
+        const ObjectList* list;
+        int32_t afterFirst, afterSecond;
+    };
+    const Case cases[] = {
+        {"bomb", 3, &bulletListA, 0, 48},
+        {"small target", 5, &particleList, 1, 1 + 1 + 3 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage = 5;
+        GameObject* object = Spawn(c.kind, 0, 0);
+        Frame();
+        Destroy(object);
+        EXPECT_TRUE(Frame(object));
+        EXPECT_EQ(CountNodes(*c.list), c.afterFirst);
+        EXPECT_FALSE(Frame(object));
+        EXPECT_EQ(CountNodes(*c.list), c.afterSecond);
+        EXPECT_EQ(CountNodes(stageObjectList), 0);
+        ResetField();
+    }
 }
 
 TEST_F(StageObjectKinds, ArmouredBlockOpensForTheArmourBreakingForms)

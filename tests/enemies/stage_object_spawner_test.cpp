@@ -5,8 +5,6 @@
 
 namespace {
 
-using StageObjectSpawners = StageObjectField;
-
 struct Placed {
     int32_t kind, xPx, yPx;
     bool operator==(const Placed& o) const { return kind == o.kind && xPx == o.xPx && yPx == o.yPx; }
@@ -17,16 +15,22 @@ std::ostream& operator<<(std::ostream& out, const Placed& p)
     return out << "{" << p.kind << ", " << p.xPx << ", " << p.yPx << "}";
 }
 
-std::vector<Placed> PlacedObjects()
-{
-    std::vector<Placed> placed;
-    for (const GameObject* o = stageObjectList.first; o; o = o->next) {
-        EXPECT_EQ(o->angle, 256);
-        EXPECT_EQ(o->state, OBJ_STATE_ACTIVE);   // reached and set up in the same walk
-        placed.push_back({o->kind, o->x / kPx, o->y / kPx});
+// A spawner of the sub-kind given, run for one frame: it is gone, and this is what it laid out
+// (each object heading down and already set up in the same walk). The list is left to the caller.
+struct StageObjectSpawners : StageObjectField {
+    std::vector<Placed> PlacedBy(int32_t subKind)
+    {
+        GameObject* spawner = Spawn(1, 0, 0, subKind);
+        EXPECT_FALSE(Frame(spawner));
+        std::vector<Placed> placed;
+        for (const GameObject* o = stageObjectList.first; o; o = o->next) {
+            EXPECT_EQ(o->angle, 256);
+            EXPECT_EQ(o->state, OBJ_STATE_ACTIVE);
+            placed.push_back({o->kind, o->x / kPx, o->y / kPx});
+        }
+        return placed;
     }
-    return placed;
-}
+};
 
 TEST_F(StageObjectSpawners, Stage2RowDependsOnSubKindAndDifficulty)
 {
@@ -55,9 +59,7 @@ TEST_F(StageObjectSpawners, Stage2RowDependsOnSubKindAndDifficulty)
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "sub-kind " << c.subKind << " difficulty " << c.difficultyLevel);
         difficulty = c.difficultyLevel;
-        GameObject* spawner = Spawn(1, 0, 0, c.subKind);
-        EXPECT_FALSE(Frame(spawner));
-        EXPECT_EQ(PlacedObjects(), c.expected);
+        EXPECT_EQ(PlacedBy(c.subKind), c.expected);
         ClearList(&stageObjectList);
     }
 }
@@ -84,9 +86,7 @@ TEST_F(StageObjectSpawners, Stage5GridLaysSquaresOfFourTiles)
         difficulty = level;
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "sub-kind " << c.subKind << " difficulty " << level);
-            GameObject* spawner = Spawn(1, 0, 0, c.subKind);
-            EXPECT_FALSE(Frame(spawner));
-            EXPECT_EQ(PlacedObjects(), c.expected);
+            EXPECT_EQ(PlacedBy(c.subKind), c.expected);
             ClearList(&stageObjectList);
         }
     }
@@ -102,9 +102,7 @@ TEST_F(StageObjectSpawners, Stage6RowOfArmouredBlocks)
     };
     for (int32_t subKind = 0; subKind < 3; ++subKind) {
         SCOPED_TRACE(subKind);
-        GameObject* spawner = Spawn(1, 0, 0, subKind);
-        EXPECT_FALSE(Frame(spawner));
-        EXPECT_EQ(PlacedObjects(), rows[subKind]);
+        EXPECT_EQ(PlacedBy(subKind), rows[subKind]);
         for (const GameObject* o = stageObjectList.first; o; o = o->next) EXPECT_EQ(o->hitPoints, 480);
         ClearList(&stageObjectList);
     }
