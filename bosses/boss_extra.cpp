@@ -34,36 +34,6 @@ enum {
     CHARGE_END = 80,
 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t AimAt(const BossManager* manager, int32_t x, int32_t y)
-{
-    const GameObject* player = ThePlayer(manager);
-    return ComputeAimAngle(x, y, player->x, player->y);
-}
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
-}
-
-static void SetParentWork(const GameObject* part, int32_t i, int32_t value)
-{
-    GameObject* parent = GetParent(part);
-    if (parent != nullptr) parent->work[i] = value;
-}
-
 // The wait shared by both: the start delay, then nothing until the final boss's kill-all has
 // run out. True in the frame that wakes the object.
 static bool WakesNow(GameObject* boss)
@@ -187,7 +157,7 @@ static void Charge(GameObject* core)
         core->work[XCORE_CHARGE] = 0;
         core->work[XCORE_CLOCK] = 600;
     }
-    SetParentWork(core, XCTL_PAUSE, 3);
+    SetControllerWork(core, XCTL_PAUSE, 3);
 }
 
 static void MineSet(const BossManager* manager, GameObject* core)
@@ -207,7 +177,7 @@ static void MineSet(const BossManager* manager, GameObject* core)
 
 static void SpinningRings(const BossManager* manager, GameObject* core)
 {
-    SetParentWork(core, XCTL_SLOW, 1);
+    SetControllerWork(core, XCTL_SLOW, 1);
     bossSignalA += 2;
     if (bossSignalA > 1024) bossSignalA = 0;
     bossSignalB += 1;
@@ -278,7 +248,7 @@ static void ExtraCoreActive(const BossManager* manager, GameObject* core)
     }
     if (core->age % 60 == 0) {
         const int32_t r = GameRand();
-        SetParentWork(core, XCTL_TARGET_DX, r % 201 - 100);
+        SetControllerWork(core, XCTL_TARGET_DX, r % 201 - 100);
     }
     ExtraPattern(manager, core);
     if (core->age % 3 == 0) {

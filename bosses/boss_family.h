@@ -80,6 +80,27 @@ void StartFight(BossFight fight);
 // The controller's state-4 frame: the fight's result, then state 0 and one more drift.
 void EndFight(GameObject* controller, BossFight fight);
 
+// ---- Small terms every stage shares.
+
+// Hard and insane, where most patterns grow.
+bool HardOrInsane();
+// The difficulty as a table index; a value out of range reads as normal.
+int32_t DifficultyIndex();
+const GameObject* ThePlayer(const BossManager* manager);
+// The heading from (x, y) to the player.
+int32_t AimAt(const BossManager* manager, int32_t x, int32_t y);
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi);
+// One step toward the target; none once there.
+int32_t StepToward(int32_t value, int32_t target);
+// The scroll speed, with the far layer and the drift that follow it.
+void SetScrollSpeed(int32_t speed);
+
+// A free bullet into list A from (x, y).
+void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind);
+// A free bullet from the point `forward` px (and `side` px across) along heading `along` from the object.
+void FireAlong(const BossManager* manager, const GameObject* from, int32_t side, int32_t forward, int32_t along,
+               int32_t speed, int32_t heading, int32_t kind);
+
 // ---- Set-up.
 
 // The state-1 defaults every role shares: active, no start delay, standing still, age, step,
@@ -107,6 +128,11 @@ int32_t ParentWork(const GameObject* part, int32_t i);
 // The top of the part's chain of owners (the part itself when it has none); null when a link in
 // the chain is gone.
 GameObject* BossController(const GameObject* part);
+// The controller's (the top of the part's chain) work[i] and slot flag as the parts read and
+// write them; a gone controller reads as 0 and takes nothing.
+int32_t ControllerWork(const GameObject* part, int32_t i);
+void SetControllerWork(const GameObject* part, int32_t i, int32_t value);
+int32_t ControllerSlot(const GameObject* part, int32_t slot);
 // Clears the part's own slot in its owner.
 void ClearParentSlot(const GameObject* part);
 

@@ -8,38 +8,11 @@
 
 enum { PX = 1024 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static void Fire(const BossManager* manager, int32_t xPx, int32_t yPx, const GameObject* from, int32_t speed,
-                 int32_t heading, int32_t kind)
+// A bullet from a point (px) off the object.
+static void FireFrom(const BossManager* manager, int32_t xPx, int32_t yPx, const GameObject* from, int32_t speed,
+                     int32_t heading, int32_t kind)
 {
-    FireEnemyBullet(manager->player, manager->bulletsA, from->x + xPx * PX, from->y + yPx * PX, speed, heading, kind,
-                    0);
-}
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// A value moved one step toward a target.
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-// The controller's work fields as the parts read them; a gone controller reads as 0.
-static int32_t ControllerWork(const GameObject* part, int32_t i)
-{
-    const GameObject* controller = BossController(part);
-    return controller ? controller->work[i] : 0;
-}
-
-static void SetControllerWork(const GameObject* part, int32_t i, int32_t value)
-{
-    GameObject* controller = BossController(part);
-    if (controller) controller->work[i] = value;
+    Fire(manager, from->x + xPx * PX, from->y + yPx * PX, speed, heading, kind);
 }
 
 // ===================================== the mid-boss =====================================
@@ -246,8 +219,7 @@ static void UpdateStage1BossKind25(BossManager* manager, GameObject* launcher)
         if (launcher->work[1] > 100 && launcher->work[1] < 200 && launcher->age % ScaleInterval(10) == 0) {
             static const int32_t sides[2][2] = {{-8, 416}, {8, 96}};   // sideways px, heading
             for (const auto& s : sides)
-                FireEnemyBullet(manager->player, manager->bulletsA, OffsetXAlongHeading(launcher->x, s[0], 12, s[1]),
-                                OffsetYAlongHeading(launcher->y, s[0], 12, s[1]), 80, s[1], 14, 0);
+                FireAlong(manager, launcher, s[0], 12, s[1], 80, s[1], 14);
         }
         break;
     case OBJ_STATE_DYING: SmallPartDeath(manager, launcher); break;
@@ -275,8 +247,7 @@ static void UpdateStage1BossKind26(BossManager* manager, GameObject* gun)
             static const int32_t hardSpeeds[3] = {16, 18, 20};
             const int32_t* speeds = HardOrInsane() ? hardSpeeds : normalSpeeds;
             for (int32_t i = 0; i < 3; ++i)
-                FireEnemyBullet(manager->player, manager->bulletsA, OffsetXAlongHeading(gun->x, 0, 20, gun->angle),
-                                OffsetYAlongHeading(gun->y, 0, 20, gun->angle), speeds[i], gun->angle, 3, 0);
+                FireAlong(manager, gun, 0, 20, gun->angle, speeds[i], gun->angle, 3);
         }
         break;
     }
@@ -294,7 +265,7 @@ static const BlastPoint wingDeathBlasts[5] = {{-100, 65}, {-42, -19}, {40, -67},
 static void FireWingPair(const BossManager* manager, const GameObject* wing, const BlastPoint (&points)[2],
                          int32_t mirror, int32_t speed, int32_t heading, int32_t kind)
 {
-    for (const BlastPoint& p : points) Fire(manager, p.dx * mirror, p.dy, wing, speed, heading, kind);
+    for (const BlastPoint& p : points) FireFrom(manager, p.dx * mirror, p.dy, wing, speed, heading, kind);
 }
 
 static void UpdateWing(BossManager* manager, GameObject* wing)
@@ -316,7 +287,7 @@ static void UpdateWing(BossManager* manager, GameObject* wing)
         if (HardOrInsane() && phase == MID_TOP_HOVER) {
             wing->work[5] = 0;
             if (wing->age % ScaleInterval(12) == 0)
-                for (const BlastPoint& p : wingCurtain) Fire(manager, p.dx * mirror, p.dy, wing, 48, 256, 1);
+                for (const BlastPoint& p : wingCurtain) FireFrom(manager, p.dx * mirror, p.dy, wing, 48, 256, 1);
         }
         if (phase == MID_LOW_HOVER && wing->age % ScaleIntervalNarrow(8) == 0) {
             wing->work[5] += 1;
@@ -500,13 +471,13 @@ static bool FinalFireWindow(const GameObject* part)
 static void FireHatchSalvo(const BossManager* manager, const GameObject* core)
 {
     if (!HardOrInsane()) {
-        Fire(manager, -126, 54, core, 24, 288, 3);
-        Fire(manager, 126, 54, core, 24, 224, 3);
+        FireFrom(manager, -126, 54, core, 24, 288, 3);
+        FireFrom(manager, 126, 54, core, 24, 224, 3);
         return;
     }
     for (int32_t heading = 0; heading < 1024; heading += 128) {
-        Fire(manager, -126, 54, core, 24, heading, 3);
-        Fire(manager, 126, 54, core, 24, heading, 3);
+        FireFrom(manager, -126, 54, core, 24, heading, 3);
+        FireFrom(manager, 126, 54, core, 24, heading, 3);
     }
 }
 
@@ -576,8 +547,8 @@ static void UpdateStage1BossKind2(BossManager* manager, GameObject* core)
             const int32_t every = HardOrInsane() ? 3 : 5;
             const int32_t last = HardOrInsane() ? 9 : 7;
             if (core->age % every == 0) {
-                Fire(manager, -25, 146, core, 16, 256, 2);
-                Fire(manager, 25, 146, core, 16, 256, 2);
+                FireFrom(manager, -25, 146, core, 16, 256, 2);
+                FireFrom(manager, 25, 146, core, 16, 256, 2);
                 core->work[0] += 1;
                 if (core->work[0] >= last) core->work[0] = 0;
             }
@@ -626,13 +597,13 @@ static void UpdateStage1BossKind4(BossManager* manager, GameObject* cannon)
                 cannon->work[5] = 1;
             if (cannon->work[5] >= 1 && cannon->age % 4 == 0) {
                 const int32_t speed = HardOrInsane() ? 20 : 16;
-                for (int32_t heading = 0; heading < 1024; heading += 8) Fire(manager, 0, 0, cannon, speed, heading, 3);
+                for (int32_t heading = 0; heading < 1024; heading += 8) FireFrom(manager, 0, 0, cannon, speed, heading, 3);
                 cannon->work[5] = 0;
             }
             if (cannon->work[0] >= 1 && cannon->age % 8 == 0) {
-                Fire(manager, -26, 49, cannon, 24, 256, 2);
-                Fire(manager, 26, 49, cannon, 24, 256, 2);
-                Fire(manager, 0, 52, cannon, 24, 256, 2);
+                FireFrom(manager, -26, 49, cannon, 24, 256, 2);
+                FireFrom(manager, 26, 49, cannon, 24, 256, 2);
+                FireFrom(manager, 0, 52, cannon, 24, 256, 2);
                 cannon->work[0] += 1;
                 if (cannon->work[0] > 12) cannon->work[0] = 0;
             }
@@ -670,9 +641,9 @@ static void UpdateArmTurret(BossManager* manager, GameObject* turret)
             static const int32_t hardHeadings[3] = {248, 256, 264};
             for (int32_t i = 0; i < 3; ++i) {
                 if (HardOrInsane())
-                    Fire(manager, muzzles[i].dx, muzzles[i].dy, turret, 18, hardHeadings[i], 1);
+                    FireFrom(manager, muzzles[i].dx, muzzles[i].dy, turret, 18, hardHeadings[i], 1);
                 else
-                    Fire(manager, muzzles[i].dx, muzzles[i].dy, turret, 16, 256, 1);
+                    FireFrom(manager, muzzles[i].dx, muzzles[i].dy, turret, 16, 256, 1);
             }
             turret->work[0] += 1;
             if (turret->work[0] > 10) turret->work[0] = 0;

@@ -10,35 +10,6 @@ constexpr int32_t PX = 1024;
 
 enum { PART_SPEED = 9 };   // parts never move by their speed
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static int32_t DifficultyIndex() { return difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t AimAtThePlayer(const BossManager* manager, const GameObject* from)
-{
-    const GameObject* player = ThePlayer(manager);
-    return WrapAngle(ComputeAimAngle(from->x, from->y, player->x, player->y));
-}
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-// A free bullet from the point `forward` px (and `side` px across) along the heading.
-static void FireAlong(const BossManager* manager, const GameObject* from, int32_t side, int32_t forward,
-                      int32_t along, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, OffsetXAlongHeading(from->x, side, forward, along),
-                    OffsetYAlongHeading(from->y, side, forward, along), speed, WrapAngle(heading), kind, 0);
-}
-
 // A beam piece bound to its gun, from the point `forward` px along the relative heading.
 static void FireBeamPiece(const BossManager* manager, GameObject* gun, int32_t forward, int32_t heading, int32_t kind)
 {
@@ -280,12 +251,6 @@ static const FinalBossPart finalBossParts[6] = {
     {8, SLOT_RIGHT_POD, 182, 58},
 };
 
-// The controller's slot, 0 when it or the controller is gone.
-static int32_t ControllerSlot(const GameObject* part, int32_t slot)
-{
-    return OwnerSlotAlive(BossController(part), slot);
-}
-
 static bool JawGone(const GameObject* part) { return ControllerSlot(part, SLOT_JAW) <= 0; }
 
 static int32_t MoveModeOf(const GameObject* part)
@@ -403,7 +368,7 @@ static void RunGunPort(const BossManager* manager, GameObject* core, int32_t i)
                 const int32_t x = core->x + core->partOffsetX[i];
                 const int32_t y = core->y + core->partOffsetY[i];
                 for (int32_t k = 0; k < count; ++k)
-                    FireEnemyBullet(manager->player, manager->bulletsA, x, y, port.speed, headings[k], 3, 0);
+                    Fire(manager, x, y, port.speed, headings[k], 3);
                 volley += 1;
                 if (volley > port.lastVolley) volley = 0;
             }
@@ -610,7 +575,7 @@ static void UpdateTurret(BossManager* manager, GameObject* turret)
         }
         // The barrel stays still during a sequence.
         if (turret->work[0] < 1)
-            turret->partAngle[0] = TurnTowardAngle(AimAtThePlayer(manager, turret), turret->partAngle[0], 10);
+            turret->partAngle[0] = TurnTowardAngle(AimAt(manager, turret->x, turret->y), turret->partAngle[0], 10);
         break;
     }
     case OBJ_STATE_DYING: {
@@ -730,7 +695,7 @@ static void UpdateStage3BossKind2(BossManager* manager, GameObject* gun)
         if (!EnemyStarted(gun)) break;
         FollowRigidly(gun);
         AgeTick(gun);
-        gun->angle = TurnTowardAngle(AimAtThePlayer(manager, gun), gun->angle, 10);
+        gun->angle = TurnTowardAngle(AimAt(manager, gun->x, gun->y), gun->angle, 10);
         const GameObject* controller = BossController(gun);
         const int32_t jaw = OwnerSlotAlive(controller, SLOT_JAW);
         const int32_t leftTurret = OwnerSlotAlive(controller, SLOT_LEFT_TURRET);
@@ -804,7 +769,7 @@ static void UpdateStage3BossKind3(BossManager* manager, GameObject* gun)
         }
         // Idle, the gun points to one side of the player, the side flipping with each attack.
         if (gun->work[0] < 1)
-            gun->angle = TurnTowardAngle(WrapAngle(AimAtThePlayer(manager, gun) + gun->work[2]), gun->angle, 10);
+            gun->angle = TurnTowardAngle(WrapAngle(AimAt(manager, gun->x, gun->y) + gun->work[2]), gun->angle, 10);
         break;
     case OBJ_STATE_DYING: GunPartDeath(manager, gun); break;
     default: break;

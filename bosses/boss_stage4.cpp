@@ -8,39 +8,9 @@
 
 constexpr int32_t PX = 1024;
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
 // One step up or down with a bound.
 static int32_t PaceUp(int32_t pace, int32_t most) { return pace + 1 > most ? most : pace + 1; }
 static int32_t PaceDown(int32_t pace, int32_t least) { return pace - 1 < least ? least : pace - 1; }
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, heading, kind, 0);
-}
-
-// A work field of the boss's controller (the part's owner, or its owner's owner); 0 once it is gone.
-static int32_t ControllerWork(const GameObject* part, int32_t i)
-{
-    const GameObject* controller = BossController(part);
-    return controller ? controller->work[i] : 0;
-}
-
-static int32_t ControllerSlot(const GameObject* part, int32_t slot)
-{
-    return OwnerSlotAlive(BossController(part), slot);
-}
 
 // A part death that lingers a frame: the slot is cleared only when the frame starts with step 1,
 // the burst comes when step reaches 2 and the part leaves at 3. Parts shot down (step 0) thus

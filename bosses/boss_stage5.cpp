@@ -8,32 +8,6 @@
 
 enum { PX = 1024 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-static void FireAt(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, heading, kind, 0);
-}
-
-// A bullet leaving `muzzle` px out along its own heading.
-static void FireAlong(const BossManager* manager, const GameObject* from, int32_t muzzle, int32_t speed,
-                      int32_t heading, int32_t kind)
-{
-    FireAt(manager, OffsetXAlongHeading(from->x, 0, muzzle, heading), OffsetYAlongHeading(from->y, 0, muzzle, heading),
-           speed, heading, kind);
-}
-
 // ===================================== the mid-boss =====================================
 
 enum Stage5MidPhase { MID5_SCROLL_IN = 0, MID5_SWAY = 1, MID5_SETTLE = 2, MID5_DIVE = 3, MID5_CLIMB = 4 };
@@ -60,13 +34,6 @@ static const MidPartPlace mid5Parts[13] = {
     {26, 9, -65, 89},  {26, 10, 65, 89},                                         // guns
 };
 enum { MID5_PARTS_EASY = 11, MID5_PARTS_HARD = 13, MID5_FIRST_GUN_SLOT = 5, MID5_LAST_GUN_SLOT = 10 };
-
-static void SetScrollSpeed(int32_t speed)
-{
-    scrollSpeed = speed;
-    farScrollSpeed = scrollSpeed / 3;
-    driftSpeed = scrollSpeed / 2;
-}
 
 static void SetUpMid5Controller(const BossManager* manager, GameObject* boss)
 {
@@ -243,7 +210,7 @@ static void UpdateStage5BossKind25(BossManager* manager, GameObject* turret)
             if (turret->age % ScaleInterval(200) == offset) turret->work[0] = 1;
         }
         if (turret->work[0] > 0 && turret->age % 8 == 0) {
-            FireAlong(manager, turret, 18, 24, turret->partAngle[0], 1);
+            FireAlong(manager, turret, 0, 18, turret->partAngle[0], 24, turret->partAngle[0], 1);
             turret->work[0] += 1;
             if (turret->work[0] > 3) turret->work[0] = 0;
         }
@@ -264,7 +231,7 @@ static void UpdateStage5BossKind26(BossManager* manager, GameObject* gun)
         AgeTick(gun);
         if (Mid5Phase(gun) == MID5_SWAY && gun->work[0] == 0 && gun->age % ScaleInterval(320) == 0) gun->work[0] = 1;
         if (gun->work[0] > 0 && gun->age % ScaleInterval(20) == 0) {
-            FireAt(manager, gun->x, gun->y + 4 * PX, 24, 256, 12);
+            Fire(manager, gun->x, gun->y + 4 * PX, 24, 256, 12);
             gun->work[0] += 1;
             if (gun->work[0] > 2) gun->work[0] = 0;
         }
@@ -306,7 +273,7 @@ static void ClawDrops(const BossManager* manager, GameObject* claw)
         int32_t& clock = claw->work[d.clock];
         if (clock <= 0) continue;
         clock += 1;
-        if (clock == 4) FireAt(manager, claw->x + d.dx * PX, claw->y + 120 * PX, 28, 256, 26);
+        if (clock == 4) Fire(manager, claw->x + d.dx * PX, claw->y + 120 * PX, 28, 256, 26);
         if (clock > 8) clock = 0;
     }
 }
@@ -330,7 +297,7 @@ static void UpdateClaw(BossManager* manager, GameObject* claw)
         if (left) ClawDrops(manager, claw);
         if (Mid5Phase(claw) == MID5_DIVE && claw->age % CLAW_FAN_EVERY == 0)
             for (const ClawFanShot& s : clawFan)
-                FireAt(manager, claw->x - 32 * mirror * PX, claw->y + s.dy * PX, 28,
+                Fire(manager, claw->x - 32 * mirror * PX, claw->y + s.dy * PX, 28,
                        left ? s.leftHeading : s.rightHeading, 28);
         break;
     // The claws' long death has the mid-boss core's shape: 79 frames, a blast every fourth.
@@ -562,14 +529,14 @@ static void CoreVolley(const BossManager* manager, GameObject* core, int32_t clo
     if (!HardOrInsane()) fan = 0;
     const int32_t y = core->y + 24 * PX;
     if (HardOrInsane() && fan == 0) {
-        FireAt(manager, core->x + 4 * PX, y, 28, 160, 32);
-        FireAt(manager, core->x - 4 * PX, y, 28, 352, 32);
+        Fire(manager, core->x + 4 * PX, y, 28, 160, 32);
+        Fire(manager, core->x - 4 * PX, y, 28, 352, 32);
     }
     if (fan == 1) {
-        FireAt(manager, core->x + 4 * PX, y, 28, 208, 32);
-        FireAt(manager, core->x - 4 * PX, y, 28, 304, 32);
+        Fire(manager, core->x + 4 * PX, y, 28, 208, 32);
+        Fire(manager, core->x - 4 * PX, y, 28, 304, 32);
     }
-    if (fan == 0) FireAt(manager, core->x, y, 28, 256, 32);
+    if (fan == 0) Fire(manager, core->x, y, 28, 256, 32);
 }
 
 static void UpdateStage5BossKind6(BossManager* manager, GameObject* core)
@@ -655,7 +622,7 @@ static void FireStream(const BossManager* manager, const GameObject* satellite, 
     const int32_t speed = HardOrInsane() ? w.speedHard : w.speedEasy;
     for (int32_t i = 0; i < w.spread; ++i) {
         const int32_t heading = WrapAngle(satellite->angle + streamHeadings[w.spread][i]);
-        FireAlong(manager, satellite, SATELLITE_MUZZLE, speed, heading, w.bulletKind);
+        FireAlong(manager, satellite, 0, SATELLITE_MUZZLE, heading, speed, heading, w.bulletKind);
     }
 }
 

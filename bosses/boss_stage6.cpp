@@ -45,44 +45,6 @@ enum {
 // the core does not otherwise use).
 enum { CORE_DEATH_UNDECIDED = 0, CORE_DEATH_DESTROYED = 1, CORE_DEATH_TIME_OUT = 2 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-static int32_t AimAt(const BossManager* manager, int32_t x, int32_t y)
-{
-    const GameObject* player = ThePlayer(manager);
-    return ComputeAimAngle(x, y, player->x, player->y);
-}
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
-}
-
-// The controller's work fields as the parts read and write them; a gone controller reads as 0
-// and takes nothing.
-static int32_t ControllerWork(const GameObject* part, int32_t i)
-{
-    const GameObject* controller = BossController(part);
-    return controller ? controller->work[i] : 0;
-}
-
-static void SetControllerWork(const GameObject* part, int32_t i, int32_t value)
-{
-    GameObject* controller = BossController(part);
-    if (controller) controller->work[i] = value;
-}
-
 static int32_t BattleModeOf(const GameObject* part) { return ControllerWork(part, CTL_MODE); }
 
 static void RaiseBattleMode(const GameObject* part, int32_t mode)
@@ -92,8 +54,7 @@ static void RaiseBattleMode(const GameObject* part, int32_t mode)
 
 static int32_t ExtraBossLimit()
 {
-    const int32_t d = difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL;
-    return extraBossMissLimit[d];
+    return extraBossMissLimit[DifficultyIndex()];
 }
 
 // Every small part of this boss: 10 hit points, a circle of 64 px, no class, no score.
