@@ -48,13 +48,12 @@ static bool WakesNow(GameObject* boss)
 
 // ===================================== the controller =====================================
 
+static const BossPartPlace extraCore = {22, 0, 0, 0};
+
 static void SetUpExtraController(const BossManager* manager, GameObject* boss)
 {
-    StartFight(FIGHT_STAGE6_EXTRA);
-    AttachPart(manager, boss, 22, 0, 0, 256, 0);
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
+    SetUpController(manager, boss, FIGHT_STAGE6_EXTRA, 0, &extraCore, 1);
     boss->dropItem = 0;
-    boss->speed = 0;
     boss->exemptFlag = 1;
     boss->angle = 256;
     boss->angle2 = 768;
@@ -95,7 +94,7 @@ static void UpdateStage6BossKind21(BossManager* manager, GameObject* boss)
     case OBJ_STATE_ACTIVE:
         WakesNow(boss);
         if (boss->step == 1) MoveExtraController(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE6_EXTRA); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE6_EXTRA); break;

@@ -287,8 +287,9 @@ void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32
 void FireAlong(const BossManager* manager, const GameObject* from, int32_t side, int32_t forward, int32_t along,
                int32_t speed, int32_t heading, int32_t kind)
 {
-    Fire(manager, OffsetXAlongHeading(from->x, side, forward, along), OffsetYAlongHeading(from->y, side, forward, along),
-         speed, heading, kind);
+    const int32_t x = OffsetXAlongHeading(from->x, side, forward, along);
+    const int32_t y = OffsetYAlongHeading(from->y, side, forward, along);
+    Fire(manager, x, y, speed, heading, kind);
 }
 
 // ---- Set-up
@@ -346,6 +347,21 @@ void AttachPart(const BossManager* manager, GameObject* owner, int32_t kind, int
 {
     AttachBossPart(kind, manager->bosses, dx, dy, heading, owner, slot);
     if (SlotInRange(slot)) owner->childAlive[slot] = 1;
+}
+
+void SetUpController(const BossManager* manager, GameObject* controller, BossFight fight, int32_t entrySpeed,
+                     const BossPartPlace* parts, int32_t count)
+{
+    SetUpBoss(controller, 0, HIT_CLASS_INTANGIBLE);
+    controller->speed = entrySpeed;
+    StartFight(fight);
+    for (int32_t i = 0; i < count; ++i)
+        AttachPart(manager, controller, parts[i].kind, parts[i].dx, parts[i].dy, 256, parts[i].slot);
+}
+
+void FallsWithCore(GameObject* controller)
+{
+    if (controller->childAlive[0] <= 0) controller->state = OBJ_STATE_DYING;
 }
 
 // ---- Parents and slots

@@ -115,6 +115,18 @@ void SetBossLayer(GameObject* boss, int32_t i, int32_t sprite, int32_t frame, in
 // A core's set-up also clears both gauge maxima; ReportCoreGauge at the end of every call sets them.
 void ReportCoreGauge(const GameObject* core);
 
+// Where a controller attaches a part: kind, slot and offset in px.
+struct BossPartPlace {
+    int32_t kind, slot, dx, dy;
+};
+// The set-up every controller shares: SetUpBoss with no hit points and no class, the entry
+// speed, the fight started, then the parts attached (heading 256) in the table's order. What
+// else a controller sets follows in its handler.
+void SetUpController(const BossManager* manager, GameObject* controller, BossFight fight, int32_t entrySpeed,
+                     const BossPartPlace* parts, int32_t count);
+// A controller's state-2 rule after its move: once its core (slot 0) is gone it dies.
+void FallsWithCore(GameObject* controller);
+
 // Attaches a part (offset in px) and marks its slot alive in the owner.
 void AttachPart(const BossManager* manager, GameObject* owner, int32_t kind, int32_t dx, int32_t dy, int32_t heading, int32_t slot);
 

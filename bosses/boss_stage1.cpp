@@ -28,15 +28,17 @@ enum {
     MID_LOW_HOVER_FRAMES = 280,
 };
 
+// The attached group in the order the controller attaches it.
+static const BossPartPlace midBossParts[3] = {
+    {27, 1, -176, 0},   // left wing
+    {28, 2, 176, 0},    // right wing
+    {22, 0, 0, 0},      // core
+};
+
 static void SetUpMidController(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = MID_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE1_MID, MID_ENTRY_SPEED, midBossParts, 3);
     boss->work[5] = MID_DESCEND;
-    StartFight(FIGHT_STAGE1_MID);
-    AttachPart(manager, boss, 27, -176, 0, 256, 1);
-    AttachPart(manager, boss, 28, 176, 0, 256, 2);
-    AttachPart(manager, boss, 22, 0, 0, 256, 0);
 }
 
 static void MoveMidController(const BossManager* manager, GameObject* boss)
@@ -92,7 +94,7 @@ static void UpdateStage1BossKind21(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpMidController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveMidController(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE1_MID); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE1_MID); break;
@@ -325,10 +327,7 @@ enum {
 };
 
 // The attached group in the order the controller attaches it.
-struct FinalBossPart {
-    int32_t kind, slot, dx, dy;
-};
-static const FinalBossPart finalBossParts[7] = {
+static const BossPartPlace finalBossParts[7] = {
     {7, 6, 80, -100},  // cover
     {2, 0, 0, 0},      // core
     {3, 5, 0, 0},      // plate
@@ -340,11 +339,8 @@ static const FinalBossPart finalBossParts[7] = {
 
 static void SetUpFinalController(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = FINAL_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE1_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 7);
     boss->angle2 = 256;
-    StartFight(FIGHT_STAGE1_FINAL);
-    for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
 }
 
 static void HoverStep(const BossManager* manager, GameObject* boss)
@@ -454,7 +450,7 @@ static void UpdateStage1BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpFinalController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE1_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE1_FINAL); break;

@@ -157,10 +157,7 @@ enum {
     SLOT_TOP_CANNON = 4,
 };
 
-struct FinalBossPart {
-    int32_t kind, slot, dx, dy;
-};
-static const FinalBossPart finalBossParts[5] = {
+static const BossPartPlace finalBossParts[5] = {
     {6, SLOT_CORE, 0, 0},            // core
     {7, SLOT_LEFT_POD, -141, 123},   // left pod
     {8, SLOT_RIGHT_POD, 141, 123},   // right pod
@@ -207,15 +204,12 @@ static void UpdateStage2BossKind1(BossManager* manager, GameObject* boss)
     bossSignalA = 1;
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-        boss->speed = FINAL_ENTRY_SPEED;
+        SetUpController(manager, boss, FIGHT_STAGE2_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 5);
         boss->angle2 = 256;
-        StartFight(FIGHT_STAGE2_FINAL);
-        for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[SLOT_CORE] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE2_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE2_FINAL); break;

@@ -17,12 +17,17 @@ static void FireBeamPiece(const BossManager* manager, GameObject* gun, int32_t f
                        OffsetYAlongHeading(gun->y, 0, forward, heading), 120, heading, kind, -1, gun);
 }
 
-// The set-up every object of these bosses shares beyond SetUpBoss.
+// What every object of these bosses clears beyond the family's set-up.
+static void ClearShotProofAndDrop(GameObject* boss)
+{
+    boss->shotProof = 0;
+    boss->dropItem = 0;
+}
+
 static void SetUpStage3Boss(GameObject* boss, int32_t hitPoints, int32_t hitClass, int32_t speed)
 {
     SetUpBoss(boss, hitPoints, hitClass);
-    boss->shotProof = 0;
-    boss->dropItem = 0;
+    ClearShotProofAndDrop(boss);
     boss->speed = speed;
 }
 
@@ -47,15 +52,16 @@ enum {
     SPIN_GUN_QUIET = 240,            // age before which the spinning gun never fires
 };
 
+static const BossPartPlace midBossParts[1] = {{22, 0, 0, 0}};   // the core
+
 static void UpdateStage3BossKind21(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(boss, 0, HIT_CLASS_INTANGIBLE, MID_ENTRY_SPEED);
+        SetUpController(manager, boss, FIGHT_STAGE3_MID, MID_ENTRY_SPEED, midBossParts, 1);
+        ClearShotProofAndDrop(boss);
         boss->angle = 256;
         boss->angle2 = 256;
-        StartFight(FIGHT_STAGE3_MID);
-        AttachPart(manager, boss, 22, 0, 0, 256, 0);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) {
@@ -82,7 +88,7 @@ static void UpdateStage3BossKind21(BossManager* manager, GameObject* boss)
             boss->y += boss->vy;
             AgeTick(boss);
         }
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE3_MID); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE3_MID); break;
@@ -239,10 +245,7 @@ enum {
     JAW_THRUST_STEP = 5,        // px per frame
 };
 
-struct FinalBossPart {
-    int32_t kind, slot, dx, dy;
-};
-static const FinalBossPart finalBossParts[6] = {
+static const BossPartPlace finalBossParts[6] = {
     {6, SLOT_CORE, 0, 0},
     {5, SLOT_JAW, 0, 116},
     {9, SLOT_LEFT_TURRET, -87, 121},
@@ -318,15 +321,14 @@ static void UpdateStage3BossKind1(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(boss, 0, HIT_CLASS_INTANGIBLE, FINAL_ENTRY_SPEED);
+        SetUpController(manager, boss, FIGHT_STAGE3_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 6);
+        ClearShotProofAndDrop(boss);
         boss->angle = 256;
         boss->angle2 = 256;
-        StartFight(FIGHT_STAGE3_FINAL);
-        for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[SLOT_CORE] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE3_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE3_FINAL); break;

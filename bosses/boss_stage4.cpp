@@ -72,21 +72,15 @@ static void CloseHull(int32_t by, int32_t least)
 }
 
 // The attached group in the order the controller attaches it; the core comes last.
-struct ShipPart {
-    int32_t kind, dx, dy, slot;
-};
-static const ShipPart shipParts[13] = {
-    {25, 0, 287, 3},   {26, 0, 287, 4},   {23, 0, 749, 1},   {24, 0, 749, 2},    {27, -71, 129, 5},
-    {27, 71, 129, 6},  {28, 75, 320, 7},  {28, 75, 540, 8},  {29, -75, 320, 9},  {29, -75, 540, 10},
-    {30, 0, 287, 11},  {31, 0, 287, 12},  {22, 0, 0, 0},
+static const BossPartPlace shipParts[13] = {
+    {25, 3, 0, 287},   {26, 4, 0, 287},   {23, 1, 0, 749},   {24, 2, 0, 749},    {27, 5, -71, 129},
+    {27, 6, 71, 129},  {28, 7, 75, 320},  {28, 8, 75, 540},  {29, 9, -75, 320},  {29, 10, -75, 540},
+    {30, 11, 0, 287},  {31, 12, 0, 287},  {22, 0, 0, 0},
 };
 
 static void SetUpShip(const BossManager* manager, GameObject* ship)
 {
-    SetUpBoss(ship, 0, HIT_CLASS_INTANGIBLE);
-    StartFight(FIGHT_STAGE4_MID);
-    for (const ShipPart& p : shipParts) AttachPart(manager, ship, p.kind, p.dx, p.dy, 256, p.slot);
-    ship->speed = 0;
+    SetUpController(manager, ship, FIGHT_STAGE4_MID, 0, shipParts, 13);
     ship->angle = 256;
     ship->angle2 = 0;   // it sways along heading 0
     ship->work[0] = SHIP_TOP_PACE;
@@ -211,7 +205,7 @@ static void UpdateStage4BossKind21(BossManager* manager, GameObject* ship)
     case OBJ_STATE_SPAWNED: SetUpShip(manager, ship); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(ship)) MoveShip(manager, ship);
-        if (ship->childAlive[0] < 1) ship->state = OBJ_STATE_DYING;
+        FallsWithCore(ship);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, ship, FIGHT_STAGE4_MID); break;
     case OBJ_STATE_FINISHED: EndFight(ship, FIGHT_STAGE4_MID); break;
@@ -667,20 +661,14 @@ static const int32_t sweepLines[3][4] = {
 static const int32_t sweepEdge[2] = {100, 170};
 static const int32_t sweepTopSpeed[2] = {10, 36};
 
-struct FinalBossPart {
-    int32_t kind, dx, dy, slot;
-};
-static const FinalBossPart finalBossParts[5] = {
-    {6, 0, 0, 0}, {7, -199, -37, 1}, {8, 199, -37, 2}, {9, -121, 243, 3}, {10, 121, 243, 4},
+static const BossPartPlace finalBossParts[5] = {
+    {6, 0, 0, 0}, {7, 1, -199, -37}, {8, 2, 199, -37}, {9, 3, -121, 243}, {10, 4, 121, 243},
 };
 
 static void SetUpFinalController(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = FINAL_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE4_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 5);
     boss->angle = boss->angle2 = 256;
-    StartFight(FIGHT_STAGE4_FINAL);
-    for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
 }
 
 static int32_t SweepLine(const GameObject* boss)
@@ -788,7 +776,7 @@ static void UpdateStage4BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpFinalController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[0] < 1) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE4_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE4_FINAL); break;

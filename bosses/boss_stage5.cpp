@@ -22,11 +22,8 @@ enum {
     MID5_CLIMB_TOP = -120 * PX,
 };
 
-struct MidPartPlace {
-    int32_t kind, slot, dx, dy;
-};
 // In the order the controller attaches them; the last two only on hard and insane.
-static const MidPartPlace mid5Parts[13] = {
+static const BossPartPlace mid5Parts[13] = {
     {24, 11, -70, 0},  {27, 12, 70, 0},                                          // claws
     {22, 0, 1, -27},                                                             // core
     {23, 1, 0, 13},    {23, 2, 0, 31},  {23, 3, 0, 49},  {23, 4, 0, 67},         // segments
@@ -37,15 +34,9 @@ enum { MID5_PARTS_EASY = 11, MID5_PARTS_HARD = 13, MID5_FIRST_GUN_SLOT = 5, MID5
 
 static void SetUpMid5Controller(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = 0;
-    boss->angle = boss->angle2 = 256;
-    StartFight(FIGHT_STAGE5_MID);
     const int32_t count = HardOrInsane() ? MID5_PARTS_HARD : MID5_PARTS_EASY;
-    for (int32_t i = 0; i < count; ++i) {
-        const MidPartPlace& p = mid5Parts[i];
-        AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
-    }
+    SetUpController(manager, boss, FIGHT_STAGE5_MID, 0, mid5Parts, count);
+    boss->angle = boss->angle2 = 256;
 }
 
 static void Sway(const BossManager* manager, GameObject* boss)
@@ -111,7 +102,7 @@ static void UpdateStage5BossKind21(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpMid5Controller(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveMid5Controller(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         // Riding in with the ground, the boss holds the scenery where it stops.
         if (boss->y >= MID5_SCROLL_STOP_Y && boss->work[0] == MID5_SCROLL_IN) {
             boss->work[0] = MID5_SWAY;
@@ -327,19 +318,18 @@ enum {
     SATELLITE_SLOTS = 4,
 };
 
+static const BossPartPlace final5Core = {6, 0, 0, 0};
+// The satellites' kinds at the start, attached after the core in slots 1-4.
 static const int32_t firstSatellites[SATELLITE_SLOTS] = {2, 4, 2, 4};
 
 static void SetUpFinal5Controller(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = FINAL5_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE5_FINAL, FINAL5_ENTRY_SPEED, &final5Core, 1);
     boss->angle = boss->angle2 = 256;
     // The controller's layers are never drawn: they keep the slot cycle and the orbit.
     for (int32_t s = 0; s < SATELLITE_SLOTS; ++s) boss->partFrame[s] = firstSatellites[s];
     boss->partAngle[0] = 0;
     boss->partAngle[1] = FINAL5_ORBIT_MIN;
-    StartFight(FIGHT_STAGE5_FINAL);
-    AttachPart(manager, boss, 6, 0, 0, 256, 0);
     for (int32_t s = 1; s <= SATELLITE_SLOTS; ++s) AttachPart(manager, boss, firstSatellites[s - 1], 0, 0, 256, s);
 }
 
@@ -470,7 +460,7 @@ static void UpdateStage5BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinal5Controller(manager, boss);
         TurnOrbit(boss);
-        if (boss->childAlive[0] < 1) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         RefillSatellites(manager, boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE5_FINAL); break;

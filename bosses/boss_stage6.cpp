@@ -263,7 +263,7 @@ static void UpdateStage6BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveController(manager, boss);
-        if (boss->childAlive[SLOT_CORE] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING:
         // The arms and claw tips end on this.
