@@ -106,15 +106,10 @@ static void UpdateStage6BossKind21(BossManager* manager, GameObject* boss)
 
 static void SetUpExtraCore(GameObject* core)
 {
-    SetUpBoss(core, bossFights[FIGHT_STAGE6_EXTRA].coreHitPoints, HIT_CLASS_INTANGIBLE);
+    SetUpCore(core, FIGHT_STAGE6_EXTRA, HIT_CLASS_INTANGIBLE);
     core->exemptFlag = 1;
     core->dropItem = 0;
-    SetBossBox(core, 0, 0, 0, 104, 104);
-    SetBossBox(core, 1, 0, 54, 109, 40);
-    SetBossLayer(core, 0, 6, 0, 256, -54, 148);
-    SetBossLayer(core, 1, 6, 4, 256, 54, 148);
-    SetBossLayer(core, 2, 2, 5, 256, 0, -26);
-    gaugeMax[0] = gaugeMax[1] = 0;
+    SetLastCoreShape(core);
     core->work[XCORE_PATTERN] = 1;
     // The rings start slow and quicken from here (left at 0 the floor would lift it to the
     // fastest rate at once).

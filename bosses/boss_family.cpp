@@ -333,6 +333,12 @@ void SetBossLayer(GameObject* boss, int32_t i, int32_t sprite, int32_t frame, in
     boss->partOffsetY[i] = dy * PX;
 }
 
+void SetUpCore(GameObject* core, BossFight fight, int32_t hitClass)
+{
+    SetUpBoss(core, FightRow(fight).coreHitPoints, hitClass);
+    gaugeMax[0] = gaugeMax[1] = 0;
+}
+
 void ReportCoreGauge(const GameObject* core)
 {
     if (core->hitClass != HIT_CLASS_NORMAL) return;

@@ -112,8 +112,13 @@ void SetUpBoss(GameObject* boss, int32_t hitPoints, int32_t hitClass);
 void SetBossBox(GameObject* boss, int32_t i, int32_t dx, int32_t dy, int32_t halfW, int32_t halfH);
 // Drawn layer i: sprite row, frame, heading and offset in px.
 void SetBossLayer(GameObject* boss, int32_t i, int32_t sprite, int32_t frame, int32_t angle, int32_t dx, int32_t dy);
-// A core's set-up also clears both gauge maxima; ReportCoreGauge at the end of every call sets them.
+// A core's set-up: SetUpBoss with the fight's core hit points, and both gauge maxima cleared;
+// ReportCoreGauge at the end of every call sets them.
+void SetUpCore(GameObject* core, BossFight fight, int32_t hitClass);
 void ReportCoreGauge(const GameObject* core);
+// The boxes and layers of the stage-6 final core, which the extra boss's core repeats
+// (boss_stage6.cpp).
+void SetLastCoreShape(GameObject* core);
 
 // Where a controller attaches a part: kind, slot and offset in px.
 struct BossPartPlace {

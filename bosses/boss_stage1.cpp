@@ -107,12 +107,11 @@ static void UpdateStage1BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE1_MID].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE1_MID, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, -39, 56, 56);
         SetBossBox(core, 1, 0, -28, 114, 12);
         SetBossBox(core, 2, 0, -33, 78, 25);
         SetBossBox(core, 3, 0, 0, 8, 110);
-        gaugeMax[0] = gaugeMax[1] = 0;
         AttachPart(manager, core, 23, -58, -36, 256, 0);
         AttachPart(manager, core, 24, 58, -36, 256, 1);
         AttachPart(manager, core, 25, 0, -27, 256, 2);
@@ -504,13 +503,12 @@ static void UpdateStage1BossKind2(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE1_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE1_FINAL, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 148, 148);
         SetBossLayer(core, 0, 2, 0, 256, -125, 61);
         SetBossLayer(core, 1, 2, 4, 256, 125, 61);
         SetBossLayer(core, 2, 3, 0, 256, -141, -55);
         SetBossLayer(core, 3, 3, 4, 256, 141, -55);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;

@@ -286,12 +286,11 @@ static void UpdateStage2BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE2_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE2_FINAL, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 80, 80);
         SetBossBox(core, 1, 0, 0, 180, 30);
         SetBossLayer(core, 0, 6, 0, 256, -141, 9);
         SetBossLayer(core, 1, 6, 0, 256, 141, 9);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;

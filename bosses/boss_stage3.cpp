@@ -101,12 +101,13 @@ static void UpdateStage3BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(core, bossFights[FIGHT_STAGE3_MID].coreHitPoints, HIT_CLASS_NORMAL, PART_SPEED);
+        SetUpCore(core, FIGHT_STAGE3_MID, HIT_CLASS_NORMAL);
+        ClearShotProofAndDrop(core);
+        core->speed = PART_SPEED;
         core->angle = 256;
         SetBossBox(core, 0, 0, 0, 52, 52);
         AttachPart(manager, core, 23, 0, 0, 256, 0);
         AttachPart(manager, core, 24, 0, 0, 256, 1);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(core)) break;
@@ -383,7 +384,9 @@ static void UpdateStage3BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(core, bossFights[FIGHT_STAGE3_FINAL].coreHitPoints, HIT_CLASS_NORMAL, PART_SPEED);
+        SetUpCore(core, FIGHT_STAGE3_FINAL, HIT_CLASS_NORMAL);
+        ClearShotProofAndDrop(core);
+        core->speed = PART_SPEED;
         SetBossBox(core, 0, 0, 0, 120, 70);
         SetBossLayer(core, 0, 6, 4, 256, -93, 81);
         SetBossLayer(core, 1, 6, 4, 256, 98, 81);
@@ -391,7 +394,6 @@ static void UpdateStage3BossKind6(BossManager* manager, GameObject* core)
         SetBossLayer(core, 3, 6, 0, 256, 95, 32);
         AttachPart(manager, core, 2, 0, 0, 256, 0);
         AttachPart(manager, core, 3, 0, 0, 256, 1);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(core)) break;

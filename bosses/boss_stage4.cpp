@@ -322,12 +322,12 @@ static void UpdateStage4BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpShipPart(core, bossFights[FIGHT_STAGE4_MID].coreHitPoints, HIT_CLASS_INTANGIBLE);
+        SetUpCore(core, FIGHT_STAGE4_MID, HIT_CLASS_INTANGIBLE);
+        core->speed = PART_SPEED;
         SetBossBox(core, 0, 0, 16, 193, 88);
         SetBossBox(core, 1, 0, 0, 14, 160);
         SetBossLayer(core, 0, 22, 0, 256, -83, 83);
         SetBossLayer(core, 1, 22, 4, 256, 83, 83);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (ControllerWork(core, 6) >= SHIP_CORE_ADVANCE) core->hitClass = HIT_CLASS_NORMAL;
@@ -800,13 +800,12 @@ static void UpdateStage4BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE4_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE4_FINAL, HIT_CLASS_NORMAL);
         core->speed = PART_SPEED;
         SetBossBox(core, 0, 0, 14, 62, 158);
         SetBossBox(core, 1, 0, 29, 127, 76);
         SetBossBox(core, 2, 0, -6, 148, 40);
         AttachPart(manager, core, 2, 0, 100, 256, 0);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;

@@ -129,9 +129,8 @@ static void UpdateStage5BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE5_MID].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE5_MID, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 28, 28);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(core)) break;
@@ -533,11 +532,10 @@ static void UpdateStage5BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE5_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE5_FINAL, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 21, 35);
         core->animFrame = 4;   // shown until the first active frame sets the pose
         core->work[3] = POSE_LEVEL;
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;

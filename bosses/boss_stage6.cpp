@@ -283,16 +283,20 @@ static void UpdateStage6BossKind1(BossManager* manager, GameObject* boss)
 
 static const BlastPoint coreEndBlasts[7] = {{-60, -18}, {-80, 54}, {0, -80}, {0, 0}, {0, 60}, {60, -18}, {80, 54}};
 
-static void SetUpCore(const BossManager* manager, GameObject* core)
+void SetLastCoreShape(GameObject* core)
 {
-    SetUpBoss(core, bossFights[FIGHT_STAGE6_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
-    core->dropItem = 0;
     SetBossBox(core, 0, 0, 0, 104, 104);
     SetBossBox(core, 1, 0, 54, 109, 40);
     SetBossLayer(core, 0, 6, 0, 256, -54, 148);
     SetBossLayer(core, 1, 6, 4, 256, 54, 148);
     SetBossLayer(core, 2, 2, 5, 256, 0, -26);
-    gaugeMax[0] = gaugeMax[1] = 0;
+}
+
+static void SetUpLastCore(const BossManager* manager, GameObject* core)
+{
+    SetUpCore(core, FIGHT_STAGE6_FINAL, HIT_CLASS_NORMAL);
+    core->dropItem = 0;
+    SetLastCoreShape(core);
     AttachPart(manager, core, 2, -22, -29, 256, 0);
     AttachPart(manager, core, 2, 22, -29, 256, 0);
 }
@@ -386,7 +390,7 @@ static void CoreDeathStep(const BossManager* manager, GameObject* core)
 static void UpdateStage6BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
-    case OBJ_STATE_SPAWNED: SetUpCore(manager, core); break;
+    case OBJ_STATE_SPAWNED: SetUpLastCore(manager, core); break;
     case OBJ_STATE_ACTIVE: {
         const int32_t hp = core->hitPoints;
         const int32_t max = core->maxHitPoints;
