@@ -13,18 +13,9 @@ struct Stage2BossTest : BossFamilyFixture {
     {
         BossFamilyFixture::SetUp();
         stage = 2;
-        scrollSpeed = 1024;
-        farScrollSpeed = 341;
-        driftSpeed = 512;
-        scrollPosition = 2496;
+        RunScrollAt(2496);
         for (int32_t& g : scriptGate) g = 0;
         bossSignalA = 0;
-    }
-    void TearDown() override
-    {
-        for (int32_t& g : scriptGate) g = 0;
-        bossSignalA = 0;
-        BossFamilyFixture::TearDown();
     }
 
     // One play frame as far as the twins see it: the player's step counts the gates down first.
@@ -35,21 +26,6 @@ struct Stage2BossTest : BossFamilyFixture {
         Frame();
     }
 
-    // A fresh world for the next case, the player again out of the bosses' way.
-    static void NextCase()
-    {
-        ClearWorld();
-        Player()->x = 0;
-        Player()->y = 200 * PX;
-    }
-
-    static int32_t CountKind(const ObjectList& list, int32_t kind)
-    {
-        int32_t n = 0;
-        for (const GameObject* o = list.first; o; o = o->next) n += o->kind == kind;
-        return n;
-    }
-
     // The twins as the script spawns them, with their first frame run.
     static void SpawnTwins()
     {
@@ -58,12 +34,7 @@ struct Stage2BossTest : BossFamilyFixture {
         GateFrame();
     }
 
-    static GameObject* BeginFinal()
-    {
-        GameObject* boss = MakeBoss(1, 0, -360);
-        Frame();
-        return boss;
-    }
+    static GameObject* BeginFinal() { return BeginFight(1, -360); }
 };
 
 TEST_F(Stage2BossTest, TwinsStartTheFightAndStopTheScroll)
@@ -93,7 +64,7 @@ TEST_F(Stage2BossTest, PhaseTenOnlyAtTheSecondBlast)
 {
     for (int32_t firstKind : {21, 22}) {
         SCOPED_TRACE(firstKind);
-        NextCase();
+        ResetWorld();
         battlePhase = BATTLE_PHASE_NONE;
         bossTimer = bossTimerStart = 100000;
         bossesAlive = 0;
@@ -187,7 +158,7 @@ TEST_F(Stage2BossTest, TwinWallsByDifficulty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " partner " << c.partnerAlive);
-        NextCase();
+        ResetWorld();
         difficulty = c.difficulty;
         battlePhase = BATTLE_PHASE_NONE;
         GameObject* twin = MakeBoss(21, -144, -100);
@@ -352,7 +323,7 @@ TEST_F(Stage2BossTest, MouthsOpenOnlyWithTheirPodGone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " pod " << c.podSlot);
-        NextCase();
+        ResetWorld();
         difficulty = c.difficulty;
         GameObject* boss = BeginFinal();
         // The other parts stay silent: the top cannon and the pods are taken off.
@@ -432,7 +403,7 @@ TEST_F(Stage2BossTest, LowerGunSweeps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        NextCase();
+        ResetWorld();
         difficulty = c.difficulty;
         GameObject* boss = BeginFinal();
         for (GameObject* o = bossList.first; o; o = o->next)
