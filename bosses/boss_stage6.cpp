@@ -89,7 +89,7 @@ static void BlastRing(const BossManager* manager, int32_t x, int32_t y)
 
 // ===================================== the controller =====================================
 
-static void SetUpController(const BossManager* manager, GameObject* boss)
+static void SetUpStage6Controller(const BossManager* manager, GameObject* boss)
 {
     if (boss->childAlive[SLOT_CORE] == 0) {
         // The first two calls count themselves in the core's slot before the core exists.
@@ -260,7 +260,7 @@ static void MoveController(const BossManager* manager, GameObject* boss)
 static void UpdateStage6BossKind1(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
-    case OBJ_STATE_SPAWNED: SetUpController(manager, boss); break;
+    case OBJ_STATE_SPAWNED: SetUpStage6Controller(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveController(manager, boss);
         FallsWithCore(boss);
