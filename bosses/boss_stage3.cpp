@@ -31,6 +31,16 @@ static void SetUpStage3Boss(GameObject* boss, int32_t hitPoints, int32_t hitClas
     boss->speed = speed;
 }
 
+// Both controllers enter heading down.
+static void SetUpStage3Controller(const BossManager* manager, GameObject* boss, BossFight fight, int32_t entrySpeed,
+                                  const BossPartPlace* parts, int32_t count)
+{
+    SetUpController(manager, boss, fight, entrySpeed, parts, count);
+    ClearShotProofAndDrop(boss);
+    boss->angle = 256;
+    boss->angle2 = 256;
+}
+
 static void GunPartDeath(const BossManager* manager, GameObject* part)
 {
     if (PartDeathStep(manager, part, 3, 1)) CornerBlasts(manager, part, 24, 2);
@@ -58,10 +68,7 @@ static void UpdateStage3BossKind21(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpController(manager, boss, FIGHT_STAGE3_MID, MID_ENTRY_SPEED, midBossParts, 1);
-        ClearShotProofAndDrop(boss);
-        boss->angle = 256;
-        boss->angle2 = 256;
+        SetUpStage3Controller(manager, boss, FIGHT_STAGE3_MID, MID_ENTRY_SPEED, midBossParts, 1);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) {
@@ -322,10 +329,7 @@ static void UpdateStage3BossKind1(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpController(manager, boss, FIGHT_STAGE3_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 6);
-        ClearShotProofAndDrop(boss);
-        boss->angle = 256;
-        boss->angle2 = 256;
+        SetUpStage3Controller(manager, boss, FIGHT_STAGE3_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 6);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
