@@ -80,11 +80,7 @@ static void MoveExtraController(const BossManager* manager, GameObject* boss)
         boss->speed = StepToward(boss->speed, f);
         boss->angle2 = TurnTowardAngle(ComputeAimAngle(px, py, tx, ty), boss->angle2, 8);
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, false);
 }
 
 static void UpdateStage6BossKind21(BossManager* manager, GameObject* boss)

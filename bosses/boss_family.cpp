@@ -365,6 +365,16 @@ void SetUpController(const BossManager* manager, GameObject* controller, BossFig
         AttachPart(manager, controller, parts[i].kind, parts[i].dx, parts[i].dy, 256, parts[i].slot);
 }
 
+void StepAlongHeading(GameObject* controller, bool quarterVertical)
+{
+    controller->vx = cosTable[controller->angle2] * controller->speed;
+    controller->vy = sinTable[controller->angle2] * controller->speed;
+    if (quarterVertical) controller->vy /= 4;
+    controller->x += controller->vx;
+    controller->y += controller->vy;
+    AgeTick(controller);
+}
+
 void FallsWithCore(GameObject* controller)
 {
     if (controller->childAlive[0] <= 0) controller->state = OBJ_STATE_DYING;

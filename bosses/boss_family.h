@@ -129,6 +129,9 @@ struct BossPartPlace {
 // else a controller sets follows in its handler.
 void SetUpController(const BossManager* manager, GameObject* controller, BossFight fight, int32_t entrySpeed,
                      const BossPartPlace* parts, int32_t count);
+// A controller's step along angle2 at its speed, at a quarter of the vertical pace while
+// `quarterVertical`, and then its age.
+void StepAlongHeading(GameObject* controller, bool quarterVertical);
 // A controller's state-2 rule after its move: once its core (slot 0) is gone it dies.
 void FallsWithCore(GameObject* controller);
 

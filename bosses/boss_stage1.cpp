@@ -433,14 +433,9 @@ static void MoveFinalController(const BossManager* manager, GameObject* boss)
         default: break;
         }
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
     // Only the hover after the entry is slowed vertically; the entry runs at full speed so the
     // boss stops on screen.
-    if (boss->work[0] != 0 && boss->work[6] == FINAL_HOVER) boss->vy /= 4;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, boss->work[0] != 0 && boss->work[6] == FINAL_HOVER);
 }
 
 static void UpdateStage1BossKind1(BossManager* manager, GameObject* boss)

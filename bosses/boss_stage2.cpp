@@ -190,12 +190,7 @@ static void MoveFinalController(const BossManager* manager, GameObject* boss)
                 TurnTowardAngle(ComputeAimAngle(boss->x, boss->y, targetX, targetY), boss->angle2, 8);
         }
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
-    if (boss->work[0] != 0) boss->vy /= 4;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, boss->work[0] != 0);
 }
 
 static void UpdateStage2BossKind1(BossManager* manager, GameObject* boss)

@@ -89,11 +89,7 @@ static void UpdateStage3BossKind21(BossManager* manager, GameObject* boss)
                 const int32_t aim = WrapAngle(ComputeAimAngle(boss->x, boss->y, targetX, targetY));
                 boss->angle2 = TurnTowardAngle(aim, boss->angle2, MID_TURN);
             }
-            boss->vx = cosTable[boss->angle2] * boss->speed;
-            boss->vy = sinTable[boss->angle2] * boss->speed;
-            boss->x += boss->vx;
-            boss->y += boss->vy;
-            AgeTick(boss);
+            StepAlongHeading(boss, false);
         }
         FallsWithCore(boss);
         break;
@@ -316,13 +312,8 @@ static void MoveFinalController(const BossManager* manager, GameObject* boss)
     } else {
         HoverStep(manager, boss);
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
     // Hovering, the boss moves vertically at a quarter of its horizontal pace.
-    if (boss->work[0] != 0) boss->vy /= 4;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, boss->work[0] != 0);
 }
 
 static void UpdateStage3BossKind1(BossManager* manager, GameObject* boss)

@@ -403,11 +403,7 @@ static void MoveFinal5Controller(const BossManager* manager, GameObject* boss)
     } else {
         Hunt(manager, boss, px, py, heading);
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, false);
 }
 
 // The orbit the satellites ride: turn rate, radius, angle.
