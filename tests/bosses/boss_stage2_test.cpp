@@ -35,6 +35,15 @@ struct Stage2BossTest : BossFamilyFixture {
     }
 
     static GameObject* BeginFinal() { return BeginFight(1, -360); }
+
+    // The final controller held still on screen, past its entry, so its parts' clocks alone run.
+    static void HoldFinal(GameObject* boss)
+    {
+        boss->x = 0;
+        boss->y = -100 * PX;
+        boss->work[0] = 1;
+        boss->speed = 0;
+    }
 };
 
 TEST_F(Stage2BossTest, TwinsStartTheFightAndStopTheScroll)
@@ -275,10 +284,7 @@ TEST_F(Stage2BossTest, PodDropsSixAndPausesTwo)
     bool gunKilled = false;
     int32_t killAge = 0;
     for (int32_t i = 0; i < 40 * slow && dropAges.size() < 20; ++i) {
-        boss->x = 0;
-        boss->y = -100 * PX;
-        boss->work[0] = 1;
-        boss->speed = 0;
+        HoldFinal(boss);
         if (!gunKilled && dropAges.size() == 9) {
             boss->childAlive[3] = 0;
             gunKilled = true;
@@ -336,10 +342,7 @@ TEST_F(Stage2BossTest, MouthsOpenOnlyWithTheirPodGone)
         int32_t fans = 0, firstFan = -1;
         const int32_t frames = ScaleInterval(250) + 40;
         for (int32_t i = 0; i < frames; ++i) {
-            boss->x = 0;
-            boss->y = -100 * PX;
-            boss->work[0] = 1;
-            boss->speed = 0;
+            HoldFinal(boss);
             const int32_t before = CountKind(bulletListA, 3);
             Frame();
             if (CountKind(bulletListA, 3) > before && firstFan < 0) {
@@ -373,10 +376,7 @@ TEST_F(Stage2BossTest, LauncherFourThenSix)
     boss->childAlive[3] = 0;
     std::vector<int32_t> launches;
     for (int32_t i = 0; i < 4 * ScaleInterval(200) && launches.size() < 4; ++i) {
-        boss->x = 0;
-        boss->y = -100 * PX;
-        boss->work[0] = 1;
-        boss->speed = 0;
+        HoldFinal(boss);
         const int32_t before = CountKind(enemyList, 21);
         Frame();
         const int32_t added = CountKind(enemyList, 21) - before;
@@ -411,10 +411,7 @@ TEST_F(Stage2BossTest, LowerGunSweeps)
         const GameObject* gun = FindKind(9);
         int32_t lowest = 512, highest = 0, firstShotAge = -1;
         for (int32_t i = 0; i < 1000; ++i) {
-            boss->x = 0;
-            boss->y = -100 * PX;
-            boss->work[0] = 1;
-            boss->speed = 0;
+            HoldFinal(boss);
             const int32_t before = CountKind(bulletListA, 2);
             Frame();
             if (firstShotAge < 0 && CountKind(bulletListA, 2) > before) firstShotAge = gun->age;
@@ -441,10 +438,7 @@ TEST_F(Stage2BossTest, TopCannonFivePerNine)
     Player()->y = -230 * PX;   // up and left of the cannon: its aim is held at the edge of the lower half
     const GameObject* cannon = FindKind(2);
     for (int32_t i = 0; i < 9 * ScaleInterval(190); ++i) {
-        boss->x = 0;
-        boss->y = -100 * PX;
-        boss->work[0] = 1;
-        boss->speed = 0;
+        HoldFinal(boss);
         Frame();
     }
     EXPECT_EQ(CountKind(bulletListA, 26), 5);
