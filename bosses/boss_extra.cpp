@@ -34,36 +34,6 @@ enum {
     CHARGE_END = 80,
 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t AimAt(const BossManager* manager, int32_t x, int32_t y)
-{
-    const GameObject* player = ThePlayer(manager);
-    return ComputeAimAngle(x, y, player->x, player->y);
-}
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
-}
-
-static void SetParentWork(const GameObject* part, int32_t i, int32_t value)
-{
-    GameObject* parent = GetParent(part);
-    if (parent != nullptr) parent->work[i] = value;
-}
-
 // The wait shared by both: the start delay, then nothing until the final boss's kill-all has
 // run out. True in the frame that wakes the object.
 static bool WakesNow(GameObject* boss)
@@ -78,13 +48,12 @@ static bool WakesNow(GameObject* boss)
 
 // ===================================== the controller =====================================
 
+static const BossPartPlace extraCore = {22, 0, 0, 0};
+
 static void SetUpExtraController(const BossManager* manager, GameObject* boss)
 {
-    StartFight(FIGHT_STAGE6_EXTRA);
-    AttachPart(manager, boss, 22, 0, 0, 256, 0);
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
+    SetUpController(manager, boss, FIGHT_STAGE6_EXTRA, 0, &extraCore, 1);
     boss->dropItem = 0;
-    boss->speed = 0;
     boss->exemptFlag = 1;
     boss->angle = 256;
     boss->angle2 = 768;
@@ -111,11 +80,7 @@ static void MoveExtraController(const BossManager* manager, GameObject* boss)
         boss->speed = StepToward(boss->speed, f);
         boss->angle2 = TurnTowardAngle(ComputeAimAngle(px, py, tx, ty), boss->angle2, 8);
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, false);
 }
 
 static void UpdateStage6BossKind21(BossManager* manager, GameObject* boss)
@@ -125,7 +90,7 @@ static void UpdateStage6BossKind21(BossManager* manager, GameObject* boss)
     case OBJ_STATE_ACTIVE:
         WakesNow(boss);
         if (boss->step == 1) MoveExtraController(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE6_EXTRA); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE6_EXTRA); break;
@@ -137,15 +102,10 @@ static void UpdateStage6BossKind21(BossManager* manager, GameObject* boss)
 
 static void SetUpExtraCore(GameObject* core)
 {
-    SetUpBoss(core, bossFights[FIGHT_STAGE6_EXTRA].coreHitPoints, HIT_CLASS_INTANGIBLE);
+    SetUpCore(core, FIGHT_STAGE6_EXTRA, HIT_CLASS_INTANGIBLE);
     core->exemptFlag = 1;
     core->dropItem = 0;
-    SetBossBox(core, 0, 0, 0, 104, 104);
-    SetBossBox(core, 1, 0, 54, 109, 40);
-    SetBossLayer(core, 0, 6, 0, 256, -54, 148);
-    SetBossLayer(core, 1, 6, 4, 256, 54, 148);
-    SetBossLayer(core, 2, 2, 5, 256, 0, -26);
-    gaugeMax[0] = gaugeMax[1] = 0;
+    SetLastCoreShape(core);
     core->work[XCORE_PATTERN] = 1;
     // The rings start slow and quicken from here (left at 0 the floor would lift it to the
     // fastest rate at once).
@@ -187,7 +147,7 @@ static void Charge(GameObject* core)
         core->work[XCORE_CHARGE] = 0;
         core->work[XCORE_CLOCK] = 600;
     }
-    SetParentWork(core, XCTL_PAUSE, 3);
+    SetControllerWork(core, XCTL_PAUSE, 3);
 }
 
 static void MineSet(const BossManager* manager, GameObject* core)
@@ -207,7 +167,7 @@ static void MineSet(const BossManager* manager, GameObject* core)
 
 static void SpinningRings(const BossManager* manager, GameObject* core)
 {
-    SetParentWork(core, XCTL_SLOW, 1);
+    SetControllerWork(core, XCTL_SLOW, 1);
     bossSignalA += 2;
     if (bossSignalA > 1024) bossSignalA = 0;
     bossSignalB += 1;
@@ -278,7 +238,7 @@ static void ExtraCoreActive(const BossManager* manager, GameObject* core)
     }
     if (core->age % 60 == 0) {
         const int32_t r = GameRand();
-        SetParentWork(core, XCTL_TARGET_DX, r % 201 - 100);
+        SetControllerWork(core, XCTL_TARGET_DX, r % 201 - 100);
     }
     ExtraPattern(manager, core);
     if (core->age % 3 == 0) {

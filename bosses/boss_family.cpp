@@ -224,8 +224,7 @@ void StartFight(BossFight fight)
 
 static int32_t LastBossResult()
 {
-    const int32_t d = difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL;
-    return missCount <= extraBossMissLimit[d] ? BATTLE_PHASE_EXTRA : BATTLE_PHASE_CLEARED;
+    return missCount <= extraBossMissLimit[DifficultyIndex()] ? BATTLE_PHASE_EXTRA : BATTLE_PHASE_CLEARED;
 }
 
 void EndFight(GameObject* controller, BossFight fight)
@@ -246,12 +245,51 @@ void EndFight(GameObject* controller, BossFight fight)
     if (row.end == FIGHT_END_MID_BOSS || row.end == FIGHT_END_TWIN_A) {
         bossTimer = bossTimerStart = 100000;
         // The sink above used the stopped drift; the scenery moves again from the next frame.
-        if (row.restartsScroll) {
-            scrollSpeed = 1024;
-            farScrollSpeed = scrollSpeed / 3;
-            driftSpeed = scrollSpeed / 2;
-        }
+        if (row.restartsScroll) SetScrollSpeed(1024);
     }
+}
+
+// ---- Small terms
+
+bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
+
+int32_t DifficultyIndex() { return difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL; }
+
+const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
+
+int32_t AimAt(const BossManager* manager, int32_t x, int32_t y)
+{
+    const GameObject* player = ThePlayer(manager);
+    return ComputeAimAngle(x, y, player->x, player->y);
+}
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+int32_t StepToward(int32_t value, int32_t target)
+{
+    if (value < target) return value + 1;
+    if (value > target) return value - 1;
+    return value;
+}
+
+void SetScrollSpeed(int32_t speed)
+{
+    scrollSpeed = speed;
+    farScrollSpeed = scrollSpeed / 3;
+    driftSpeed = scrollSpeed / 2;
+}
+
+void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
+{
+    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, heading, kind, 0);
+}
+
+void FireAlong(const BossManager* manager, const GameObject* from, int32_t side, int32_t forward, int32_t along,
+               int32_t speed, int32_t heading, int32_t kind)
+{
+    const int32_t x = OffsetXAlongHeading(from->x, side, forward, along);
+    const int32_t y = OffsetYAlongHeading(from->y, side, forward, along);
+    Fire(manager, x, y, speed, heading, kind);
 }
 
 // ---- Set-up
@@ -295,6 +333,12 @@ void SetBossLayer(GameObject* boss, int32_t i, int32_t sprite, int32_t frame, in
     boss->partOffsetY[i] = dy * PX;
 }
 
+void SetUpCore(GameObject* core, BossFight fight, int32_t hitClass)
+{
+    SetUpBoss(core, FightRow(fight).coreHitPoints, hitClass);
+    gaugeMax[0] = gaugeMax[1] = 0;
+}
+
 void ReportCoreGauge(const GameObject* core)
 {
     if (core->hitClass != HIT_CLASS_NORMAL) return;
@@ -309,6 +353,31 @@ void AttachPart(const BossManager* manager, GameObject* owner, int32_t kind, int
 {
     AttachBossPart(kind, manager->bosses, dx, dy, heading, owner, slot);
     if (SlotInRange(slot)) owner->childAlive[slot] = 1;
+}
+
+void SetUpController(const BossManager* manager, GameObject* controller, BossFight fight, int32_t entrySpeed,
+                     const BossPartPlace* parts, int32_t count)
+{
+    SetUpBoss(controller, 0, HIT_CLASS_INTANGIBLE);
+    controller->speed = entrySpeed;
+    StartFight(fight);
+    for (int32_t i = 0; i < count; ++i)
+        AttachPart(manager, controller, parts[i].kind, parts[i].dx, parts[i].dy, 256, parts[i].slot);
+}
+
+void StepAlongHeading(GameObject* controller, bool quarterVertical)
+{
+    controller->vx = cosTable[controller->angle2] * controller->speed;
+    controller->vy = sinTable[controller->angle2] * controller->speed;
+    if (quarterVertical) controller->vy /= 4;
+    controller->x += controller->vx;
+    controller->y += controller->vy;
+    AgeTick(controller);
+}
+
+void FallsWithCore(GameObject* controller)
+{
+    if (controller->childAlive[0] <= 0) controller->state = OBJ_STATE_DYING;
 }
 
 // ---- Parents and slots
@@ -336,6 +405,20 @@ GameObject* BossController(const GameObject* part)
     }
     return top;
 }
+
+int32_t ControllerWork(const GameObject* part, int32_t i)
+{
+    const GameObject* controller = BossController(part);
+    return controller ? controller->work[i] : 0;
+}
+
+void SetControllerWork(const GameObject* part, int32_t i, int32_t value)
+{
+    GameObject* controller = BossController(part);
+    if (controller) controller->work[i] = value;
+}
+
+int32_t ControllerSlot(const GameObject* part, int32_t slot) { return OwnerSlotAlive(BossController(part), slot); }
 
 void ClearParentSlot(const GameObject* part)
 {

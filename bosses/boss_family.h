@@ -80,6 +80,27 @@ void StartFight(BossFight fight);
 // The controller's state-4 frame: the fight's result, then state 0 and one more drift.
 void EndFight(GameObject* controller, BossFight fight);
 
+// ---- Small terms every stage shares.
+
+// Hard and insane, where most patterns grow.
+bool HardOrInsane();
+// The difficulty as a table index; a value out of range reads as normal.
+int32_t DifficultyIndex();
+const GameObject* ThePlayer(const BossManager* manager);
+// The heading from (x, y) to the player.
+int32_t AimAt(const BossManager* manager, int32_t x, int32_t y);
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi);
+// One step toward the target; none once there.
+int32_t StepToward(int32_t value, int32_t target);
+// The scroll speed, with the far layer and the drift that follow it.
+void SetScrollSpeed(int32_t speed);
+
+// A free bullet into list A from (x, y).
+void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind);
+// A free bullet from the point `forward` px (and `side` px across) along heading `along` from the object.
+void FireAlong(const BossManager* manager, const GameObject* from, int32_t side, int32_t forward, int32_t along,
+               int32_t speed, int32_t heading, int32_t kind);
+
 // ---- Set-up.
 
 // The state-1 defaults every role shares: active, no start delay, standing still, age, step,
@@ -91,8 +112,28 @@ void SetUpBoss(GameObject* boss, int32_t hitPoints, int32_t hitClass);
 void SetBossBox(GameObject* boss, int32_t i, int32_t dx, int32_t dy, int32_t halfW, int32_t halfH);
 // Drawn layer i: sprite row, frame, heading and offset in px.
 void SetBossLayer(GameObject* boss, int32_t i, int32_t sprite, int32_t frame, int32_t angle, int32_t dx, int32_t dy);
-// A core's set-up also clears both gauge maxima; ReportCoreGauge at the end of every call sets them.
+// A core's set-up: SetUpBoss with the fight's core hit points, and both gauge maxima cleared;
+// ReportCoreGauge at the end of every call sets them.
+void SetUpCore(GameObject* core, BossFight fight, int32_t hitClass);
 void ReportCoreGauge(const GameObject* core);
+// The boxes and layers of the stage-6 final core, which the extra boss's core repeats
+// (boss_stage6.cpp).
+void SetLastCoreShape(GameObject* core);
+
+// Where a controller attaches a part: kind, slot and offset in px.
+struct BossPartPlace {
+    int32_t kind, slot, dx, dy;
+};
+// The set-up every controller shares: SetUpBoss with no hit points and no class, the entry
+// speed, the fight started, then the parts attached (heading 256) in the table's order. What
+// else a controller sets follows in its handler.
+void SetUpController(const BossManager* manager, GameObject* controller, BossFight fight, int32_t entrySpeed,
+                     const BossPartPlace* parts, int32_t count);
+// A controller's step along angle2 at its speed, at a quarter of the vertical pace while
+// `quarterVertical`, and then its age.
+void StepAlongHeading(GameObject* controller, bool quarterVertical);
+// A controller's state-2 rule after its move: once its core (slot 0) is gone it dies.
+void FallsWithCore(GameObject* controller);
 
 // Attaches a part (offset in px) and marks its slot alive in the owner.
 void AttachPart(const BossManager* manager, GameObject* owner, int32_t kind, int32_t dx, int32_t dy, int32_t heading, int32_t slot);
@@ -107,6 +148,11 @@ int32_t ParentWork(const GameObject* part, int32_t i);
 // The top of the part's chain of owners (the part itself when it has none); null when a link in
 // the chain is gone.
 GameObject* BossController(const GameObject* part);
+// The controller's (the top of the part's chain) work[i] and slot flag as the parts read and
+// write them; a gone controller reads as 0 and takes nothing.
+int32_t ControllerWork(const GameObject* part, int32_t i);
+void SetControllerWork(const GameObject* part, int32_t i, int32_t value);
+int32_t ControllerSlot(const GameObject* part, int32_t slot);
 // Clears the part's own slot in its owner.
 void ClearParentSlot(const GameObject* part);
 

@@ -8,38 +8,11 @@
 
 enum { PX = 1024 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static void Fire(const BossManager* manager, int32_t xPx, int32_t yPx, const GameObject* from, int32_t speed,
-                 int32_t heading, int32_t kind)
+// A bullet from a point (px) off the object.
+static void FireFrom(const BossManager* manager, int32_t xPx, int32_t yPx, const GameObject* from, int32_t speed,
+                     int32_t heading, int32_t kind)
 {
-    FireEnemyBullet(manager->player, manager->bulletsA, from->x + xPx * PX, from->y + yPx * PX, speed, heading, kind,
-                    0);
-}
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// A value moved one step toward a target.
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-// The controller's work fields as the parts read them; a gone controller reads as 0.
-static int32_t ControllerWork(const GameObject* part, int32_t i)
-{
-    const GameObject* controller = BossController(part);
-    return controller ? controller->work[i] : 0;
-}
-
-static void SetControllerWork(const GameObject* part, int32_t i, int32_t value)
-{
-    GameObject* controller = BossController(part);
-    if (controller) controller->work[i] = value;
+    Fire(manager, from->x + xPx * PX, from->y + yPx * PX, speed, heading, kind);
 }
 
 // ===================================== the mid-boss =====================================
@@ -55,15 +28,17 @@ enum {
     MID_LOW_HOVER_FRAMES = 280,
 };
 
+// The attached group in the order the controller attaches it.
+static const BossPartPlace midBossParts[3] = {
+    {27, 1, -176, 0},   // left wing
+    {28, 2, 176, 0},    // right wing
+    {22, 0, 0, 0},      // core
+};
+
 static void SetUpMidController(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = MID_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE1_MID, MID_ENTRY_SPEED, midBossParts, 3);
     boss->work[5] = MID_DESCEND;
-    StartFight(FIGHT_STAGE1_MID);
-    AttachPart(manager, boss, 27, -176, 0, 256, 1);
-    AttachPart(manager, boss, 28, 176, 0, 256, 2);
-    AttachPart(manager, boss, 22, 0, 0, 256, 0);
 }
 
 static void MoveMidController(const BossManager* manager, GameObject* boss)
@@ -119,7 +94,7 @@ static void UpdateStage1BossKind21(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpMidController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveMidController(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE1_MID); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE1_MID); break;
@@ -132,12 +107,11 @@ static void UpdateStage1BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE1_MID].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE1_MID, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, -39, 56, 56);
         SetBossBox(core, 1, 0, -28, 114, 12);
         SetBossBox(core, 2, 0, -33, 78, 25);
         SetBossBox(core, 3, 0, 0, 8, 110);
-        gaugeMax[0] = gaugeMax[1] = 0;
         AttachPart(manager, core, 23, -58, -36, 256, 0);
         AttachPart(manager, core, 24, 58, -36, 256, 1);
         AttachPart(manager, core, 25, 0, -27, 256, 2);
@@ -246,8 +220,7 @@ static void UpdateStage1BossKind25(BossManager* manager, GameObject* launcher)
         if (launcher->work[1] > 100 && launcher->work[1] < 200 && launcher->age % ScaleInterval(10) == 0) {
             static const int32_t sides[2][2] = {{-8, 416}, {8, 96}};   // sideways px, heading
             for (const auto& s : sides)
-                FireEnemyBullet(manager->player, manager->bulletsA, OffsetXAlongHeading(launcher->x, s[0], 12, s[1]),
-                                OffsetYAlongHeading(launcher->y, s[0], 12, s[1]), 80, s[1], 14, 0);
+                FireAlong(manager, launcher, s[0], 12, s[1], 80, s[1], 14);
         }
         break;
     case OBJ_STATE_DYING: SmallPartDeath(manager, launcher); break;
@@ -275,8 +248,7 @@ static void UpdateStage1BossKind26(BossManager* manager, GameObject* gun)
             static const int32_t hardSpeeds[3] = {16, 18, 20};
             const int32_t* speeds = HardOrInsane() ? hardSpeeds : normalSpeeds;
             for (int32_t i = 0; i < 3; ++i)
-                FireEnemyBullet(manager->player, manager->bulletsA, OffsetXAlongHeading(gun->x, 0, 20, gun->angle),
-                                OffsetYAlongHeading(gun->y, 0, 20, gun->angle), speeds[i], gun->angle, 3, 0);
+                FireAlong(manager, gun, 0, 20, gun->angle, speeds[i], gun->angle, 3);
         }
         break;
     }
@@ -294,7 +266,7 @@ static const BlastPoint wingDeathBlasts[5] = {{-100, 65}, {-42, -19}, {40, -67},
 static void FireWingPair(const BossManager* manager, const GameObject* wing, const BlastPoint (&points)[2],
                          int32_t mirror, int32_t speed, int32_t heading, int32_t kind)
 {
-    for (const BlastPoint& p : points) Fire(manager, p.dx * mirror, p.dy, wing, speed, heading, kind);
+    for (const BlastPoint& p : points) FireFrom(manager, p.dx * mirror, p.dy, wing, speed, heading, kind);
 }
 
 static void UpdateWing(BossManager* manager, GameObject* wing)
@@ -316,7 +288,7 @@ static void UpdateWing(BossManager* manager, GameObject* wing)
         if (HardOrInsane() && phase == MID_TOP_HOVER) {
             wing->work[5] = 0;
             if (wing->age % ScaleInterval(12) == 0)
-                for (const BlastPoint& p : wingCurtain) Fire(manager, p.dx * mirror, p.dy, wing, 48, 256, 1);
+                for (const BlastPoint& p : wingCurtain) FireFrom(manager, p.dx * mirror, p.dy, wing, 48, 256, 1);
         }
         if (phase == MID_LOW_HOVER && wing->age % ScaleIntervalNarrow(8) == 0) {
             wing->work[5] += 1;
@@ -354,10 +326,7 @@ enum {
 };
 
 // The attached group in the order the controller attaches it.
-struct FinalBossPart {
-    int32_t kind, slot, dx, dy;
-};
-static const FinalBossPart finalBossParts[7] = {
+static const BossPartPlace finalBossParts[7] = {
     {7, 6, 80, -100},  // cover
     {2, 0, 0, 0},      // core
     {3, 5, 0, 0},      // plate
@@ -369,11 +338,8 @@ static const FinalBossPart finalBossParts[7] = {
 
 static void SetUpFinalController(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = FINAL_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE1_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 7);
     boss->angle2 = 256;
-    StartFight(FIGHT_STAGE1_FINAL);
-    for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
 }
 
 static void HoverStep(const BossManager* manager, GameObject* boss)
@@ -467,14 +433,9 @@ static void MoveFinalController(const BossManager* manager, GameObject* boss)
         default: break;
         }
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
     // Only the hover after the entry is slowed vertically; the entry runs at full speed so the
     // boss stops on screen.
-    if (boss->work[0] != 0 && boss->work[6] == FINAL_HOVER) boss->vy /= 4;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, boss->work[0] != 0 && boss->work[6] == FINAL_HOVER);
 }
 
 static void UpdateStage1BossKind1(BossManager* manager, GameObject* boss)
@@ -483,7 +444,7 @@ static void UpdateStage1BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpFinalController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE1_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE1_FINAL); break;
@@ -500,13 +461,13 @@ static bool FinalFireWindow(const GameObject* part)
 static void FireHatchSalvo(const BossManager* manager, const GameObject* core)
 {
     if (!HardOrInsane()) {
-        Fire(manager, -126, 54, core, 24, 288, 3);
-        Fire(manager, 126, 54, core, 24, 224, 3);
+        FireFrom(manager, -126, 54, core, 24, 288, 3);
+        FireFrom(manager, 126, 54, core, 24, 224, 3);
         return;
     }
     for (int32_t heading = 0; heading < 1024; heading += 128) {
-        Fire(manager, -126, 54, core, 24, heading, 3);
-        Fire(manager, 126, 54, core, 24, heading, 3);
+        FireFrom(manager, -126, 54, core, 24, heading, 3);
+        FireFrom(manager, 126, 54, core, 24, heading, 3);
     }
 }
 
@@ -537,13 +498,12 @@ static void UpdateStage1BossKind2(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE1_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE1_FINAL, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 148, 148);
         SetBossLayer(core, 0, 2, 0, 256, -125, 61);
         SetBossLayer(core, 1, 2, 4, 256, 125, 61);
         SetBossLayer(core, 2, 3, 0, 256, -141, -55);
         SetBossLayer(core, 3, 3, 4, 256, 141, -55);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;
@@ -576,8 +536,8 @@ static void UpdateStage1BossKind2(BossManager* manager, GameObject* core)
             const int32_t every = HardOrInsane() ? 3 : 5;
             const int32_t last = HardOrInsane() ? 9 : 7;
             if (core->age % every == 0) {
-                Fire(manager, -25, 146, core, 16, 256, 2);
-                Fire(manager, 25, 146, core, 16, 256, 2);
+                FireFrom(manager, -25, 146, core, 16, 256, 2);
+                FireFrom(manager, 25, 146, core, 16, 256, 2);
                 core->work[0] += 1;
                 if (core->work[0] >= last) core->work[0] = 0;
             }
@@ -626,13 +586,13 @@ static void UpdateStage1BossKind4(BossManager* manager, GameObject* cannon)
                 cannon->work[5] = 1;
             if (cannon->work[5] >= 1 && cannon->age % 4 == 0) {
                 const int32_t speed = HardOrInsane() ? 20 : 16;
-                for (int32_t heading = 0; heading < 1024; heading += 8) Fire(manager, 0, 0, cannon, speed, heading, 3);
+                for (int32_t heading = 0; heading < 1024; heading += 8) FireFrom(manager, 0, 0, cannon, speed, heading, 3);
                 cannon->work[5] = 0;
             }
             if (cannon->work[0] >= 1 && cannon->age % 8 == 0) {
-                Fire(manager, -26, 49, cannon, 24, 256, 2);
-                Fire(manager, 26, 49, cannon, 24, 256, 2);
-                Fire(manager, 0, 52, cannon, 24, 256, 2);
+                FireFrom(manager, -26, 49, cannon, 24, 256, 2);
+                FireFrom(manager, 26, 49, cannon, 24, 256, 2);
+                FireFrom(manager, 0, 52, cannon, 24, 256, 2);
                 cannon->work[0] += 1;
                 if (cannon->work[0] > 12) cannon->work[0] = 0;
             }
@@ -670,9 +630,9 @@ static void UpdateArmTurret(BossManager* manager, GameObject* turret)
             static const int32_t hardHeadings[3] = {248, 256, 264};
             for (int32_t i = 0; i < 3; ++i) {
                 if (HardOrInsane())
-                    Fire(manager, muzzles[i].dx, muzzles[i].dy, turret, 18, hardHeadings[i], 1);
+                    FireFrom(manager, muzzles[i].dx, muzzles[i].dy, turret, 18, hardHeadings[i], 1);
                 else
-                    Fire(manager, muzzles[i].dx, muzzles[i].dy, turret, 16, 256, 1);
+                    FireFrom(manager, muzzles[i].dx, muzzles[i].dy, turret, 16, 256, 1);
             }
             turret->work[0] += 1;
             if (turret->work[0] > 10) turret->work[0] = 0;

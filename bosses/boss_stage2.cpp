@@ -8,24 +8,6 @@
 
 enum { PX = 1024, FINAL_LOWEST_HOVER = -90 /* px */ };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
-}
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
 // ===================================== the twins =====================================
 //
 // Twin A (kind 21) and twin B (kind 22) are each controller and core in one. They learn of each
@@ -90,9 +72,7 @@ static void SetUpTwin(GameObject* twin, bool twinA)
     gaugeMax[twinA ? 0 : 1] = 0;
     if (twinA) {
         // The scenery stands still for the fight.
-        scrollSpeed = 0;
-        farScrollSpeed = scrollSpeed / 3;
-        driftSpeed = scrollSpeed / 2;
+        SetScrollSpeed(0);
     }
 }
 
@@ -177,22 +157,13 @@ enum {
     SLOT_TOP_CANNON = 4,
 };
 
-struct FinalBossPart {
-    int32_t kind, slot, dx, dy;
-};
-static const FinalBossPart finalBossParts[5] = {
+static const BossPartPlace finalBossParts[5] = {
     {6, SLOT_CORE, 0, 0},            // core
     {7, SLOT_LEFT_POD, -141, 123},   // left pod
     {8, SLOT_RIGHT_POD, 141, 123},   // right pod
     {9, SLOT_LOWER_GUN, 0, 60},      // lower twin gun
     {2, SLOT_TOP_CANNON, 0, -27},    // top cannon
 };
-
-// The controller's slot flag as a part sees it; a gone controller reads every slot as gone.
-static int32_t ControllerSlotAlive(const GameObject* part, int32_t slot)
-{
-    return OwnerSlotAlive(GetParent(part), slot);
-}
 
 static void MoveFinalController(const BossManager* manager, GameObject* boss)
 {
@@ -219,12 +190,7 @@ static void MoveFinalController(const BossManager* manager, GameObject* boss)
                 TurnTowardAngle(ComputeAimAngle(boss->x, boss->y, targetX, targetY), boss->angle2, 8);
         }
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
-    if (boss->work[0] != 0) boss->vy /= 4;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, boss->work[0] != 0);
 }
 
 static void UpdateStage2BossKind1(BossManager* manager, GameObject* boss)
@@ -233,15 +199,12 @@ static void UpdateStage2BossKind1(BossManager* manager, GameObject* boss)
     bossSignalA = 1;
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-        boss->speed = FINAL_ENTRY_SPEED;
+        SetUpController(manager, boss, FIGHT_STAGE2_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 5);
         boss->angle2 = 256;
-        StartFight(FIGHT_STAGE2_FINAL);
-        for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[SLOT_CORE] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE2_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE2_FINAL); break;
@@ -318,29 +281,28 @@ static void UpdateStage2BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE2_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE2_FINAL, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 80, 80);
         SetBossBox(core, 1, 0, 0, 180, 30);
         SetBossLayer(core, 0, 6, 0, 256, -141, 9);
         SetBossLayer(core, 1, 6, 0, 256, 141, 9);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;
         FollowRigidly(core);
         AgeTick(core);
         // Each weapon opens only once the part covering it has fallen.
-        if (ControllerSlotAlive(core, SLOT_LEFT_POD) <= 0 && core->age % ScaleInterval(250) == 0 &&
+        if (ControllerSlot(core, SLOT_LEFT_POD) <= 0 && core->age % ScaleInterval(250) == 0 &&
             core->work[0] == 0) {
             core->work[0] = 1;
             core->work[4] = 0;
         }
-        if (ControllerSlotAlive(core, SLOT_RIGHT_POD) <= 0 &&
+        if (ControllerSlot(core, SLOT_RIGHT_POD) <= 0 &&
             core->age % ScaleInterval(250) == ScaleInterval(125) && core->work[1] == 0) {
             core->work[1] = 1;
             core->work[5] = 0;
         }
-        if (ControllerSlotAlive(core, SLOT_LOWER_GUN) <= 0 && core->age % ScaleInterval(200) == 0 &&
+        if (ControllerSlot(core, SLOT_LOWER_GUN) <= 0 && core->age % ScaleInterval(200) == 0 &&
             core->work[2] == 0) {
             core->work[2] = 1;
             core->work[3] = 0;
@@ -378,7 +340,7 @@ static void UpdateStage2BossKind7(BossManager* manager, GameObject* pod)
         pod->work[4] = WrapAngle(pod->work[4] + 8);
         AgeTick(pod);
         // The slow cadence lasts, once the gun is gone, until the count next reaches seven.
-        const bool slow = ControllerSlotAlive(pod, SLOT_LOWER_GUN) > 0 || pod->work[5] == 1;
+        const bool slow = ControllerSlot(pod, SLOT_LOWER_GUN) > 0 || pod->work[5] == 1;
         if (pod->age % PodInterval(slow) == 0 && pod->work[0] == 0) {
             pod->work[0] = 1;
             pod->work[1] += 1;

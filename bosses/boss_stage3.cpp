@@ -10,35 +10,6 @@ constexpr int32_t PX = 1024;
 
 enum { PART_SPEED = 9 };   // parts never move by their speed
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static int32_t DifficultyIndex() { return difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t AimAtThePlayer(const BossManager* manager, const GameObject* from)
-{
-    const GameObject* player = ThePlayer(manager);
-    return WrapAngle(ComputeAimAngle(from->x, from->y, player->x, player->y));
-}
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-// A free bullet from the point `forward` px (and `side` px across) along the heading.
-static void FireAlong(const BossManager* manager, const GameObject* from, int32_t side, int32_t forward,
-                      int32_t along, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, OffsetXAlongHeading(from->x, side, forward, along),
-                    OffsetYAlongHeading(from->y, side, forward, along), speed, WrapAngle(heading), kind, 0);
-}
-
 // A beam piece bound to its gun, from the point `forward` px along the relative heading.
 static void FireBeamPiece(const BossManager* manager, GameObject* gun, int32_t forward, int32_t heading, int32_t kind)
 {
@@ -46,13 +17,28 @@ static void FireBeamPiece(const BossManager* manager, GameObject* gun, int32_t f
                        OffsetYAlongHeading(gun->y, 0, forward, heading), 120, heading, kind, -1, gun);
 }
 
-// The set-up every object of these bosses shares beyond SetUpBoss.
+// What every object of these bosses clears beyond the family's set-up.
+static void ClearShotProofAndDrop(GameObject* boss)
+{
+    boss->shotProof = 0;
+    boss->dropItem = 0;
+}
+
 static void SetUpStage3Boss(GameObject* boss, int32_t hitPoints, int32_t hitClass, int32_t speed)
 {
     SetUpBoss(boss, hitPoints, hitClass);
-    boss->shotProof = 0;
-    boss->dropItem = 0;
+    ClearShotProofAndDrop(boss);
     boss->speed = speed;
+}
+
+// Both controllers enter heading down.
+static void SetUpStage3Controller(const BossManager* manager, GameObject* boss, BossFight fight, int32_t entrySpeed,
+                                  const BossPartPlace* parts, int32_t count)
+{
+    SetUpController(manager, boss, fight, entrySpeed, parts, count);
+    ClearShotProofAndDrop(boss);
+    boss->angle = 256;
+    boss->angle2 = 256;
 }
 
 static void GunPartDeath(const BossManager* manager, GameObject* part)
@@ -76,15 +62,13 @@ enum {
     SPIN_GUN_QUIET = 240,            // age before which the spinning gun never fires
 };
 
+static const BossPartPlace midBossParts[1] = {{22, 0, 0, 0}};   // the core
+
 static void UpdateStage3BossKind21(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(boss, 0, HIT_CLASS_INTANGIBLE, MID_ENTRY_SPEED);
-        boss->angle = 256;
-        boss->angle2 = 256;
-        StartFight(FIGHT_STAGE3_MID);
-        AttachPart(manager, boss, 22, 0, 0, 256, 0);
+        SetUpStage3Controller(manager, boss, FIGHT_STAGE3_MID, MID_ENTRY_SPEED, midBossParts, 1);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) {
@@ -105,13 +89,9 @@ static void UpdateStage3BossKind21(BossManager* manager, GameObject* boss)
                 const int32_t aim = WrapAngle(ComputeAimAngle(boss->x, boss->y, targetX, targetY));
                 boss->angle2 = TurnTowardAngle(aim, boss->angle2, MID_TURN);
             }
-            boss->vx = cosTable[boss->angle2] * boss->speed;
-            boss->vy = sinTable[boss->angle2] * boss->speed;
-            boss->x += boss->vx;
-            boss->y += boss->vy;
-            AgeTick(boss);
+            StepAlongHeading(boss, false);
         }
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE3_MID); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE3_MID); break;
@@ -124,12 +104,13 @@ static void UpdateStage3BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(core, bossFights[FIGHT_STAGE3_MID].coreHitPoints, HIT_CLASS_NORMAL, PART_SPEED);
+        SetUpCore(core, FIGHT_STAGE3_MID, HIT_CLASS_NORMAL);
+        ClearShotProofAndDrop(core);
+        core->speed = PART_SPEED;
         core->angle = 256;
         SetBossBox(core, 0, 0, 0, 52, 52);
         AttachPart(manager, core, 23, 0, 0, 256, 0);
         AttachPart(manager, core, 24, 0, 0, 256, 1);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(core)) break;
@@ -268,10 +249,7 @@ enum {
     JAW_THRUST_STEP = 5,        // px per frame
 };
 
-struct FinalBossPart {
-    int32_t kind, slot, dx, dy;
-};
-static const FinalBossPart finalBossParts[6] = {
+static const BossPartPlace finalBossParts[6] = {
     {6, SLOT_CORE, 0, 0},
     {5, SLOT_JAW, 0, 116},
     {9, SLOT_LEFT_TURRET, -87, 121},
@@ -279,12 +257,6 @@ static const FinalBossPart finalBossParts[6] = {
     {7, SLOT_LEFT_POD, -182, 58},
     {8, SLOT_RIGHT_POD, 182, 58},
 };
-
-// The controller's slot, 0 when it or the controller is gone.
-static int32_t ControllerSlot(const GameObject* part, int32_t slot)
-{
-    return OwnerSlotAlive(BossController(part), slot);
-}
 
 static bool JawGone(const GameObject* part) { return ControllerSlot(part, SLOT_JAW) <= 0; }
 
@@ -340,28 +312,19 @@ static void MoveFinalController(const BossManager* manager, GameObject* boss)
     } else {
         HoverStep(manager, boss);
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
     // Hovering, the boss moves vertically at a quarter of its horizontal pace.
-    if (boss->work[0] != 0) boss->vy /= 4;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, boss->work[0] != 0);
 }
 
 static void UpdateStage3BossKind1(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(boss, 0, HIT_CLASS_INTANGIBLE, FINAL_ENTRY_SPEED);
-        boss->angle = 256;
-        boss->angle2 = 256;
-        StartFight(FIGHT_STAGE3_FINAL);
-        for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
+        SetUpStage3Controller(manager, boss, FIGHT_STAGE3_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 6);
         break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[SLOT_CORE] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE3_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE3_FINAL); break;
@@ -403,7 +366,7 @@ static void RunGunPort(const BossManager* manager, GameObject* core, int32_t i)
                 const int32_t x = core->x + core->partOffsetX[i];
                 const int32_t y = core->y + core->partOffsetY[i];
                 for (int32_t k = 0; k < count; ++k)
-                    FireEnemyBullet(manager->player, manager->bulletsA, x, y, port.speed, headings[k], 3, 0);
+                    Fire(manager, x, y, port.speed, headings[k], 3);
                 volley += 1;
                 if (volley > port.lastVolley) volley = 0;
             }
@@ -416,7 +379,9 @@ static void UpdateStage3BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(core, bossFights[FIGHT_STAGE3_FINAL].coreHitPoints, HIT_CLASS_NORMAL, PART_SPEED);
+        SetUpCore(core, FIGHT_STAGE3_FINAL, HIT_CLASS_NORMAL);
+        ClearShotProofAndDrop(core);
+        core->speed = PART_SPEED;
         SetBossBox(core, 0, 0, 0, 120, 70);
         SetBossLayer(core, 0, 6, 4, 256, -93, 81);
         SetBossLayer(core, 1, 6, 4, 256, 98, 81);
@@ -424,7 +389,6 @@ static void UpdateStage3BossKind6(BossManager* manager, GameObject* core)
         SetBossLayer(core, 3, 6, 0, 256, 95, 32);
         AttachPart(manager, core, 2, 0, 0, 256, 0);
         AttachPart(manager, core, 3, 0, 0, 256, 1);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(core)) break;
@@ -610,7 +574,7 @@ static void UpdateTurret(BossManager* manager, GameObject* turret)
         }
         // The barrel stays still during a sequence.
         if (turret->work[0] < 1)
-            turret->partAngle[0] = TurnTowardAngle(AimAtThePlayer(manager, turret), turret->partAngle[0], 10);
+            turret->partAngle[0] = TurnTowardAngle(AimAt(manager, turret->x, turret->y), turret->partAngle[0], 10);
         break;
     }
     case OBJ_STATE_DYING: {
@@ -730,7 +694,7 @@ static void UpdateStage3BossKind2(BossManager* manager, GameObject* gun)
         if (!EnemyStarted(gun)) break;
         FollowRigidly(gun);
         AgeTick(gun);
-        gun->angle = TurnTowardAngle(AimAtThePlayer(manager, gun), gun->angle, 10);
+        gun->angle = TurnTowardAngle(AimAt(manager, gun->x, gun->y), gun->angle, 10);
         const GameObject* controller = BossController(gun);
         const int32_t jaw = OwnerSlotAlive(controller, SLOT_JAW);
         const int32_t leftTurret = OwnerSlotAlive(controller, SLOT_LEFT_TURRET);
@@ -804,7 +768,7 @@ static void UpdateStage3BossKind3(BossManager* manager, GameObject* gun)
         }
         // Idle, the gun points to one side of the player, the side flipping with each attack.
         if (gun->work[0] < 1)
-            gun->angle = TurnTowardAngle(WrapAngle(AimAtThePlayer(manager, gun) + gun->work[2]), gun->angle, 10);
+            gun->angle = TurnTowardAngle(WrapAngle(AimAt(manager, gun->x, gun->y) + gun->work[2]), gun->angle, 10);
         break;
     case OBJ_STATE_DYING: GunPartDeath(manager, gun); break;
     default: break;

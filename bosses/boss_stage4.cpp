@@ -8,39 +8,9 @@
 
 constexpr int32_t PX = 1024;
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
 // One step up or down with a bound.
 static int32_t PaceUp(int32_t pace, int32_t most) { return pace + 1 > most ? most : pace + 1; }
 static int32_t PaceDown(int32_t pace, int32_t least) { return pace - 1 < least ? least : pace - 1; }
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, heading, kind, 0);
-}
-
-// A work field of the boss's controller (the part's owner, or its owner's owner); 0 once it is gone.
-static int32_t ControllerWork(const GameObject* part, int32_t i)
-{
-    const GameObject* controller = BossController(part);
-    return controller ? controller->work[i] : 0;
-}
-
-static int32_t ControllerSlot(const GameObject* part, int32_t slot)
-{
-    return OwnerSlotAlive(BossController(part), slot);
-}
 
 // A part death that lingers a frame: the slot is cleared only when the frame starts with step 1,
 // the burst comes when step reaches 2 and the part leaves at 3. Parts shot down (step 0) thus
@@ -102,21 +72,15 @@ static void CloseHull(int32_t by, int32_t least)
 }
 
 // The attached group in the order the controller attaches it; the core comes last.
-struct ShipPart {
-    int32_t kind, dx, dy, slot;
-};
-static const ShipPart shipParts[13] = {
-    {25, 0, 287, 3},   {26, 0, 287, 4},   {23, 0, 749, 1},   {24, 0, 749, 2},    {27, -71, 129, 5},
-    {27, 71, 129, 6},  {28, 75, 320, 7},  {28, 75, 540, 8},  {29, -75, 320, 9},  {29, -75, 540, 10},
-    {30, 0, 287, 11},  {31, 0, 287, 12},  {22, 0, 0, 0},
+static const BossPartPlace shipParts[13] = {
+    {25, 3, 0, 287},   {26, 4, 0, 287},   {23, 1, 0, 749},   {24, 2, 0, 749},    {27, 5, -71, 129},
+    {27, 6, 71, 129},  {28, 7, 75, 320},  {28, 8, 75, 540},  {29, 9, -75, 320},  {29, 10, -75, 540},
+    {30, 11, 0, 287},  {31, 12, 0, 287},  {22, 0, 0, 0},
 };
 
 static void SetUpShip(const BossManager* manager, GameObject* ship)
 {
-    SetUpBoss(ship, 0, HIT_CLASS_INTANGIBLE);
-    StartFight(FIGHT_STAGE4_MID);
-    for (const ShipPart& p : shipParts) AttachPart(manager, ship, p.kind, p.dx, p.dy, 256, p.slot);
-    ship->speed = 0;
+    SetUpController(manager, ship, FIGHT_STAGE4_MID, 0, shipParts, 13);
     ship->angle = 256;
     ship->angle2 = 0;   // it sways along heading 0
     ship->work[0] = SHIP_TOP_PACE;
@@ -241,7 +205,7 @@ static void UpdateStage4BossKind21(BossManager* manager, GameObject* ship)
     case OBJ_STATE_SPAWNED: SetUpShip(manager, ship); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(ship)) MoveShip(manager, ship);
-        if (ship->childAlive[0] < 1) ship->state = OBJ_STATE_DYING;
+        FallsWithCore(ship);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, ship, FIGHT_STAGE4_MID); break;
     case OBJ_STATE_FINISHED: EndFight(ship, FIGHT_STAGE4_MID); break;
@@ -358,12 +322,12 @@ static void UpdateStage4BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpShipPart(core, bossFights[FIGHT_STAGE4_MID].coreHitPoints, HIT_CLASS_INTANGIBLE);
+        SetUpCore(core, FIGHT_STAGE4_MID, HIT_CLASS_INTANGIBLE);
+        core->speed = PART_SPEED;
         SetBossBox(core, 0, 0, 16, 193, 88);
         SetBossBox(core, 1, 0, 0, 14, 160);
         SetBossLayer(core, 0, 22, 0, 256, -83, 83);
         SetBossLayer(core, 1, 22, 4, 256, 83, 83);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (ControllerWork(core, 6) >= SHIP_CORE_ADVANCE) core->hitClass = HIT_CLASS_NORMAL;
@@ -697,20 +661,14 @@ static const int32_t sweepLines[3][4] = {
 static const int32_t sweepEdge[2] = {100, 170};
 static const int32_t sweepTopSpeed[2] = {10, 36};
 
-struct FinalBossPart {
-    int32_t kind, dx, dy, slot;
-};
-static const FinalBossPart finalBossParts[5] = {
-    {6, 0, 0, 0}, {7, -199, -37, 1}, {8, 199, -37, 2}, {9, -121, 243, 3}, {10, 121, 243, 4},
+static const BossPartPlace finalBossParts[5] = {
+    {6, 0, 0, 0}, {7, 1, -199, -37}, {8, 2, 199, -37}, {9, 3, -121, 243}, {10, 4, 121, 243},
 };
 
 static void SetUpFinalController(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = FINAL_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE4_FINAL, FINAL_ENTRY_SPEED, finalBossParts, 5);
     boss->angle = boss->angle2 = 256;
-    StartFight(FIGHT_STAGE4_FINAL);
-    for (const FinalBossPart& p : finalBossParts) AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
 }
 
 static int32_t SweepLine(const GameObject* boss)
@@ -818,7 +776,7 @@ static void UpdateStage4BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpFinalController(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinalController(manager, boss);
-        if (boss->childAlive[0] < 1) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE4_FINAL); break;
     case OBJ_STATE_FINISHED: EndFight(boss, FIGHT_STAGE4_FINAL); break;
@@ -842,13 +800,12 @@ static void UpdateStage4BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE4_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE4_FINAL, HIT_CLASS_NORMAL);
         core->speed = PART_SPEED;
         SetBossBox(core, 0, 0, 14, 62, 158);
         SetBossBox(core, 1, 0, 29, 127, 76);
         SetBossBox(core, 2, 0, -6, 148, 40);
         AttachPart(manager, core, 2, 0, 100, 256, 0);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;

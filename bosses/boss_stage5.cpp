@@ -8,32 +8,6 @@
 
 enum { PX = 1024 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-static void FireAt(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, heading, kind, 0);
-}
-
-// A bullet leaving `muzzle` px out along its own heading.
-static void FireAlong(const BossManager* manager, const GameObject* from, int32_t muzzle, int32_t speed,
-                      int32_t heading, int32_t kind)
-{
-    FireAt(manager, OffsetXAlongHeading(from->x, 0, muzzle, heading), OffsetYAlongHeading(from->y, 0, muzzle, heading),
-           speed, heading, kind);
-}
-
 // ===================================== the mid-boss =====================================
 
 enum Stage5MidPhase { MID5_SCROLL_IN = 0, MID5_SWAY = 1, MID5_SETTLE = 2, MID5_DIVE = 3, MID5_CLIMB = 4 };
@@ -48,11 +22,8 @@ enum {
     MID5_CLIMB_TOP = -120 * PX,
 };
 
-struct MidPartPlace {
-    int32_t kind, slot, dx, dy;
-};
 // In the order the controller attaches them; the last two only on hard and insane.
-static const MidPartPlace mid5Parts[13] = {
+static const BossPartPlace mid5Parts[13] = {
     {24, 11, -70, 0},  {27, 12, 70, 0},                                          // claws
     {22, 0, 1, -27},                                                             // core
     {23, 1, 0, 13},    {23, 2, 0, 31},  {23, 3, 0, 49},  {23, 4, 0, 67},         // segments
@@ -61,24 +32,11 @@ static const MidPartPlace mid5Parts[13] = {
 };
 enum { MID5_PARTS_EASY = 11, MID5_PARTS_HARD = 13, MID5_FIRST_GUN_SLOT = 5, MID5_LAST_GUN_SLOT = 10 };
 
-static void SetScrollSpeed(int32_t speed)
-{
-    scrollSpeed = speed;
-    farScrollSpeed = scrollSpeed / 3;
-    driftSpeed = scrollSpeed / 2;
-}
-
 static void SetUpMid5Controller(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = 0;
-    boss->angle = boss->angle2 = 256;
-    StartFight(FIGHT_STAGE5_MID);
     const int32_t count = HardOrInsane() ? MID5_PARTS_HARD : MID5_PARTS_EASY;
-    for (int32_t i = 0; i < count; ++i) {
-        const MidPartPlace& p = mid5Parts[i];
-        AttachPart(manager, boss, p.kind, p.dx, p.dy, 256, p.slot);
-    }
+    SetUpController(manager, boss, FIGHT_STAGE5_MID, 0, mid5Parts, count);
+    boss->angle = boss->angle2 = 256;
 }
 
 static void Sway(const BossManager* manager, GameObject* boss)
@@ -144,7 +102,7 @@ static void UpdateStage5BossKind21(BossManager* manager, GameObject* boss)
     case OBJ_STATE_SPAWNED: SetUpMid5Controller(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveMid5Controller(manager, boss);
-        if (boss->childAlive[0] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         // Riding in with the ground, the boss holds the scenery where it stops.
         if (boss->y >= MID5_SCROLL_STOP_Y && boss->work[0] == MID5_SCROLL_IN) {
             boss->work[0] = MID5_SWAY;
@@ -171,9 +129,8 @@ static void UpdateStage5BossKind22(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE5_MID].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE5_MID, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 28, 28);
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(core)) break;
@@ -243,7 +200,7 @@ static void UpdateStage5BossKind25(BossManager* manager, GameObject* turret)
             if (turret->age % ScaleInterval(200) == offset) turret->work[0] = 1;
         }
         if (turret->work[0] > 0 && turret->age % 8 == 0) {
-            FireAlong(manager, turret, 18, 24, turret->partAngle[0], 1);
+            FireAlong(manager, turret, 0, 18, turret->partAngle[0], 24, turret->partAngle[0], 1);
             turret->work[0] += 1;
             if (turret->work[0] > 3) turret->work[0] = 0;
         }
@@ -264,7 +221,7 @@ static void UpdateStage5BossKind26(BossManager* manager, GameObject* gun)
         AgeTick(gun);
         if (Mid5Phase(gun) == MID5_SWAY && gun->work[0] == 0 && gun->age % ScaleInterval(320) == 0) gun->work[0] = 1;
         if (gun->work[0] > 0 && gun->age % ScaleInterval(20) == 0) {
-            FireAt(manager, gun->x, gun->y + 4 * PX, 24, 256, 12);
+            Fire(manager, gun->x, gun->y + 4 * PX, 24, 256, 12);
             gun->work[0] += 1;
             if (gun->work[0] > 2) gun->work[0] = 0;
         }
@@ -306,7 +263,7 @@ static void ClawDrops(const BossManager* manager, GameObject* claw)
         int32_t& clock = claw->work[d.clock];
         if (clock <= 0) continue;
         clock += 1;
-        if (clock == 4) FireAt(manager, claw->x + d.dx * PX, claw->y + 120 * PX, 28, 256, 26);
+        if (clock == 4) Fire(manager, claw->x + d.dx * PX, claw->y + 120 * PX, 28, 256, 26);
         if (clock > 8) clock = 0;
     }
 }
@@ -330,7 +287,7 @@ static void UpdateClaw(BossManager* manager, GameObject* claw)
         if (left) ClawDrops(manager, claw);
         if (Mid5Phase(claw) == MID5_DIVE && claw->age % CLAW_FAN_EVERY == 0)
             for (const ClawFanShot& s : clawFan)
-                FireAt(manager, claw->x - 32 * mirror * PX, claw->y + s.dy * PX, 28,
+                Fire(manager, claw->x - 32 * mirror * PX, claw->y + s.dy * PX, 28,
                        left ? s.leftHeading : s.rightHeading, 28);
         break;
     // The claws' long death has the mid-boss core's shape: 79 frames, a blast every fourth.
@@ -360,19 +317,18 @@ enum {
     SATELLITE_SLOTS = 4,
 };
 
+static const BossPartPlace final5Core = {6, 0, 0, 0};
+// The satellites' kinds at the start, attached after the core in slots 1-4.
 static const int32_t firstSatellites[SATELLITE_SLOTS] = {2, 4, 2, 4};
 
 static void SetUpFinal5Controller(const BossManager* manager, GameObject* boss)
 {
-    SetUpBoss(boss, 0, HIT_CLASS_INTANGIBLE);
-    boss->speed = FINAL5_ENTRY_SPEED;
+    SetUpController(manager, boss, FIGHT_STAGE5_FINAL, FINAL5_ENTRY_SPEED, &final5Core, 1);
     boss->angle = boss->angle2 = 256;
     // The controller's layers are never drawn: they keep the slot cycle and the orbit.
     for (int32_t s = 0; s < SATELLITE_SLOTS; ++s) boss->partFrame[s] = firstSatellites[s];
     boss->partAngle[0] = 0;
     boss->partAngle[1] = FINAL5_ORBIT_MIN;
-    StartFight(FIGHT_STAGE5_FINAL);
-    AttachPart(manager, boss, 6, 0, 0, 256, 0);
     for (int32_t s = 1; s <= SATELLITE_SLOTS; ++s) AttachPart(manager, boss, firstSatellites[s - 1], 0, 0, 256, s);
 }
 
@@ -447,11 +403,7 @@ static void MoveFinal5Controller(const BossManager* manager, GameObject* boss)
     } else {
         Hunt(manager, boss, px, py, heading);
     }
-    boss->vx = cosTable[boss->angle2] * boss->speed;
-    boss->vy = sinTable[boss->angle2] * boss->speed;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAlongHeading(boss, false);
 }
 
 // The orbit the satellites ride: turn rate, radius, angle.
@@ -503,7 +455,7 @@ static void UpdateStage5BossKind1(BossManager* manager, GameObject* boss)
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveFinal5Controller(manager, boss);
         TurnOrbit(boss);
-        if (boss->childAlive[0] < 1) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         RefillSatellites(manager, boss);
         break;
     case OBJ_STATE_DYING: ControllerDeathStep(manager, boss, FIGHT_STAGE5_FINAL); break;
@@ -562,25 +514,24 @@ static void CoreVolley(const BossManager* manager, GameObject* core, int32_t clo
     if (!HardOrInsane()) fan = 0;
     const int32_t y = core->y + 24 * PX;
     if (HardOrInsane() && fan == 0) {
-        FireAt(manager, core->x + 4 * PX, y, 28, 160, 32);
-        FireAt(manager, core->x - 4 * PX, y, 28, 352, 32);
+        Fire(manager, core->x + 4 * PX, y, 28, 160, 32);
+        Fire(manager, core->x - 4 * PX, y, 28, 352, 32);
     }
     if (fan == 1) {
-        FireAt(manager, core->x + 4 * PX, y, 28, 208, 32);
-        FireAt(manager, core->x - 4 * PX, y, 28, 304, 32);
+        Fire(manager, core->x + 4 * PX, y, 28, 208, 32);
+        Fire(manager, core->x - 4 * PX, y, 28, 304, 32);
     }
-    if (fan == 0) FireAt(manager, core->x, y, 28, 256, 32);
+    if (fan == 0) Fire(manager, core->x, y, 28, 256, 32);
 }
 
 static void UpdateStage5BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpBoss(core, bossFights[FIGHT_STAGE5_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
+        SetUpCore(core, FIGHT_STAGE5_FINAL, HIT_CLASS_NORMAL);
         SetBossBox(core, 0, 0, 0, 21, 35);
         core->animFrame = 4;   // shown until the first active frame sets the pose
         core->work[3] = POSE_LEVEL;
-        gaugeMax[0] = gaugeMax[1] = 0;
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(core)) break;
@@ -655,7 +606,7 @@ static void FireStream(const BossManager* manager, const GameObject* satellite, 
     const int32_t speed = HardOrInsane() ? w.speedHard : w.speedEasy;
     for (int32_t i = 0; i < w.spread; ++i) {
         const int32_t heading = WrapAngle(satellite->angle + streamHeadings[w.spread][i]);
-        FireAlong(manager, satellite, SATELLITE_MUZZLE, speed, heading, w.bulletKind);
+        FireAlong(manager, satellite, 0, SATELLITE_MUZZLE, heading, speed, heading, w.bulletKind);
     }
 }
 

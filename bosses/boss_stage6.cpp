@@ -45,44 +45,6 @@ enum {
 // the core does not otherwise use).
 enum { CORE_DEATH_UNDECIDED = 0, CORE_DEATH_DESTROYED = 1, CORE_DEATH_TIME_OUT = 2 };
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
-static const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }
-
-static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-static int32_t StepToward(int32_t value, int32_t target)
-{
-    if (value < target) return value + 1;
-    if (value > target) return value - 1;
-    return value;
-}
-
-static int32_t AimAt(const BossManager* manager, int32_t x, int32_t y)
-{
-    const GameObject* player = ThePlayer(manager);
-    return ComputeAimAngle(x, y, player->x, player->y);
-}
-
-static void Fire(const BossManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
-{
-    FireEnemyBullet(manager->player, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
-}
-
-// The controller's work fields as the parts read and write them; a gone controller reads as 0
-// and takes nothing.
-static int32_t ControllerWork(const GameObject* part, int32_t i)
-{
-    const GameObject* controller = BossController(part);
-    return controller ? controller->work[i] : 0;
-}
-
-static void SetControllerWork(const GameObject* part, int32_t i, int32_t value)
-{
-    GameObject* controller = BossController(part);
-    if (controller) controller->work[i] = value;
-}
-
 static int32_t BattleModeOf(const GameObject* part) { return ControllerWork(part, CTL_MODE); }
 
 static void RaiseBattleMode(const GameObject* part, int32_t mode)
@@ -92,8 +54,7 @@ static void RaiseBattleMode(const GameObject* part, int32_t mode)
 
 static int32_t ExtraBossLimit()
 {
-    const int32_t d = difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL;
-    return extraBossMissLimit[d];
+    return extraBossMissLimit[DifficultyIndex()];
 }
 
 // Every small part of this boss: 10 hit points, a circle of 64 px, no class, no score.
@@ -128,7 +89,7 @@ static void BlastRing(const BossManager* manager, int32_t x, int32_t y)
 
 // ===================================== the controller =====================================
 
-static void SetUpController(const BossManager* manager, GameObject* boss)
+static void SetUpStage6Controller(const BossManager* manager, GameObject* boss)
 {
     if (boss->childAlive[SLOT_CORE] == 0) {
         // The first two calls count themselves in the core's slot before the core exists.
@@ -299,10 +260,10 @@ static void MoveController(const BossManager* manager, GameObject* boss)
 static void UpdateStage6BossKind1(BossManager* manager, GameObject* boss)
 {
     switch (boss->state) {
-    case OBJ_STATE_SPAWNED: SetUpController(manager, boss); break;
+    case OBJ_STATE_SPAWNED: SetUpStage6Controller(manager, boss); break;
     case OBJ_STATE_ACTIVE:
         if (EnemyStarted(boss)) MoveController(manager, boss);
-        if (boss->childAlive[SLOT_CORE] <= 0) boss->state = OBJ_STATE_DYING;
+        FallsWithCore(boss);
         break;
     case OBJ_STATE_DYING:
         // The arms and claw tips end on this.
@@ -322,16 +283,20 @@ static void UpdateStage6BossKind1(BossManager* manager, GameObject* boss)
 
 static const BlastPoint coreEndBlasts[7] = {{-60, -18}, {-80, 54}, {0, -80}, {0, 0}, {0, 60}, {60, -18}, {80, 54}};
 
-static void SetUpCore(const BossManager* manager, GameObject* core)
+void SetLastCoreShape(GameObject* core)
 {
-    SetUpBoss(core, bossFights[FIGHT_STAGE6_FINAL].coreHitPoints, HIT_CLASS_NORMAL);
-    core->dropItem = 0;
     SetBossBox(core, 0, 0, 0, 104, 104);
     SetBossBox(core, 1, 0, 54, 109, 40);
     SetBossLayer(core, 0, 6, 0, 256, -54, 148);
     SetBossLayer(core, 1, 6, 4, 256, 54, 148);
     SetBossLayer(core, 2, 2, 5, 256, 0, -26);
-    gaugeMax[0] = gaugeMax[1] = 0;
+}
+
+static void SetUpLastCore(const BossManager* manager, GameObject* core)
+{
+    SetUpCore(core, FIGHT_STAGE6_FINAL, HIT_CLASS_NORMAL);
+    core->dropItem = 0;
+    SetLastCoreShape(core);
     AttachPart(manager, core, 2, -22, -29, 256, 0);
     AttachPart(manager, core, 2, 22, -29, 256, 0);
 }
@@ -425,7 +390,7 @@ static void CoreDeathStep(const BossManager* manager, GameObject* core)
 static void UpdateStage6BossKind6(BossManager* manager, GameObject* core)
 {
     switch (core->state) {
-    case OBJ_STATE_SPAWNED: SetUpCore(manager, core); break;
+    case OBJ_STATE_SPAWNED: SetUpLastCore(manager, core); break;
     case OBJ_STATE_ACTIVE: {
         const int32_t hp = core->hitPoints;
         const int32_t max = core->maxHitPoints;

@@ -9,31 +9,12 @@ namespace {
 enum { PX = 1024 };
 
 struct ExtraBossTest : BossFamilyFixture {
-    int32_t signalA = bossSignalA, signalB = bossSignalB, signalC = bossSignalC, savedRingX = ringX,
-            savedRingY = ringY;
-
     void SetUp() override
     {
         BossFamilyFixture::SetUp();
         stage = 6;
         invincibleTimer = 100;   // the player's step does not run here
         bossSignalA = bossSignalB = bossSignalC = 0;
-    }
-    void TearDown() override
-    {
-        BossFamilyFixture::TearDown();
-        bossSignalA = signalA;
-        bossSignalB = signalB;
-        bossSignalC = signalC;
-        ringX = savedRingX;
-        ringY = savedRingY;
-    }
-
-    static int32_t CountKind(int32_t kind)
-    {
-        int32_t n = 0;
-        for (const GameObject* o = bossList.first; o; o = o->next) n += o->kind == kind;
-        return n;
     }
 
     // Spawned as the final core leaves it, while the final boss still holds the kill-all, and

@@ -10,13 +10,6 @@ namespace {
 
 using Stage1PlayTest = StageStartFixture;
 
-std::string StatLine()
-{
-    char line[256];
-    FormatStatLine(line, sizeof line);
-    return line;
-}
-
 // Plays the final boss's fight from just before its script entry to the first tally-screen
 // frame and returns what that frame added to the score. With `timeOut` the pilot holds its fire
 // and the boss clock is cut short once the boss is there.

@@ -8,14 +8,8 @@ using Stage1BossTest = BossFamilyFixture;
 
 enum { PX = 1024 };
 
-// The controller spawned as the script spawns it, with its first frame run: the whole group is
-// attached and set up.
-GameObject* BeginFight(int32_t kind)
-{
-    GameObject* controller = BossFamilyFixture::MakeBoss(kind, 0, -490);
-    BossFamilyFixture::Frame();
-    return controller;
-}
+// Where the script spawns both controllers.
+enum { SPAWN_Y = -490 };
 
 // Frames until the object of `kind` is gone from the list or `limit` frames ran.
 struct DeathLog {
@@ -68,7 +62,7 @@ TEST_F(Stage1BossTest, DeathTimelines)
         bossesAlive = 0;
         killAllTimer = 0;
         scrollPosition = 1200;
-        BeginFight(c.controllerKind)->y = -100 * PX;   // on screen, where the blast ring can be placed
+        BeginFight(c.controllerKind, SPAWN_Y)->y = -100 * PX;   // on screen, where the blast ring can be placed
         EXPECT_EQ(battlePhase, BATTLE_PHASE_BOSS);
         EXPECT_EQ(bossesAlive, 1);
         EXPECT_EQ(bossTimer, 3000);
@@ -103,7 +97,7 @@ TEST_F(Stage1BossTest, DeathTimelines)
 
 TEST_F(Stage1BossTest, ShootingDownTheFinalCorePaysByTheClock)
 {
-    BeginFight(1);
+    BeginFight(1, SPAWN_Y);
     GameObject* core = FindKind(2);
     EXPECT_EQ(gaugeMax[0], 40000);
     EXPECT_EQ(gaugeValue[0], 40000);
@@ -134,7 +128,7 @@ TEST_F(Stage1BossTest, TimeOverEndsTheFightWithoutScoreOrBanner)
         bossesAlive = 0;
         bannerOffset = 481;
         killAllTimer = cancelBulletsTimer = 0;   // the player's step, which lowers them, does not run here
-        BeginFight(c.controllerKind);
+        BeginFight(c.controllerKind, SPAWN_Y);
         Frame();
         score = 0;
         bossTimer = 0;
@@ -157,13 +151,13 @@ TEST_F(Stage1BossTest, TimeOverEndsTheFightWithoutScoreOrBanner)
 // The final boss's entry ends on screen, and pauses while the player is below the field.
 TEST_F(Stage1BossTest, FinalEntryStopsOnScreen)
 {
-    GameObject* boss = BeginFight(1);
+    GameObject* boss = BeginFight(1, SPAWN_Y);
     Player()->y = 300 * PX;
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(boss->speed, 36);
 
     ClearWorld();
-    boss = BeginFight(1);
+    boss = BeginFight(1, SPAWN_Y);
     Player()->y = 200 * PX;
     int32_t frames = 0;
     while (boss->work[0] == 0 && frames < 500) {
@@ -185,7 +179,7 @@ TEST_F(Stage1BossTest, SideDashHeading)
         {50, 1, 1, 0}, {-50, 1, 1, 512}, {50, 0, 0, 0}, {-50, 0, 0, 512},
         {50, 0, 1, 512}, {-50, 1, 0, 0},
     };
-    GameObject* boss = BeginFight(1);
+    GameObject* boss = BeginFight(1, SPAWN_Y);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.xPx << " " << c.leftCannon << c.rightCannon);
         boss->x = c.xPx * PX;
@@ -209,7 +203,7 @@ TEST_F(Stage1BossTest, LaunchersOnlyBeyondEasy)
         SCOPED_TRACE(d);
         ClearWorld();
         difficulty = d;
-        GameObject* boss = BeginFight(1);
+        GameObject* boss = BeginFight(1, SPAWN_Y);
         for (int i = 0; i < 200; ++i) {
             boss->work[0] = 1;
             boss->work[6] = 2;   // held in the dive
@@ -233,7 +227,7 @@ TEST_F(Stage1BossTest, CannonFiresMoreOftenWithoutItsTurret)
     int32_t volleys[2] = {0, 0};
     for (int32_t turretAlive : {1, 0}) {
         ClearWorld();
-        GameObject* boss = BeginFight(1);
+        GameObject* boss = BeginFight(1, SPAWN_Y);
         GameObject* leftCannon = nullptr;
         for (GameObject* o = bossList.first; o; o = o->next)
             if (o->kind == 4 && o->slot == 1) leftCannon = o;
@@ -256,7 +250,7 @@ TEST_F(Stage1BossTest, CannonFiresMoreOftenWithoutItsTurret)
 // posts by a frame and return when the posts die.
 TEST_F(Stage1BossTest, MidBossTopHoverBeamsAndWalls)
 {
-    GameObject* boss = BeginFight(21);
+    GameObject* boss = BeginFight(21, SPAWN_Y);
     Frame();
     // Hold the boss at the start of its top hover.
     boss->work[0] = 1;
@@ -295,7 +289,7 @@ TEST_F(Stage1BossTest, MidBossGunSilentOnEasy)
         SCOPED_TRACE(d);
         ClearWorld();
         difficulty = d;
-        GameObject* boss = BeginFight(21);
+        GameObject* boss = BeginFight(21, SPAWN_Y);
         int32_t fired = 0;
         for (int i = 0; i < 200; ++i) {
             boss->work[0] = 1;

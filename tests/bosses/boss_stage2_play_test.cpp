@@ -10,13 +10,6 @@ namespace {
 
 using Stage2PlayTest = StageStartFixture;
 
-std::string StatLine()
-{
-    char line[256];
-    FormatStatLine(line, sizeof line);
-    return line;
-}
-
 // A warp freezes the world and the script gates with it: held through more frames than a gate
 // lasts, it does not make either twin believe its partner gone.
 TEST_F(Stage2PlayTest, WarpIsNotAPartnerGone)

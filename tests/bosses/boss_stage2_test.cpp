@@ -13,18 +13,9 @@ struct Stage2BossTest : BossFamilyFixture {
     {
         BossFamilyFixture::SetUp();
         stage = 2;
-        scrollSpeed = 1024;
-        farScrollSpeed = 341;
-        driftSpeed = 512;
-        scrollPosition = 2496;
+        RunScrollAt(2496);
         for (int32_t& g : scriptGate) g = 0;
         bossSignalA = 0;
-    }
-    void TearDown() override
-    {
-        for (int32_t& g : scriptGate) g = 0;
-        bossSignalA = 0;
-        BossFamilyFixture::TearDown();
     }
 
     // One play frame as far as the twins see it: the player's step counts the gates down first.
@@ -35,21 +26,6 @@ struct Stage2BossTest : BossFamilyFixture {
         Frame();
     }
 
-    // A fresh world for the next case, the player again out of the bosses' way.
-    static void NextCase()
-    {
-        ClearWorld();
-        Player()->x = 0;
-        Player()->y = 200 * PX;
-    }
-
-    static int32_t CountKind(const ObjectList& list, int32_t kind)
-    {
-        int32_t n = 0;
-        for (const GameObject* o = list.first; o; o = o->next) n += o->kind == kind;
-        return n;
-    }
-
     // The twins as the script spawns them, with their first frame run.
     static void SpawnTwins()
     {
@@ -58,11 +34,15 @@ struct Stage2BossTest : BossFamilyFixture {
         GateFrame();
     }
 
-    static GameObject* BeginFinal()
+    static GameObject* BeginFinal() { return BeginFight(1, -360); }
+
+    // The final controller held still on screen, past its entry, so its parts' clocks alone run.
+    static void HoldFinal(GameObject* boss)
     {
-        GameObject* boss = MakeBoss(1, 0, -360);
-        Frame();
-        return boss;
+        boss->x = 0;
+        boss->y = -100 * PX;
+        boss->work[0] = 1;
+        boss->speed = 0;
     }
 };
 
@@ -93,7 +73,7 @@ TEST_F(Stage2BossTest, PhaseTenOnlyAtTheSecondBlast)
 {
     for (int32_t firstKind : {21, 22}) {
         SCOPED_TRACE(firstKind);
-        NextCase();
+        ResetWorld();
         battlePhase = BATTLE_PHASE_NONE;
         bossTimer = bossTimerStart = 100000;
         bossesAlive = 0;
@@ -187,7 +167,7 @@ TEST_F(Stage2BossTest, TwinWallsByDifficulty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " partner " << c.partnerAlive);
-        NextCase();
+        ResetWorld();
         difficulty = c.difficulty;
         battlePhase = BATTLE_PHASE_NONE;
         GameObject* twin = MakeBoss(21, -144, -100);
@@ -304,10 +284,7 @@ TEST_F(Stage2BossTest, PodDropsSixAndPausesTwo)
     bool gunKilled = false;
     int32_t killAge = 0;
     for (int32_t i = 0; i < 40 * slow && dropAges.size() < 20; ++i) {
-        boss->x = 0;
-        boss->y = -100 * PX;
-        boss->work[0] = 1;
-        boss->speed = 0;
+        HoldFinal(boss);
         if (!gunKilled && dropAges.size() == 9) {
             boss->childAlive[3] = 0;
             gunKilled = true;
@@ -352,7 +329,7 @@ TEST_F(Stage2BossTest, MouthsOpenOnlyWithTheirPodGone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " pod " << c.podSlot);
-        NextCase();
+        ResetWorld();
         difficulty = c.difficulty;
         GameObject* boss = BeginFinal();
         // The other parts stay silent: the top cannon and the pods are taken off.
@@ -365,10 +342,7 @@ TEST_F(Stage2BossTest, MouthsOpenOnlyWithTheirPodGone)
         int32_t fans = 0, firstFan = -1;
         const int32_t frames = ScaleInterval(250) + 40;
         for (int32_t i = 0; i < frames; ++i) {
-            boss->x = 0;
-            boss->y = -100 * PX;
-            boss->work[0] = 1;
-            boss->speed = 0;
+            HoldFinal(boss);
             const int32_t before = CountKind(bulletListA, 3);
             Frame();
             if (CountKind(bulletListA, 3) > before && firstFan < 0) {
@@ -402,10 +376,7 @@ TEST_F(Stage2BossTest, LauncherFourThenSix)
     boss->childAlive[3] = 0;
     std::vector<int32_t> launches;
     for (int32_t i = 0; i < 4 * ScaleInterval(200) && launches.size() < 4; ++i) {
-        boss->x = 0;
-        boss->y = -100 * PX;
-        boss->work[0] = 1;
-        boss->speed = 0;
+        HoldFinal(boss);
         const int32_t before = CountKind(enemyList, 21);
         Frame();
         const int32_t added = CountKind(enemyList, 21) - before;
@@ -432,7 +403,7 @@ TEST_F(Stage2BossTest, LowerGunSweeps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
-        NextCase();
+        ResetWorld();
         difficulty = c.difficulty;
         GameObject* boss = BeginFinal();
         for (GameObject* o = bossList.first; o; o = o->next)
@@ -440,10 +411,7 @@ TEST_F(Stage2BossTest, LowerGunSweeps)
         const GameObject* gun = FindKind(9);
         int32_t lowest = 512, highest = 0, firstShotAge = -1;
         for (int32_t i = 0; i < 1000; ++i) {
-            boss->x = 0;
-            boss->y = -100 * PX;
-            boss->work[0] = 1;
-            boss->speed = 0;
+            HoldFinal(boss);
             const int32_t before = CountKind(bulletListA, 2);
             Frame();
             if (firstShotAge < 0 && CountKind(bulletListA, 2) > before) firstShotAge = gun->age;
@@ -470,10 +438,7 @@ TEST_F(Stage2BossTest, TopCannonFivePerNine)
     Player()->y = -230 * PX;   // up and left of the cannon: its aim is held at the edge of the lower half
     const GameObject* cannon = FindKind(2);
     for (int32_t i = 0; i < 9 * ScaleInterval(190); ++i) {
-        boss->x = 0;
-        boss->y = -100 * PX;
-        boss->work[0] = 1;
-        boss->speed = 0;
+        HoldFinal(boss);
         Frame();
     }
     EXPECT_EQ(CountKind(bulletListA, 26), 5);

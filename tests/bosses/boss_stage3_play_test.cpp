@@ -9,13 +9,6 @@ namespace {
 
 using Stage3PlayTest = StageStartFixture;
 
-std::string StatLine()
-{
-    char line[256];
-    FormatStatLine(line, sizeof line);
-    return line;
-}
-
 // Stage 3 from its first frame: the pilot beats the mid-boss (the script jumps to its second
 // section) and the final boss, the stage ends after its tally, and the game recorded on the way
 // plays back to the same world.

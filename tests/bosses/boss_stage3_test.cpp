@@ -15,14 +15,6 @@ struct Stage3BossTest : BossFamilyFixture {
         stage = 3;
     }
 
-    // The controller as the script spawns it, with its first frame run (the whole group set up).
-    static GameObject* BeginFight(int32_t kind, int32_t yPx)
-    {
-        GameObject* controller = MakeBoss(kind, 0, yPx);
-        Frame();
-        return controller;
-    }
-
     // One play frame as the frame loop runs the fight: the bosses, then the clock; the ship kept
     // out of harm and the bullets (whose family is not run here) swept away.
     static void FightFrame()
@@ -34,13 +26,6 @@ struct Stage3BossTest : BossFamilyFixture {
         ClearList(&bulletListA);
         ClearList(&bulletListB);
     }
-
-    static std::vector<int32_t> ListKinds()
-    {
-        std::vector<int32_t> kinds;
-        for (const GameObject* o = bossList.first; o; o = o->next) kinds.push_back(o->kind);
-        return kinds;
-    }
 };
 
 // The list order is the update order: the jaw hull sets the mode before the turrets and the
@@ -48,7 +33,7 @@ struct Stage3BossTest : BossFamilyFixture {
 TEST_F(Stage3BossTest, CreationOrderAndFightStart)
 {
     BeginFight(1, -440);
-    EXPECT_EQ(ListKinds(), (std::vector<int32_t>{1, 6, 5, 9, 10, 7, 8, 2, 3}));
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{1, 6, 5, 9, 10, 7, 8, 2, 3}));
     EXPECT_EQ(bossTimer, 5000);
     EXPECT_EQ(battlePhase, BATTLE_PHASE_BOSS);
     EXPECT_EQ(gaugeMax[0], 48000);
@@ -59,7 +44,7 @@ TEST_F(Stage3BossTest, CreationOrderAndFightStart)
     ClearWorld();
     bossesAlive = 0;
     BeginFight(21, -480);
-    EXPECT_EQ(ListKinds(), (std::vector<int32_t>{21, 22, 23, 24}));
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{21, 22, 23, 24}));
     EXPECT_EQ(bossTimer, 3000);
     EXPECT_EQ(gaugeMax[0], 30000);
 }

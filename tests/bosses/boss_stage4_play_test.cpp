@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,9 +34,9 @@ struct Stage4PlayTest : StageStartFixture {
 
     // The pilot's keys: under a core that can be hit, else under the first boss-list target that
     // can be shot and is on screen (the battleship's doors, turrets and guns), firing.
-    static std::vector<std::string> Stage4PilotKeys()
+    // 200 px below it rather than the common pilot's 230.
+    static const GameObject* Stage4Target()
     {
-        const GameObject* player = Player();
         const GameObject* target = nullptr;
         for (const GameObject* o = bossList.first; o; o = o->next) {
             if (o->state != OBJ_STATE_ACTIVE || o->hitClass != HIT_CLASS_NORMAL) continue;
@@ -48,37 +47,17 @@ struct Stage4PlayTest : StageStartFixture {
             }
             if (!target && o->y > -200 * PX) target = o;
         }
-        std::vector<std::string> keys = {"z"};
-        const int32_t wantX = target ? target->x : 0;
-        int32_t wantY = 160 * PX;
-        if (target) wantY = std::min(std::max(target->y + 200 * PX, 60 * PX), 200 * PX);
-        if (player->x < wantX - 6 * PX) keys.push_back("right");
-        if (player->x > wantX + 6 * PX) keys.push_back("left");
-        if (player->y < wantY - 6 * PX) keys.push_back("down");
-        if (player->y > wantY + 6 * PX) keys.push_back("up");
-        return keys;
+        return target;
     }
 
     // One frame with the pilot steering, the ship kept alive from outside.
     int32_t PilotFrame()
     {
-        std::vector<std::string> keys = Stage4PilotKeys();
-        if (keys != held) {
-            std::string error;
-            EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
-            held = keys;
-        }
+        HoldKeys(PilotKeysToward(Stage4Target(), 200), &held);
         return Play(1, false, true);
     }
     std::vector<std::string> held;
 };
-
-std::string StatLine()
-{
-    char line[256];
-    FormatStatLine(line, sizeof line);
-    return line;
-}
 
 // Stage 4 from its first frame: the battleship's clock stands still until its core opens, its
 // end hands the script its second section, the final boss falls, the stage goes to its tally,

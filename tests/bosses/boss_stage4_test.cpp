@@ -15,51 +15,10 @@ struct Stage4BossTest : BossFamilyFixture {
     {
         BossFamilyFixture::SetUp();
         stage = 4;
-        savedSignalC = bossSignalC;
-        savedSignalA = bossSignalA;
-        savedSignalB = bossSignalB;
-    }
-    void TearDown() override
-    {
-        BossFamilyFixture::TearDown();
-        bossSignalA = savedSignalA;
-        bossSignalB = savedSignalB;
-        bossSignalC = savedSignalC;
-    }
-    int32_t savedSignalA = 0, savedSignalB = 0, savedSignalC = 0;
-
-    // An empty world for the next case, the player back where the fixture put it.
-    static void ResetWorld()
-    {
-        ClearWorld();
-        GameObject* player = Player();
-        player->hitPoints = 3;
-        player->x = 0;
-        player->y = 200 * PX;
-        player->boxHalfW[0] = player->boxHalfH[0] = 4;
-    }
-
-    static std::vector<int32_t> Kinds(const ObjectList& list)
-    {
-        std::vector<int32_t> kinds;
-        for (const GameObject* o = list.first; o; o = o->next) kinds.push_back(o->kind);
-        return kinds;
-    }
-
-    static int32_t CountKind(const ObjectList& list, int32_t kind)
-    {
-        int32_t n = 0;
-        for (const GameObject* o = list.first; o; o = o->next) n += o->kind == kind;
-        return n;
     }
 
     // The battleship as the script spawns it, its first frame run.
-    static GameObject* StartShip()
-    {
-        GameObject* ship = MakeBoss(21, 0, -1100);
-        Frame();
-        return ship;
-    }
+    static GameObject* StartShip() { return BeginFight(21, -1100); }
 
     // Every boss-list object of the given kinds sent into its death as if shot down.
     static void ShootDown(std::initializer_list<int32_t> kinds)

@@ -11,48 +11,13 @@ namespace {
 enum { PX = 1024 };
 
 struct Stage5PlayTest : StageStartFixture {
-    static std::string StatLine()
-    {
-        char line[256];
-        FormatStatLine(line, sizeof line);
-        return line;
-    }
-
     // On this stage kind 2 is a satellite, so the pilot looks for the cores by their own kinds:
-    // it flies under the one that carries the fight and fires.
-    static std::vector<std::string> PilotKeys()
+    // it flies under the one that carries the fight.
+    static const GameObject* Target()
     {
-        const GameObject* player = Player();
-        const GameObject* target = nullptr;
-        for (const GameObject* o = bossList.first; o && !target; o = o->next)
-            if (o->state == OBJ_STATE_ACTIVE && (o->kind == 6 || o->kind == 22)) target = o;
-        std::vector<std::string> keys = {"z"};
-        const int32_t wantX = target ? target->x : 0;
-        int32_t wantY = 160 * PX;
-        if (target) {
-            wantY = target->y + 230 * PX;
-            if (wantY > 200 * PX) wantY = 200 * PX;
-            if (wantY < 60 * PX) wantY = 60 * PX;
-        }
-        if (player->x < wantX - 6 * PX) keys.push_back("right");
-        if (player->x > wantX + 6 * PX) keys.push_back("left");
-        if (player->y < wantY - 6 * PX) keys.push_back("down");
-        if (player->y > wantY + 6 * PX) keys.push_back("up");
-        return keys;
-    }
-
-    // One frame with the pilot at the controls and the ship kept alive from outside; true when
-    // the stage pass ended.
-    static bool PilotFrame(std::vector<std::string>* held)
-    {
-        std::vector<std::string> keys = PilotKeys();
-        if (keys != *held) {
-            std::string error;
-            EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
-            *held = keys;
-        }
-        if (respawnTimer == 0) invincibleTimer = 10;
-        return RunPlayFrame() != 0;
+        for (const GameObject* o = bossList.first; o; o = o->next)
+            if (o->state == OBJ_STATE_ACTIVE && (o->kind == 6 || o->kind == 22)) return o;
+        return nullptr;
     }
 };
 
@@ -67,7 +32,7 @@ TEST_F(Stage5PlayTest, WholeStageWonAndReplayedExactly)
     int32_t frames = 0;
     while (frames < 30000 && leaveStage == 0) {
         ++frames;
-        if (PilotFrame(&held)) break;
+        if (PilotFrame(Target(), &held)) break;
         const bool midBoss = BossFamilyFixture::FindKind(21) != nullptr;
         scrollStopped = scrollStopped || (midBoss && scrollSpeed == 0);
         if (scrollStopped && !midBoss && scrollPosition >= 119840 && scrollSpeed == 1024) midBossBeaten = true;

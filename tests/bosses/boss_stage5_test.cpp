@@ -13,10 +13,7 @@ struct Stage5BossTest : BossFamilyFixture {
     {
         BossFamilyFixture::SetUp();
         stage = 5;
-        scrollSpeed = 1024;
-        farScrollSpeed = 341;
-        driftSpeed = 512;
-        scrollPosition = 100000;
+        RunScrollAt(100000);
     }
 
     // One frame of the bosses with the player kept out of reach; what they fire is swept away so

@@ -14,15 +14,8 @@ enum { PX = 1024 };
 enum { STAGE6_BOSS_SCROLL = 125000 };
 
 struct Stage6PlayTest : StageStartFixture {
-    static std::string StatLine()
-    {
-        char line[256];
-        FormatStatLine(line, sizeof line);
-        return line;
-    }
-
     // The pilot flies under whatever part of the boss can be hit now: the lower core, then the
-    // lower hull, then a core once it is in the field, else the upper body; and fires.
+    // lower hull, then a core once it is in the field, else the upper body.
     static const GameObject* Target()
     {
         const int32_t order[] = {12, 11, 6, 22, 9};
@@ -32,37 +25,6 @@ struct Stage6PlayTest : StageStartFixture {
                     o->y > -200 * PX)
                     return o;
         return nullptr;
-    }
-
-    static std::vector<std::string> PilotKeys()
-    {
-        const GameObject* player = Player();
-        const GameObject* target = Target();
-        std::vector<std::string> keys = {"z"};
-        const int32_t wantX = target ? target->x : 0;
-        int32_t wantY = 160 * PX;
-        if (target) {
-            wantY = target->y + 230 * PX;
-            if (wantY > 200 * PX) wantY = 200 * PX;
-            if (wantY < 60 * PX) wantY = 60 * PX;
-        }
-        if (player->x < wantX - 6 * PX) keys.push_back("right");
-        if (player->x > wantX + 6 * PX) keys.push_back("left");
-        if (player->y < wantY - 6 * PX) keys.push_back("down");
-        if (player->y > wantY + 6 * PX) keys.push_back("up");
-        return keys;
-    }
-
-    static bool PilotFrame(std::vector<std::string>* held)
-    {
-        std::vector<std::string> keys = PilotKeys();
-        if (keys != *held) {
-            std::string error;
-            EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
-            *held = keys;
-        }
-        if (respawnTimer == 0) invincibleTimer = 10;
-        return RunPlayFrame() != 0;
     }
 };
 
@@ -78,7 +40,7 @@ TEST_F(Stage6PlayTest, ExtraBossFollowsAFlawlessFightAndReplaysExactly)
     while (frames < 25000 && leaveStage == 0) {
         if (clearTally > 0) beforeLast = StatLine();
         ++frames;
-        if (PilotFrame(&held)) break;
+        if (PilotFrame(Target(), &held)) break;
         extraPhase = extraPhase || battlePhase == BATTLE_PHASE_EXTRA;
         const GameObject* extraCore = BossFamilyFixture::FindKind(22);
         extraWoke = extraWoke || (extraCore && extraCore->hitClass == HIT_CLASS_NORMAL);
@@ -110,7 +72,7 @@ TEST_F(Stage6PlayTest, WholeStageWonAndReplayedExactly)
     while (frames < 40000 && leaveStage == 0) {
         if (clearTally > 0) beforeLast = StatLine();
         ++frames;
-        if (PilotFrame(&held)) break;
+        if (PilotFrame(Target(), &held)) break;
         const GameObject* controller = BossFamilyFixture::FindKind(1);
         met = met || controller != nullptr;
         if (controller) {

@@ -19,17 +19,9 @@ struct Stage6BossTest : BossFamilyFixture {
     // attached and set up.
     static GameObject* BeginFight()
     {
-        GameObject* controller = MakeBoss(1, 0, -490);
-        Frame();
+        GameObject* controller = BossFamilyFixture::BeginFight(1, -490);
         Frame();
         return controller;
-    }
-
-    static int32_t CountKind(int32_t kind)
-    {
-        int32_t n = 0;
-        for (const GameObject* o = bossList.first; o; o = o->next) n += o->kind == kind;
-        return n;
     }
 
     // The controller parked in mode 1 with the hull about to dock.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "bosses/boss_family.h"
 #include "bosses/bosses.h"
@@ -22,6 +23,8 @@ struct FightGlobalsSaver {
     int32_t bounceWallLeft_, bounceWallRight_, extendProgress_, extendsLeft_;
     int16_t bossesAlive_, missCount_, bannerOffset_, whiteFlash_;
     uint8_t fieldQuiet_;
+    int32_t bossSignalA_, bossSignalB_, bossSignalC_, ringX_, ringY_;
+    int32_t scriptGate_[sizeof scriptGate / sizeof scriptGate[0]];
 
     FightGlobalsSaver()
         : stage_(stage), difficulty_(difficulty), battlePhase_(battlePhase), bossTimer_(bossTimer),
@@ -32,8 +35,10 @@ struct FightGlobalsSaver {
           gaugeMax_{gaugeMax[0], gaugeMax[1]}, gaugeValue_{gaugeValue[0], gaugeValue[1]}, rank_(rank),
           bounceWallLeft_(bounceWallLeft), bounceWallRight_(bounceWallRight), extendProgress_(extendProgress),
           extendsLeft_(extendsLeft), bossesAlive_(bossesAlive), missCount_(missCount), bannerOffset_(bannerOffset),
-          whiteFlash_(whiteFlash), fieldQuiet_(fieldQuiet)
+          whiteFlash_(whiteFlash), fieldQuiet_(fieldQuiet), bossSignalA_(bossSignalA), bossSignalB_(bossSignalB),
+          bossSignalC_(bossSignalC), ringX_(ringX), ringY_(ringY)
     {
+        std::memcpy(scriptGate_, scriptGate, sizeof scriptGate_);
     }
     ~FightGlobalsSaver()
     {
@@ -68,6 +73,12 @@ struct FightGlobalsSaver {
         bannerOffset = bannerOffset_;
         whiteFlash = whiteFlash_;
         fieldQuiet = fieldQuiet_;
+        bossSignalA = bossSignalA_;
+        bossSignalB = bossSignalB_;
+        bossSignalC = bossSignalC_;
+        ringX = ringX_;
+        ringY = ringY_;
+        std::memcpy(scriptGate, scriptGate_, sizeof scriptGate_);
     }
 };
 
@@ -125,6 +136,26 @@ struct BossFamilyFixture : ::testing::Test {
 
     static void ClearWorld() { ClearBossWorld(); }
 
+    // An empty world for the next case of a table, the player back where SetUp put it.
+    static void ResetWorld()
+    {
+        ClearWorld();
+        GameObject* player = Player();
+        player->hitPoints = 3;
+        player->x = 0;
+        player->y = 200 * 1024;
+        player->boxHalfW[0] = player->boxHalfH[0] = 4;
+    }
+
+    // The scroll running at its usual speed, at `position`.
+    static void RunScrollAt(int32_t position)
+    {
+        scrollSpeed = 1024;
+        farScrollSpeed = 341;
+        driftSpeed = 512;
+        scrollPosition = position;
+    }
+
     // A hand-made record appended to the boss list as the spawn routines leave it.
     static GameObject* MakeBoss(int32_t kind, int32_t xPx, int32_t yPx)
     {
@@ -134,11 +165,35 @@ struct BossFamilyFixture : ::testing::Test {
 
     static void Frame() { UpdateBosses(&bossManager); }
 
+    // The controller (at x 0) as the script spawns it, with its first frame run: its group set up.
+    static GameObject* BeginFight(int32_t kind, int32_t yPx)
+    {
+        GameObject* controller = MakeBoss(kind, 0, yPx);
+        Frame();
+        return controller;
+    }
+
     static int32_t Count(const ObjectList& list)
     {
         int32_t n = 0;
         for (const GameObject* o = list.first; o; o = o->next) ++n;
         return n;
+    }
+
+    static int32_t CountKind(const ObjectList& list, int32_t kind)
+    {
+        int32_t n = 0;
+        for (const GameObject* o = list.first; o; o = o->next) n += o->kind == kind;
+        return n;
+    }
+    static int32_t CountKind(int32_t kind) { return CountKind(bossList, kind); }
+
+    // The kinds in the list, in list order.
+    static std::vector<int32_t> Kinds(const ObjectList& list = bossList)
+    {
+        std::vector<int32_t> kinds;
+        for (const GameObject* o = list.first; o; o = o->next) kinds.push_back(o->kind);
+        return kinds;
     }
 
     static GameObject* FindKind(int32_t kind)

@@ -11,6 +11,7 @@
 #include "core/main_loop.h"
 #include "core/replay.h"
 #include "core/stage_script.h"
+#include "core/statdump.h"
 #include "platform/harness.h"
 #include "tests/bosses/boss_test_support.h"
 #include "tests/core/saved_play_setup.h"
@@ -60,10 +61,9 @@ public:
         stageFrame = 150;
     }
 
-    // The pilot's keys for the next frame: under the boss's core (or its controller), firing.
-    static std::vector<std::string> PilotKeys()
+    // The boss's core (or its controller) that the common pilot flies under.
+    static const GameObject* CoreTarget()
     {
-        const GameObject* player = Player();
         const GameObject* target = nullptr;
         for (const GameObject* o = bossList.first; o; o = o->next) {
             if (o->state != OBJ_STATE_ACTIVE) continue;
@@ -73,11 +73,19 @@ public:
             }
             if (!target && (o->kind == 1 || o->kind == 21)) target = o;
         }
+        return target;
+    }
+
+    // The pilot's keys for the next frame: `below` px under the target (kept between 60 and
+    // 200 px down the field; the middle of the lower field without one), firing.
+    static std::vector<std::string> PilotKeysToward(const GameObject* target, int32_t below = 230)
+    {
+        const GameObject* player = Player();
         std::vector<std::string> keys = {"z"};
         const int32_t wantX = target ? target->x : 0;
         int32_t wantY = 160 * 1024;
         if (target) {
-            wantY = target->y + 230 * 1024;
+            wantY = target->y + below * 1024;
             if (wantY > 200 * 1024) wantY = 200 * 1024;
             if (wantY < 60 * 1024) wantY = 60 * 1024;
         }
@@ -88,20 +96,41 @@ public:
         return keys;
     }
 
+    static std::vector<std::string> PilotKeys() { return PilotKeysToward(CoreTarget()); }
+
+    // Holds `keys` from the next frame on, when they differ from those held.
+    static void HoldKeys(const std::vector<std::string>& keys, std::vector<std::string>* held)
+    {
+        if (keys == *held) return;
+        std::string error;
+        EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
+        *held = keys;
+    }
+
+    // One frame steered toward `target`, the keys held across calls in `held`, and the ship kept
+    // alive from outside; true when the stage pass ended.
+    static bool PilotFrame(const GameObject* target, std::vector<std::string>* held)
+    {
+        HoldKeys(PilotKeysToward(target), held);
+        if (respawnTimer == 0) invincibleTimer = 10;
+        return RunPlayFrame() != 0;
+    }
+
+    // The statistics line as the headless runner writes it, the world digest included.
+    static std::string StatLine()
+    {
+        char line[256];
+        FormatStatLine(line, sizeof line);
+        return line;
+    }
+
     // Plays up to `frames` frames (fewer when the stage pass ends); the pilot steers when asked.
     // keepAlive holds the ship invincible from outside the game. Returns the frames played.
     static int32_t Play(int32_t frames, bool pilot, bool keepAlive)
     {
         std::vector<std::string> held;
         for (int32_t i = 0; i < frames; ++i) {
-            if (pilot) {
-                std::vector<std::string> keys = PilotKeys();
-                if (keys != held) {
-                    std::string error;
-                    EXPECT_TRUE(HarnessAddInput(HarnessPresentedFrames(), keys, &error)) << error;
-                    held = keys;
-                }
-            }
+            if (pilot) HoldKeys(PilotKeys(), &held);
             if (keepAlive && respawnTimer == 0) invincibleTimer = 10;
             if (RunPlayFrame() != 0) return i + 1;
         }
