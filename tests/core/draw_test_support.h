@@ -50,6 +50,12 @@ protected:
         ClearDrawTarget();
     }
 
+    // Play always has the field unscrolled sideways; a test that moves it leaves it so.
+    void TearDown() override {
+        horizontalScroll = 0;
+        HeadlessKit::TearDown();
+    }
+
     // Handles left from an earlier test would name the pictures this one loads.
     static void ForgetPictures() {
         std::memset(bossSprites, 0, sizeof bossSprites);
