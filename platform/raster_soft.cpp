@@ -211,24 +211,23 @@ void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
     const int64_t v1 = std::min({int64_t(picture.height), int64_t(height) - y, int64_t(sheet.height) - picture.y});
     if (u0 >= u1 || v0 >= v1) return;
     const TexelWay way = WayOf(style);
+    // Row v of the drawn stretch: where it lands, and its first texel.
+    auto target = [&](int64_t v) { return &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3]; };
+    auto source = [&](int64_t v) {
+        return &sheet.rgba[(size_t(picture.y + v) * sheet.width + size_t(picture.x + u0)) * 4];
+    };
     // Drawn without its transparency, or with none to honour, a picture is copied row by row.
     if (way == WAY_PLAIN && (style.opaque || sheet.opaque)) {
-        for (int64_t v = v0; v < v1; ++v)
-            CopyTexels(&pixels[(size_t(y + v) * width + size_t(x + u0)) * 3],
-                       &sheet.rgba[(size_t(picture.y + v) * sheet.width + size_t(picture.x + u0)) * 4], u1 - u0);
+        for (int64_t v = v0; v < v1; ++v) CopyTexels(target(v), source(v), u1 - u0);
         return;
     }
     if (style.opaque) {
-        for (int64_t v = v0; v < v1; ++v)
-            PutTexels(&pixels[(size_t(y + v) * width + size_t(x + u0)) * 3],
-                      &sheet.rgba[(size_t(picture.y + v) * sheet.width + size_t(picture.x + u0)) * 4], u1 - u0,
-                      style, way);
+        for (int64_t v = v0; v < v1; ++v) PutTexels(target(v), source(v), u1 - u0, style, way);
         return;
     }
     if (sheet.runStart.empty()) MapRuns(sheet);
     for (int64_t v = v0; v < v1; ++v)
-        BlitRow(sheet, picture.y + v, picture.x + u0, picture.x + u1,
-                &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3], style, way);
+        BlitRow(sheet, picture.y + v, picture.x + u0, picture.x + u1, target(v), style, way);
 }
 
 // Narrows [first, last] to the steps k where start + k * step lies in [0, size).
@@ -282,12 +281,9 @@ void TurnedRowWay(const Picture& picture, bool mirror, bool inSheet, uint8_t* ds
     }
 }
 
-void TurnedRow(const Picture& picture, bool mirror, uint8_t* dst, int count, double u, double v, double stepU,
-               double stepV, const DrawStyle& style, TexelWay way)
+void TurnedRow(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, int count, double u, double v,
+               double stepU, double stepV, const DrawStyle& style, TexelWay way)
 {
-    const Sheet& sheet = *picture.sheet;
-    const bool inSheet = picture.x >= 0 && picture.y >= 0 && int64_t(picture.x) + picture.width <= sheet.width &&
-                         int64_t(picture.y) + picture.height <= sheet.height;
     switch (way) {
     case WAY_PLAIN: TurnedRowWay<WAY_PLAIN>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
     case WAY_PLAIN_ADD:
@@ -330,6 +326,9 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
     const double nudge = 1e-7;
     const double stepU = c / at.scale, stepV = -s / at.scale;
     const TexelWay way = WayOf(style);
+    const Sheet& sheet = *picture.sheet;
+    const bool inSheet = picture.x >= 0 && picture.y >= 0 && int64_t(picture.x) + picture.width <= sheet.width &&
+                         int64_t(picture.y) + picture.height <= sheet.height;
     for (int py = y0; py <= y1; ++py) {
         const double dy = py - at.cy;
         double dx = x0 - at.cx;
@@ -343,7 +342,7 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
         const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
         u += from * stepU;
         v += from * stepV;
-        TurnedRow(picture, at.mirror, &pixels[(size_t(py) * width + x0 + from) * 3], to - from + 1, u, v, stepU,
+        TurnedRow(picture, at.mirror, inSheet, &pixels[(size_t(py) * width + x0 + from) * 3], to - from + 1, u, v, stepU,
                   stepV, style, way);
     }
 }
