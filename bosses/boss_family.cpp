@@ -375,6 +375,15 @@ void StepAlongHeading(GameObject* controller, bool quarterVertical)
     AgeTick(controller);
 }
 
+void StepAcrossAndDown(GameObject* controller, int32_t across, int32_t down)
+{
+    controller->vx = cosTable[0] * across;
+    controller->vy = sinTable[256] * down;
+    controller->x += controller->vx;
+    controller->y += controller->vy;
+    AgeTick(controller);
+}
+
 void FallsWithCore(GameObject* controller)
 {
     if (controller->childAlive[0] <= 0) controller->state = OBJ_STATE_DYING;

@@ -132,6 +132,8 @@ void SetUpController(const BossManager* manager, GameObject* controller, BossFig
 // A controller's step along angle2 at its speed, at a quarter of the vertical pace while
 // `quarterVertical`, and then its age.
 void StepAlongHeading(GameObject* controller, bool quarterVertical);
+// Moves a controller straight across by one speed and straight down by another, then ages it.
+void StepAcrossAndDown(GameObject* controller, int32_t across, int32_t down);
 // A controller's state-2 rule after its move: once its core (slot 0) is gone it dies.
 void FallsWithCore(GameObject* controller);
 

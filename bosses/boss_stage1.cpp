@@ -81,11 +81,7 @@ static void MoveMidController(const BossManager* manager, GameObject* boss)
         default: break;
         }
     }
-    boss->vx = cosTable[0] * boss->work[3];
-    boss->vy = sinTable[256] * boss->speed;
-    boss->x += boss->vx;
-    boss->y += boss->vy;
-    AgeTick(boss);
+    StepAcrossAndDown(boss, boss->work[3], boss->speed);
 }
 
 static void UpdateStage1BossKind21(BossManager* manager, GameObject* boss)

@@ -192,11 +192,7 @@ static void MoveShip(const BossManager* manager, GameObject* ship)
 {
     ShipPhaseStep(manager, ship);
     ShipSwayStep(ship);
-    ship->vx = cosTable[0] * ship->speed;
-    ship->vy = sinTable[256] * ship->work[0];
-    ship->x += ship->vx;
-    ship->y += ship->vy;
-    AgeTick(ship);
+    StepAcrossAndDown(ship, ship->speed, ship->work[0]);
 }
 
 static void UpdateStage4BossKind21(BossManager* manager, GameObject* ship)
