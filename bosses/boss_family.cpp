@@ -251,8 +251,6 @@ void EndFight(GameObject* controller, BossFight fight)
 
 // ---- Small terms
 
-bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
 int32_t DifficultyIndex() { return difficulty >= 0 && difficulty <= 3 ? difficulty : DIFFICULTY_NORMAL; }
 
 const GameObject* ThePlayer(const BossManager* manager) { return &manager->player->record; }

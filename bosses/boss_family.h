@@ -82,8 +82,6 @@ void EndFight(GameObject* controller, BossFight fight);
 
 // ---- Small terms every stage shares.
 
-// Hard and insane, where most patterns grow.
-bool HardOrInsane();
 // The difficulty as a table index; a value out of range reads as normal.
 int32_t DifficultyIndex();
 const GameObject* ThePlayer(const BossManager* manager);

@@ -254,6 +254,8 @@ void AgeTick(GameObject* object) { object->age = (object->age + 1) % 65535; }
 
 bool EvenAge(const GameObject* object) { return object->age % 2 == 0; }
 
+bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
+
 void SlowDown(GameObject* object, int32_t floor)
 {
     object->speed -= 1;

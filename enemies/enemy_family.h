@@ -71,6 +71,8 @@ int32_t AimAtPlayer(const EnemyManager* manager, const GameObject* object);
 void AgeTick(GameObject* object);
 // "On even age": the age before this frame's tick.
 bool EvenAge(const GameObject* object);
+// Hard and insane, where most patterns grow (bosses' too).
+bool HardOrInsane();
 // speed - 1, not below `floor`; speed + 1, not above `cap`.
 void SlowDown(GameObject* object, int32_t floor);
 void SpeedUp(GameObject* object, int32_t cap);

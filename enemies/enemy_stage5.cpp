@@ -47,8 +47,6 @@ constexpr int32_t kHatchOffsetY = -21;
 
 // ---- Terms several stage-5 kinds share.
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
 static void FireAhead(const EnemyManager* manager, const GameObject* enemy, int32_t forward, int32_t speed,
                       int32_t heading, int32_t kind)
 {

@@ -44,8 +44,6 @@ constexpr int32_t kColumnGate = 8;
 
 // ---- Terms several stage-6 kinds share.
 
-static bool HardOrInsane() { return difficulty > DIFFICULTY_NORMAL; }
-
 static void FireFrom(const EnemyManager* manager, int32_t x, int32_t y, int32_t speed, int32_t heading, int32_t kind)
 {
     FireEnemyBullet(manager->bulletsA, manager->bulletsA, x, y, speed, WrapAngle(heading), kind, 0);
