@@ -55,6 +55,7 @@ bool CatchUpStream(MixerVoice& voice) {
   return true;
 }
 
+// Plays a streamed voice into accum, or with no accum only decodes it on as playing would.
 void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
   if (voice.streamBehind && !CatchUpStream(voice)) {
     voice.playing = false;
@@ -67,7 +68,7 @@ void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
     int want = std::min(frames - done, kStreamChunkFrames);
     int got = voice.stream->Read(chunk, want);
     if (got > 0) voice.streamRead = true;
-    AddFrames(chunk, got, gain, accum + done * MIXER_CHANNELS);
+    if (accum) AddFrames(chunk, got, gain, accum + done * MIXER_CHANNELS);
     done += got;
     voice.position += got;
     if (got > 0) freshPass = false;
@@ -91,9 +92,7 @@ void MixStreamVoice(float gain, MixerVoice& voice, float* accum, int frames) {
 void AdvanceStreamVoice(int64_t passFrames, MixerVoice& voice, int frames) {
   if (passFrames < 0) {
     // Length unknown: only decoding tells where the pass ends.
-    float scratch[kStreamChunkFrames * MIXER_CHANNELS];
-    for (int done = 0; done < frames && voice.playing; done += kStreamChunkFrames)
-      MixStreamVoice(0.0f, voice, scratch, std::min(frames - done, kStreamChunkFrames));
+    MixStreamVoice(0.0f, voice, nullptr, frames);
     return;
   }
   if (passFrames == 0) {
