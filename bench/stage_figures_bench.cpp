@@ -1,21 +1,27 @@
-// One table of figures per stage, each measured in a process of its own:
+// Figures per stage, each measured in a process of its own. The headless table:
 //   play/s       frames of play a second headless, pixel work off, by the process's CPU
 //                time (every thread) and by the wall clock (which a busy machine stretches)
 //   draw/s       the same with the software picture drawn
 //   start ms     start-up to the first presented frame, CPU and wall (pixel work off)
 //   peak MB      the most memory the drawing run held
-//   win ms cpu   with --window: CPU per frame of play in a real window (drawing and pacing)
-//   paced %      with --window: frames of play presented 16 to 18.5 ms after the one before
-// Under a display the game's start-up question waits for an answer (say no); with SDL's dummy
-// video driver it is answered no at once and the window draws through SDL's software renderer.
-// Run it in a game folder (orvante-mkdata's output). The ship is kept alive from here so a
-// stage runs for as long as asked; no key is pressed, so the scenes before play run out by
-// themselves and the ship never fires. Prints figures only; nothing here passes or fails.
+// With --window, under a display, a second table: the game in a real window, once drawn by the
+// window's renderer (gpu) and once by the software picture (soft), as ORVANTE_RENDERER forces:
+//   start ms     start-up to the first presented frame, CPU and wall
+//   ms cpu       CPU per frame of play (every thread: drawing, presenting and pacing)
+//   paced %      frames of play presented 16 to 18.5 ms after the one before
+//   peak MB      the most memory the run held
+//   load         the machine's one-minute load average as the run ended (pacing needs a quiet one)
+// The window runs answer the start-up question no themselves, so the game opens a 640x480
+// window. Run it in a game folder (orvante-mkdata's output). The ship is kept alive from here so
+// a stage runs for as long as asked; no key is pressed, so the scenes before play run out by
+// themselves, and the ship fires only with --fire (headless runs: fire held from the first frame
+// of play on; a window takes its keys from the desktop). Prints figures only; nothing here
+// passes or fails.
 // With --shots DIR the drawing run also saves a picture every 250 frames of play, so two builds
 // can be shown to draw every stage alike deep into its fights (compare the folders with cmp);
 // saving the pictures slows that run, so its figures are not to be read.
-//   bench_stage_figures_bench [--stage N] [--frames N] [--draw-frames N (0: none)] [--window]
-//                             [--window-frames N] [--shots DIR]
+//   bench_stage_figures_bench [--stage N] [--frames N (0: none)] [--draw-frames N (0: none)] [--fire]
+//                             [--window] [--window-frames N] [--shots DIR]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -24,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "core/globals.h"
@@ -58,6 +65,7 @@ double lastPresent;
 int32_t pacedFrames, timedFrames;
 const char* shotFolder;  // drawing runs save pictures here when set
 int32_t shotStage;
+bool fire;               // headless runs hold fire from the first frame of play
 
 void OnPresent(int32_t frame)
 {
@@ -70,6 +78,7 @@ void OnPresent(int32_t frame)
         playStartFrames = hooks.playFrames;
         playStartWall = Seconds(CLOCK_MONOTONIC);
         playStartCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        if (fire) HarnessAddInput(frame, {"z"}, nullptr);
     }
     const double now = Seconds(CLOCK_MONOTONIC);
     if (playStartFrames > 0 && hooks.playFrames > playStartFrames) {
@@ -93,8 +102,10 @@ void OnPresent(int32_t frame)
     }
 }
 
-// Plays one stage in a child process and hands its figures back through a pipe.
-Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const char* shots = nullptr)
+// Plays one stage in a child process and hands its figures back through a pipe. A window run
+// draws with `renderer` ("gpu" or "soft").
+Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const char* shots = nullptr,
+                const char* renderer = nullptr)
 {
     int ends[2];
     if (pipe(ends) != 0) return {};
@@ -108,6 +119,7 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const ch
         HarnessSetAnswer(false);
         HarnessSetPresentHook(OnPresent);
         shotFolder = headless && drawing ? shots : nullptr;
+        if (renderer) setenv("ORVANTE_RENDERER", renderer, 1);
         shotStage = stage;
         // A stage that never reaches play (a missing game folder, say) still ends.
         HarnessCloseAfterFrames(2 * frames + 10000);
@@ -134,12 +146,33 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const ch
     return result;
 }
 
-void Print(double value, const char* format)
+// One column: the value, or a dash where there is none.
+void Print(double value, int width, int decimals)
 {
     if (value < 0)
-        std::printf(" %s", "-");
+        std::printf(" %*s", width, "-");
     else
-        std::printf(format, value);
+        std::printf(" %*.*f", width, decimals, value);
+}
+
+double LoadAverage()
+{
+    double load = -1;
+    std::ifstream("/proc/loadavg") >> load;
+    return load;
+}
+
+// "MODEL, N cores", from /proc/cpuinfo.
+std::string Machine()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string model = "unknown processor";
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("model name", 0) != 0) continue;
+        model = line.substr(line.find(':') + 2);
+        break;
+    }
+    return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
 }
 
 }  // namespace
@@ -152,6 +185,7 @@ int main(int argc, char** argv)
     const char* shots = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--window")) window = true;
+        if (!std::strcmp(argv[i], "--fire")) fire = true;
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--frames")) frames = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--draw-frames")) drawFrames = std::atoi(argv[i + 1]);
@@ -159,24 +193,36 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--stage")) firstStage = lastStage = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
     }
-    std::printf("stage %10s %10s %10s %10s %12s %10s %8s %10s %8s %8s\n", "play/s cpu", "wall", "draw/s cpu",
-                "wall", "start ms cpu", "wall", "peak MB", "win ms cpu", "paced %", "win MB");
+    std::printf("%s; load %.1f%s\n", Machine().c_str(), LoadAverage(), fire ? "; fire held in play" : "");
+    std::printf("stage %10s %10s %10s %10s %12s %10s %8s\n", "play/s cpu", "wall", "draw/s cpu", "wall",
+                "start ms cpu", "wall", "peak MB");
     for (int stage = firstStage; stage <= lastStage; ++stage) {
-        const Figures bare = Measure(stage, true, false, frames);
+        const Figures bare = frames > 0 ? Measure(stage, true, false, frames) : Figures{};
         const Figures drawn = drawFrames > 0 ? Measure(stage, true, true, drawFrames, shots) : Figures{};
-        const Figures shown = window ? Measure(stage, false, true, windowFrames) : Figures{};
         std::printf("%5d", stage);
-        Print(bare.playPerCpuSecond, " %10.0f");
-        Print(bare.playPerWallSecond, " %10.0f");
-        Print(drawn.playPerCpuSecond, " %10.0f");
-        Print(drawn.playPerWallSecond, " %10.0f");
-        Print(bare.startCpu < 0 ? -1 : bare.startCpu * 1e3, " %12.1f");
-        Print(bare.startWall < 0 ? -1 : bare.startWall * 1e3, " %10.1f");
-        Print(drawn.peakMb, " %8.1f");
-        Print(shown.cpuMsPerFrame, " %10.2f");
-        Print(shown.pacedPercent, " %8.1f");
-        Print(shown.peakMb, " %8.1f");
+        Print(bare.playPerCpuSecond, 10, 0);
+        Print(bare.playPerWallSecond, 10, 0);
+        Print(drawn.playPerCpuSecond, 10, 0);
+        Print(drawn.playPerWallSecond, 10, 0);
+        Print(bare.startCpu < 0 ? -1 : bare.startCpu * 1e3, 12, 1);
+        Print(bare.startWall < 0 ? -1 : bare.startWall * 1e3, 10, 1);
+        Print(drawn.peakMb, 8, 1);
         std::printf("\n");
+    }
+    if (!window) return 0;
+    std::printf("\nstage path %12s %10s %10s %8s %8s %6s\n", "start ms cpu", "wall", "ms cpu", "paced %",
+                "peak MB", "load");
+    for (int stage = firstStage; stage <= lastStage; ++stage) {
+        for (const char* path : {"gpu", "soft"}) {
+            const Figures shown = Measure(stage, false, true, windowFrames, nullptr, path);
+            std::printf("%5d %-4s", stage, path);
+            Print(shown.startCpu < 0 ? -1 : shown.startCpu * 1e3, 12, 1);
+            Print(shown.startWall < 0 ? -1 : shown.startWall * 1e3, 10, 1);
+            Print(shown.cpuMsPerFrame, 10, 2);
+            Print(shown.pacedPercent, 8, 1);
+            Print(shown.peakMb, 8, 1);
+            std::printf(" %6.1f\n", LoadAverage());
+        }
     }
     return 0;
 }

@@ -25,7 +25,7 @@ struct ScriptEntry {
 struct HarnessState {
     bool headless = false;
     bool drawing = true;
-    bool answer = false;
+    int answer = -1;   // -1: none given
     std::vector<ScriptEntry> script;
     std::multimap<int32_t, std::string> shots;
     int32_t closeAfter = 0;
@@ -55,7 +55,7 @@ void HarnessSetDrawing(bool drawing)
 
 void HarnessSetAnswer(bool yes)
 {
-    state.answer = yes;
+    state.answer = yes ? 1 : 0;
 }
 
 bool HarnessAddInput(int32_t frame, const std::vector<std::string>& names, std::string* error)
@@ -173,9 +173,10 @@ bool PlatformDrawsPixels()
     return !state.headless || state.drawing;
 }
 
+// 1 yes, 0 no, -1 none given.
 int HeadlessAnswer()
 {
-    return state.answer ? 1 : 0;
+    return state.answer;
 }
 
 bool HeadlessWindowClosed()

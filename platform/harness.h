@@ -11,7 +11,8 @@ void HarnessReset();
 void HarnessSetHeadless(bool headless);
 // Headless only: false skips every pixel (the draw calls still run and return).
 void HarnessSetDrawing(bool drawing);
-// The answer AskYesNo gives headless (default no).
+// The answer AskYesNo gives: headless always (default no); in a window only once set, so a
+// window run driven from outside never waits on the box.
 void HarnessSetAnswer(bool yes);
 
 // Held input from the pump made after `frame` presented frames, until the next entry.

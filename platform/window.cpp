@@ -87,7 +87,8 @@ int EnableLogFile(int)
 
 int AskYesNo(const char* text, const char* caption)
 {
-    if (PlatformIsHeadless()) return HeadlessAnswer() ? 1 : 0;
+    if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
+    if (HeadlessAnswer() >= 0) return HeadlessAnswer();
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
