@@ -2,6 +2,7 @@
 #include "platform/harness.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -147,7 +148,10 @@ bool HarnessReadPixel(int x, int y, uint8_t rgb[3])
 bool HarnessSavePicture(const char* pngPath)
 {
     if (!PlatformStarted() || !PlatformIsHeadless()) return false;
-    std::vector<uint8_t> png = EncodePngRgb(TargetWidth(), TargetHeight(), SoftPixels());
+    const size_t count = size_t(TargetWidth()) * TargetHeight();
+    std::vector<uint8_t> rgb(count * 3);
+    for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], SoftPixels() + i * 4, 3);
+    std::vector<uint8_t> png = EncodePngRgb(TargetWidth(), TargetHeight(), rgb.data());
     return WriteWholeFile(pngPath, png.data(), png.size());
 }
 

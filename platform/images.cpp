@@ -83,6 +83,12 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
 
 }  // namespace
 
+uint64_t NewSheetSerial()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 Sheet::~Sheet()
 {
     GpuReleaseSheet(*this);

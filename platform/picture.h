@@ -6,7 +6,10 @@
 
 struct SDL_Texture;
 
+uint64_t NewSheetSerial();
+
 struct Sheet {
+    uint64_t serial = NewSheetSerial();   // never reused, so what is made from a sheet can name it
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
@@ -20,6 +23,9 @@ struct Sheet {
     SDL_Texture* texture = nullptr;   // the window's copy, when there is a window
     // Where the copy lies: small sheets share one larger texture with others.
     int textureX = 0, textureY = 0, textureWidth = 0, textureHeight = 0;
+    Sheet() = default;
+    Sheet(const Sheet&) = delete;   // a sheet is one thing: its serial and texture are its own
+    Sheet& operator=(const Sheet&) = delete;
     ~Sheet();
 };
 

@@ -34,7 +34,11 @@ void SoftClear();
 void SoftDrawPicture(const Picture& picture, const Placement& placement, const DrawStyle& style);
 void SoftFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const DrawStyle& style);
 bool SoftReadPixel(int x, int y, uint8_t rgb[3]);
-const uint8_t* SoftPixels();   // RGB rows, TargetWidth() * 3 bytes each
+// Whether turned pictures drawn again are drawn from upright copies of their texels (the
+// default); off, every turned draw walks its samples. The pixels are the same either way.
+void SoftKeepTurnedCopies(bool keep);
+// Rows of TargetWidth() pixels, four bytes each: R, G, B and one byte of no meaning.
+const uint8_t* SoftPixels();
 
 // Rectangles [x1, x2) x [y1, y2), whole or as a one-pixel outline, clipped to the target.
 void RectangleBoxes(int x1, int y1, int x2, int y2, bool fill, std::vector<Box>& boxes);

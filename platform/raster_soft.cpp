@@ -1,10 +1,13 @@
-// The headless picture: plain RGB memory and our own blending, so every pixel is exactly
+// The software picture: plain memory and our own blending, so every pixel is exactly
 //   a = texel alpha * amount / 255 (truncated)
 //   alpha:    out = (src * a + dst * (255 - a)) / 255, rounded to nearest
 //   additive: out = min(255, dst + src * a / 255 rounded to nearest)
 // with the tint applied to the source first: src = channel * tint / 255, rounded to nearest.
 #include <algorithm>
 #include <bit>
+#include <list>
+#include <memory>
+#include <unordered_map>
 #include <cmath>
 #include <cstring>
 
@@ -14,7 +17,14 @@
 namespace {
 
 int width = 0, height = 0;
-std::vector<uint8_t> pixels;
+// Four bytes a pixel, R G B and one unused, the same order as a sheet's texels: an opaque stretch
+// of a sheet is copied as it is, and the window takes the rows without conversion.
+std::vector<uint32_t> pixels;
+
+inline uint8_t* PixelAt(int64_t x, int64_t y)
+{
+    return reinterpret_cast<uint8_t*>(&pixels[size_t(y) * width + size_t(x)]);
+}
 
 inline int Div255Round(int value)
 {
@@ -37,18 +47,53 @@ inline bool Shade(const uint8_t* texel, const DrawStyle& style, Source& source)
     return true;
 }
 
-inline void Blend(uint8_t* dst, const Source& s, int mode)
+// A source made ready to blend onto any pixel: what each channel adds (additive), or its weighted
+// share with the rounding (alpha and none), so a pixel costs one multiply a channel at most.
+struct Blend {
+    bool add = false;
+    int keep = 0;      // 255 - a
+    int part[3] = {};  // additive: Div255Round(source * a); otherwise source * a + 127
+};
+
+inline Blend Prepare(const Source& s, int mode)
 {
-    if (mode == BLEND_ADD) {
-        dst[0] = static_cast<uint8_t>(std::min(255, dst[0] + Div255Round(s.r * s.a)));
-        dst[1] = static_cast<uint8_t>(std::min(255, dst[1] + Div255Round(s.g * s.a)));
-        dst[2] = static_cast<uint8_t>(std::min(255, dst[2] + Div255Round(s.b * s.a)));
+    Blend blend;
+    blend.add = mode == BLEND_ADD;
+    blend.keep = 255 - s.a;
+    const int channels[3] = {s.r, s.g, s.b};
+    for (int c = 0; c < 3; ++c) blend.part[c] = blend.add ? Div255Round(channels[c] * s.a) : channels[c] * s.a + 127;
+    return blend;
+}
+
+inline void Apply(uint8_t* dst, const Blend& blend)
+{
+    if (blend.add) {
+        for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(std::min(255, dst[c] + blend.part[c]));
         return;
     }
-    const int keep = 255 - s.a;
-    dst[0] = static_cast<uint8_t>(Div255Round(s.r * s.a + dst[0] * keep));
-    dst[1] = static_cast<uint8_t>(Div255Round(s.g * s.a + dst[1] * keep));
-    dst[2] = static_cast<uint8_t>(Div255Round(s.b * s.a + dst[2] * keep));
+    for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>((blend.part[c] + dst[c] * blend.keep) / 255);
+}
+
+// The last texel shaded in a walk and the blend it gave: pictures are mostly stretches of one
+// colour, so a walk mostly meets the texel it just shaded.
+struct ShadeMemo {
+    uint32_t texel = 0;
+    bool known = false, visible = false;
+    Blend blend;
+};
+
+inline bool ShadeOnce(const uint8_t* texel, const DrawStyle& style, ShadeMemo& memo)
+{
+    uint32_t word;
+    std::memcpy(&word, texel, 4);
+    if (!memo.known || word != memo.texel) {
+        memo.texel = word;
+        memo.known = true;
+        Source source;
+        memo.visible = Shade(texel, style, source);
+        if (memo.visible) memo.blend = Prepare(source, style.mode);
+    }
+    return memo.visible;
 }
 
 // The texel of a picture at (u, v) in picture coordinates; null outside its sheet.
@@ -62,7 +107,8 @@ inline const uint8_t* Texel(const Picture& picture, int u, int v)
 
 // How a style lets texels be written: with no tint and full amount the source is the texel
 // itself, so an opaque texel over alpha or none is a plain copy and a transparent one is skipped.
-enum TexelWay { WAY_PLAIN, WAY_PLAIN_ADD, WAY_SHADED };
+// WAY_RECORD copies the texel itself, alpha and all, into a picture of texels.
+enum TexelWay { WAY_PLAIN, WAY_PLAIN_ADD, WAY_SHADED, WAY_RECORD };
 
 TexelWay WayOf(const DrawStyle& style)
 {
@@ -73,11 +119,14 @@ TexelWay WayOf(const DrawStyle& style)
 
 // The same pixel as Shade then Blend, taking the short cuts the way allows.
 template <TexelWay Way>
-inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& style)
+inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& style, ShadeMemo& memo)
 {
+    if (Way == WAY_RECORD) {
+        std::memcpy(dst, texel, 4);
+        return;
+    }
     if (Way == WAY_SHADED) {
-        Source source;
-        if (Shade(texel, style, source)) Blend(dst, source, style.mode);
+        if (ShadeOnce(texel, style, memo)) Apply(dst, memo.blend);
         return;
     }
     const int a = style.opaque ? 255 : texel[3];
@@ -111,7 +160,8 @@ template <TexelWay Way>
 void PutTexelsAs(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& drawStyle)
 {
     const DrawStyle style = drawStyle;  // kept out of reach of the pixel stores
-    for (int64_t i = 0; i < count; ++i, dst += 3, texel += 4) PutTexelAs<Way>(dst, texel, style);
+    ShadeMemo memo;
+    for (int64_t i = 0; i < count; ++i, dst += 4, texel += 4) PutTexelAs<Way>(dst, texel, style, memo);
 }
 
 void PutTexels(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& style, TexelWay way)
@@ -120,6 +170,7 @@ void PutTexels(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyl
     case WAY_PLAIN: PutTexelsAs<WAY_PLAIN>(dst, texel, count, style); break;
     case WAY_PLAIN_ADD: PutTexelsAs<WAY_PLAIN_ADD>(dst, texel, count, style); break;
     case WAY_SHADED: PutTexelsAs<WAY_SHADED>(dst, texel, count, style); break;
+    case WAY_RECORD: PutTexelsAs<WAY_RECORD>(dst, texel, count, style); break;
     }
 }
 
@@ -151,24 +202,13 @@ void MapRuns(Sheet& sheet)
 
 inline void CopyTexels(uint8_t* dst, const uint8_t* texel, int64_t count)
 {
-    if (count <= 0) return;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Four texels (16 bytes) become four pixels (12 bytes): two loads, two stores.
-        for (; count >= 4; count -= 4, dst += 12, texel += 16) {
-            uint64_t a, b;
-            std::memcpy(&a, texel, 8);
-            std::memcpy(&b, texel + 8, 8);
-            const uint64_t low = (a & 0xFFFFFF) | ((a >> 32 & 0xFFFFFF) << 24) | ((b & 0xFFFF) << 48);
-            const uint32_t high = uint32_t((b >> 16 & 0xFF) | ((b >> 32 & 0xFFFFFF) << 8));
-            std::memcpy(dst, &low, 8);
-            std::memcpy(dst + 8, &high, 4);
-        }
+    if (count >= 32) {
+        std::memcpy(dst, texel, size_t(count) * 4);
+        return;
     }
-    for (; count > 0; --count, dst += 3, texel += 4) {
-        dst[0] = texel[0];
-        dst[1] = texel[1];
-        dst[2] = texel[2];
-    }
+    // Sprites are mostly short runs, cheaper copied here than through a call.
+    for (; count >= 4; count -= 4, dst += 16, texel += 16) std::memcpy(dst, texel, 16);
+    for (; count > 0; --count, dst += 4, texel += 4) std::memcpy(dst, texel, 4);
 }
 
 // Sheet texels [sx0, sx1) of row sy onto dst, run by run.
@@ -177,7 +217,7 @@ void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* 
 {
     const int32_t* first = &sheet.runX[sheet.runStart[sy]];
     const int32_t* end = &sheet.runX[0] + sheet.runStart[sy + 1];
-    const int32_t* run = std::upper_bound(first, end, int32_t(sx0)) - 1;
+    const int32_t* run = sx0 == 0 ? first : std::upper_bound(first, end, int32_t(sx0)) - 1;
     const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + size_t(sx0)) * 4];
     for (int64_t x = sx0; x < sx1; ++run) {
         const int64_t runEnd = std::min(sx1, run + 1 < end ? int64_t(run[1]) : int64_t(sheet.width));
@@ -195,7 +235,7 @@ void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* 
             PutTexels(dst, texel, count, style, way);
             break;
         }
-        dst += count * 3;
+        dst += count * 4;
         texel += count * 4;
         x = runEnd;
     }
@@ -212,7 +252,7 @@ void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
     if (u0 >= u1 || v0 >= v1) return;
     const TexelWay way = WayOf(style);
     // Row v of the drawn stretch: where it lands, and its first texel.
-    auto target = [&](int64_t v) { return &pixels[(size_t(y + v) * width + size_t(x + u0)) * 3]; };
+    auto target = [&](int64_t v) { return PixelAt(x + u0, y + v); };
     auto source = [&](int64_t v) {
         return &sheet.rgba[(size_t(picture.y + v) * sheet.width + size_t(picture.x + u0)) * 4];
     };
@@ -255,15 +295,16 @@ void TurnedRowAs(const Picture& picture, uint8_t* dst, int count, double u, doub
     const size_t rowBytes = size_t(picture.sheet->width) * 4;
     const uint8_t* origin =
         InSheet ? &picture.sheet->rgba[size_t(picture.y) * rowBytes + size_t(picture.x) * 4] : nullptr;
-    for (int i = 0; i < count; ++i, dst += 3, u += stepU, v += stepV) {
+    ShadeMemo memo;
+    for (int i = 0; i < count; ++i, dst += 4, u += stepU, v += stepV) {
         if (!(u >= 0 && v >= 0 && u < uLimit && v < vLimit)) continue;
         int iu = int(u);
         const int iv = int(v);
         if (Mirror) iu = pictureWidth - 1 - iu;
         if (InSheet) {
-            PutTexelAs<Way>(dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style);
+            PutTexelAs<Way>(dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style, memo);
         } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
-            PutTexelAs<Way>(dst, texel, style);
+            PutTexelAs<Way>(dst, texel, style, memo);
         }
     }
 }
@@ -290,61 +331,201 @@ void TurnedRow(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, 
         TurnedRowWay<WAY_PLAIN_ADD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style);
         break;
     case WAY_SHADED: TurnedRowWay<WAY_SHADED>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_RECORD: TurnedRowWay<WAY_RECORD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
     }
 }
 
-// Each target pixel (px, py) takes the texel under its top-left corner, mapped back through
-// the turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
-// (x - width / 2, y - height / 2).
-void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& style)
+// A turned picture's box on the target, unclipped, and how its sample point moves.
+struct Turn {
+    double c, s;                  // cosine and sine of the turn
+    double halfW, halfH;
+    double stepU, stepV;          // the sample point's move for one pixel to the right
+    int left, right, top, bottom; // columns and rows that may hold samples, with a pixel to spare
+};
+
+// False when nothing of the picture can reach the target (or the turn is not a number).
+bool MakeTurn(const Picture& picture, const Placement& at, Turn& turn)
 {
-    if (!(std::fabs(at.scale) >= 1e-6 && std::fabs(at.scale) <= 1e6) || !std::isfinite(at.angle)) return;
-    if (!(std::fabs(at.cx) <= 1e9 && std::fabs(at.cy) <= 1e9)) return;
+    if (!(std::fabs(at.scale) >= 1e-6 && std::fabs(at.scale) <= 1e6) || !std::isfinite(at.angle)) return false;
+    if (!(std::fabs(at.cx) <= 1e9 && std::fabs(at.cy) <= 1e9)) return false;
     // Whatever the turn, the picture lies within this distance of its centre: one far enough off
     // the target is dropped before any sine is taken.
     const double reach = std::fabs(at.scale) * std::hypot(double(picture.width), double(picture.height)) / 2 + 4;
-    if (at.cx + reach < 0 || at.cy + reach < 0 || at.cx - reach > width || at.cy - reach > height) return;
-    const double c = std::cos(at.angle), s = std::sin(at.angle);
-    const double halfW = picture.width / 2.0, halfH = picture.height / 2.0;
+    if (at.cx + reach < 0 || at.cy + reach < 0 || at.cx - reach > width || at.cy - reach > height) return false;
+    turn.c = std::cos(at.angle);
+    turn.s = std::sin(at.angle);
+    turn.halfW = picture.width / 2.0;
+    turn.halfH = picture.height / 2.0;
     // Bounding box of the turned picture.
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (int corner = 0; corner < 4; ++corner) {
-        const double lx = ((corner & 1) ? halfW : -halfW) * at.scale;
-        const double ly = ((corner & 2) ? halfH : -halfH) * at.scale;
-        const double X = at.cx + lx * c - ly * s, Y = at.cy + lx * s + ly * c;
+        const double lx = ((corner & 1) ? turn.halfW : -turn.halfW) * at.scale;
+        const double ly = ((corner & 2) ? turn.halfH : -turn.halfH) * at.scale;
+        const double X = at.cx + lx * turn.c - ly * turn.s, Y = at.cy + lx * turn.s + ly * turn.c;
         minX = std::min(minX, X); maxX = std::max(maxX, X);
         minY = std::min(minY, Y); maxY = std::max(maxY, Y);
     }
-    auto clampTo = [](double value, int limit) { return int(std::clamp(value, -1.0, double(limit))); };
-    const int x0 = std::max(0, clampTo(std::floor(minX) - 1, width));
-    const int x1 = std::min(width - 1, clampTo(std::ceil(maxX) + 1, width));
-    const int y0 = std::max(0, clampTo(std::floor(minY) - 1, height));
-    const int y1 = std::min(height - 1, clampTo(std::ceil(maxY) + 1, height));
-    if (x0 > x1 || y0 > y1) return;
+    // Held to a pixel beyond each side of the target; the reach test keeps the box near it.
+    auto clampTo = [](double value, int limit) { return int(std::clamp(value, -1.0 - limit, 2.0 * limit)); };
+    turn.left = clampTo(std::floor(minX) - 1, width);
+    turn.right = clampTo(std::ceil(maxX) + 1, width);
+    turn.top = clampTo(std::floor(minY) - 1, height);
+    turn.bottom = clampTo(std::ceil(maxY) + 1, height);
+    turn.stepU = turn.c / at.scale;
+    turn.stepV = -turn.s / at.scale;
+    return true;
+}
+
+bool InSheet(const Picture& picture)
+{
+    const Sheet& sheet = *picture.sheet;
+    return picture.x >= 0 && picture.y >= 0 && int64_t(picture.x) + picture.width <= sheet.width &&
+           int64_t(picture.y) + picture.height <= sheet.height;
+}
+
+// Row py of a turned picture, walked over columns x0 to x1 with the row's pixel x0 at rowStart.
+// Each target pixel (px, py) takes the texel under its top-left corner, mapped back through the
+// turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
+// (x - width / 2, y - height / 2). What a row draws depends on x0 - cx and py - cy, never on
+// where on the target the picture stands.
+void TurnedRowFrom(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0, int x1, int py,
+                   uint8_t* rowStart, const DrawStyle& style, TexelWay way)
+{
     // Nudges sample points that land on a texel edge to the texel they start, whatever
     // rounding the sine and cosine carry.
     const double nudge = 1e-7;
-    const double stepU = c / at.scale, stepV = -s / at.scale;
-    const TexelWay way = WayOf(style);
-    const Sheet& sheet = *picture.sheet;
-    const bool inSheet = picture.x >= 0 && picture.y >= 0 && int64_t(picture.x) + picture.width <= sheet.width &&
-                         int64_t(picture.y) + picture.height <= sheet.height;
-    for (int py = y0; py <= y1; ++py) {
-        const double dy = py - at.cy;
-        double dx = x0 - at.cx;
-        double u = (dx * c + dy * s) / at.scale + halfW + nudge;
-        double v = (-dx * s + dy * c) / at.scale + halfH + nudge;
-        // Only the stretch of the row where both coordinates can be inside the picture is
-        // walked (give or take a pixel); the test in the loop still decides every pixel.
-        double first = 0, last = x1 - x0;
-        if (!NarrowRun(u, stepU, picture.width, first, last) || !NarrowRun(v, stepV, picture.height, first, last))
-            continue;
-        const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
-        u += from * stepU;
-        v += from * stepV;
-        TurnedRow(picture, at.mirror, inSheet, &pixels[(size_t(py) * width + x0 + from) * 3], to - from + 1, u, v, stepU,
-                  stepV, style, way);
+    const double dy = py - at.cy;
+    const double dx = x0 - at.cx;
+    double u = (dx * turn.c + dy * turn.s) / at.scale + turn.halfW + nudge;
+    double v = (-dx * turn.s + dy * turn.c) / at.scale + turn.halfH + nudge;
+    // Only the stretch of the row where both coordinates can be inside the picture is
+    // walked (give or take a pixel); the test in the loop still decides every pixel.
+    double first = 0, last = x1 - x0;
+    if (!NarrowRun(u, turn.stepU, picture.width, first, last) || !NarrowRun(v, turn.stepV, picture.height, first, last))
+        return;
+    const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
+    u += from * turn.stepU;
+    v += from * turn.stepV;
+    TurnedRow(picture, at.mirror, inSheet, rowStart + size_t(from) * 4, to - from + 1, u, v, turn.stepU, turn.stepV,
+              style, way);
+}
+
+// Turned pictures kept as upright ones. Drawn with its centre on a whole pixel, a turned picture
+// covers the same pixels with the same texels wherever it stands, as long as its rows start the
+// same distance from the centre (see TurnedRowFrom): at its box's left column, or at the target's
+// left edge for a picture standing across it. So the second time such a turn is asked for, its
+// texels are laid out once in a picture of their own, which then draws as an upright picture
+// does, run by run: a sprite that keeps its turn from frame to frame costs a copy. Only draws that
+// honour transparency use it, as the pixels of the copy no sample reached hold alpha 0.
+struct TurnKey {
+    uint64_t sheet;
+    int x, y, width, height;
+    uint64_t scale, angle;   // their bits
+    int left;                // the column rows start from, less the centre's
+    bool mirror;
+    bool operator==(const TurnKey&) const = default;
+};
+
+struct TurnKeyHash {
+    size_t operator()(const TurnKey& k) const
+    {
+        uint64_t h = k.sheet * 0x9E3779B97F4A7C15ull;
+        for (uint64_t part : {uint64_t(uint32_t(k.x)) << 32 | uint32_t(k.y),
+                              uint64_t(uint32_t(k.width)) << 32 | uint32_t(k.height), k.scale, k.angle,
+                              uint64_t(uint32_t(k.left)) << 1 | uint64_t(k.mirror)})
+            h = (h ^ part) * 0x100000001B3ull + (h >> 29);
+        return size_t(h);
     }
+};
+
+struct TurnedCopy {
+    std::shared_ptr<Sheet> texels;   // null while the turn has been seen only once
+    int top = 0;                     // the copy's first row less the centre's
+    std::list<TurnKey>::iterator age;
+};
+
+constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels kept
+constexpr int64_t TURN_COPY_MAX_PIXELS = 256 * 256;
+constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy or a first sighting costs besides its texels
+
+bool keepTurnedCopies = true;
+std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
+std::list<TurnKey> turnAges;   // most recently drawn first
+size_t turnedBytes = 0;
+
+size_t CopyBytes(const TurnedCopy& copy)
+{
+    return TURN_COPY_OVERHEAD + (copy.texels ? copy.texels->rgba.size() : 0);
+}
+
+void ForgetOldestTurns()
+{
+    while (turnedBytes > TURN_COPIES_BUDGET && !turnAges.empty()) {
+        auto oldest = turnedCopies.find(turnAges.back());
+        turnedBytes -= CopyBytes(oldest->second);
+        turnedCopies.erase(oldest);
+        turnAges.pop_back();
+    }
+}
+
+void ForgetAllTurns()
+{
+    turnedCopies.clear();
+    turnAges.clear();
+    turnedBytes = 0;
+}
+
+// The copy of this turn with its rows starting at column x0, made now if it was seen before; null
+// when it is not (yet) to be kept.
+const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0)
+{
+    if (int64_t(turn.right - x0 + 1) * (turn.bottom - turn.top + 1) > TURN_COPY_MAX_PIXELS) return nullptr;
+    TurnKey key{picture.sheet->serial, picture.x, picture.y, picture.width, picture.height,
+                std::bit_cast<uint64_t>(at.scale), std::bit_cast<uint64_t>(at.angle), x0 - int(at.cx), at.mirror};
+    auto [found, added] = turnedCopies.try_emplace(key);
+    TurnedCopy& copy = found->second;
+    if (added) {
+        turnAges.push_front(key);
+        copy.age = turnAges.begin();
+        turnedBytes += CopyBytes(copy);
+        ForgetOldestTurns();
+        return nullptr;
+    }
+    turnAges.splice(turnAges.begin(), turnAges, copy.age);
+    if (copy.texels) return &copy;
+    auto texels = std::make_shared<Sheet>();
+    texels->width = turn.right - x0 + 1;
+    texels->height = turn.bottom - turn.top + 1;
+    texels->rgba.assign(size_t(texels->width) * texels->height * 4, 0);
+    const DrawStyle record;
+    for (int py = turn.top; py <= turn.bottom; ++py)
+        TurnedRowFrom(picture, at, turn, inSheet, x0, turn.right, py,
+                      &texels->rgba[size_t(py - turn.top) * texels->width * 4], record, WAY_RECORD);
+    copy.texels = std::move(texels);
+    copy.top = turn.top - int(at.cy);
+    turnedBytes += copy.texels->rgba.size();
+    ForgetOldestTurns();
+    return turnedCopies.count(key) ? &copy : nullptr;
+}
+
+void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& style)
+{
+    Turn turn;
+    if (!MakeTurn(picture, at, turn)) return;
+    const bool inSheet = InSheet(picture);
+    const int x0 = std::max(0, turn.left), x1 = std::min(width - 1, turn.right);
+    if (keepTurnedCopies && !style.opaque && x0 <= x1 && at.cx == std::floor(at.cx) && at.cy == std::floor(at.cy)) {
+        if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, inSheet, x0)) {
+            const Picture upright{copy->texels, 0, 0, copy->texels->width, copy->texels->height};
+            DrawUpright(upright, x0, int(at.cy) + copy->top, style);
+            return;
+        }
+    }
+    const int y0 = std::max(0, turn.top), y1 = std::min(height - 1, turn.bottom);
+    if (x0 > x1 || y0 > y1) return;
+    const TexelWay way = WayOf(style);
+    for (int py = y0; py <= y1; ++py)
+        TurnedRowFrom(picture, at, turn, inSheet, x0, x1, py, PixelAt(x0, py), style, way);
 }
 
 }  // namespace
@@ -353,14 +534,21 @@ void SoftCreate(int w, int h)
 {
     width = w;
     height = h;
-    pixels.assign(size_t(w) * h * 3, 0);
+    pixels.assign(size_t(w) * h, 0);
 }
 
 void SoftDestroy()
 {
+    ForgetAllTurns();
     width = height = 0;
     pixels.clear();
     pixels.shrink_to_fit();
+}
+
+void SoftKeepTurnedCopies(bool keep)
+{
+    keepTurnedCopies = keep;
+    ForgetAllTurns();
 }
 
 void SoftClear()
@@ -394,18 +582,18 @@ void SoftFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const Dr
     if (!Shade(texel, style, source)) return;
     // A fully opaque colour over alpha or none blends to itself.
     const bool paint = style.mode != BLEND_ADD && source.a == 255;
+    const uint8_t painted[4] = {uint8_t(source.r), uint8_t(source.g), uint8_t(source.b), 0};
+    uint32_t paintedPixel;
+    std::memcpy(&paintedPixel, painted, 4);
+    const Blend blend = Prepare(source, style.mode);
     for (const Box& box : boxes) {
         for (int y = box.y; y < box.y + box.height; ++y) {
-            uint8_t* dst = &pixels[(size_t(y) * width + box.x) * 3];
             if (paint) {
-                for (int i = 0; i < box.width; ++i, dst += 3) {
-                    dst[0] = uint8_t(source.r);
-                    dst[1] = uint8_t(source.g);
-                    dst[2] = uint8_t(source.b);
-                }
+                std::fill_n(&pixels[size_t(y) * width + box.x], box.width, paintedPixel);
                 continue;
             }
-            for (int i = 0; i < box.width; ++i, dst += 3) Blend(dst, source, style.mode);
+            uint8_t* dst = PixelAt(box.x, y);
+            for (int i = 0; i < box.width; ++i, dst += 4) Apply(dst, blend);
         }
     }
 }
@@ -413,14 +601,11 @@ void SoftFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const Dr
 bool SoftReadPixel(int x, int y, uint8_t rgb[3])
 {
     if (x < 0 || y < 0 || x >= width || y >= height) return false;
-    const uint8_t* p = &pixels[(size_t(y) * width + x) * 3];
-    rgb[0] = p[0];
-    rgb[1] = p[1];
-    rgb[2] = p[2];
+    std::memcpy(rgb, PixelAt(x, y), 3);
     return true;
 }
 
 const uint8_t* SoftPixels()
 {
-    return pixels.data();
+    return reinterpret_cast<const uint8_t*>(pixels.data());
 }

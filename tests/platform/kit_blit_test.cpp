@@ -52,7 +52,11 @@ struct Lcg {
 class KitBlit : public ::testing::Test {
 protected:
     void SetUp() override { SoftCreate(kWidth, kHeight); }
-    void TearDown() override { SoftDestroy(); }
+    void TearDown() override
+    {
+        SoftKeepTurnedCopies(true);
+        SoftDestroy();
+    }
 };
 
 std::shared_ptr<Sheet> RandomSheet(Lcg& rng, bool opaque)
@@ -84,10 +88,10 @@ struct Cut {
 void ExpectLikeReference(const Picture& picture, Way way, int at, const DrawStyle& style, Lcg& rng)
 {
     SoftClear();
-    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());
+    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());   // four bytes a pixel, R G B first
     std::vector<uint8_t> expected(size_t(kWidth) * kHeight * 3);
     for (uint8_t& b : expected) b = uint8_t(rng.Next(256));
-    std::copy(expected.begin(), expected.end(), pixels);
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) std::copy_n(&expected[i * 3], 3, &pixels[i * 4]);
     Placement placement;
     placement.x = at;
     placement.y = at - 4;
@@ -99,7 +103,8 @@ void ExpectLikeReference(const Picture& picture, Way way, int at, const DrawStyl
     }
     SoftDrawPicture(picture, placement, style);
     ReferenceUpright(picture, at, at - 4, style, way == TURNED_MIRRORED, expected);
-    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), pixels));
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
+        ASSERT_TRUE(std::equal(&expected[i * 3], &expected[i * 3 + 3], &pixels[i * 4])) << "pixel " << i;
 }
 
 TEST_F(KitBlit, DrawingMatchesThePerPixelSums)
@@ -132,6 +137,90 @@ TEST_F(KitBlit, DrawingMatchesThePerPixelSums)
                                     ExpectLikeReference(picture, way, at, style, rng);
                                 }
                             }
+}
+
+// A turned picture drawn again comes from a kept upright copy of its texels. Whatever the turn,
+// scale, mirror and style, and wherever the picture stands (across any edge of the target too),
+// every pixel must be what walking the samples gives.
+TEST_F(KitBlit, TurnedCopiesDrawWhatTheWalkDraws)
+{
+    Lcg rng;
+    std::vector<Picture> pictures;
+    for (bool opaqueSheet : {false, true})
+        for (const Cut& cut : {Cut{0, 0, 12, 9}, Cut{2, 1, 7, 6}, Cut{-2, -3, 8, 7}})
+            pictures.push_back({RandomSheet(rng, opaqueSheet), cut.x, cut.y, cut.width, cut.height});
+    struct Draw {
+        size_t picture;
+        Placement at;
+        DrawStyle style;
+    };
+    std::vector<Draw> draws;
+    const double angles[] = {0.3, 1.5707963267948966, 2.0, 4.7};
+    const double scales[] = {1.0, 1.5, 0.7};
+    for (int i = 0; i < 400; ++i) {
+        Draw draw{size_t(rng.Next(int(pictures.size()))), Placement(), DrawStyle()};
+        draw.at.rotated = true;
+        draw.at.cx = rng.Next(kWidth + 24) - 12;
+        draw.at.cy = rng.Next(kHeight + 24) - 12;
+        draw.at.angle = angles[rng.Next(4)];
+        draw.at.scale = scales[rng.Next(3)];
+        draw.at.mirror = rng.Next(2) == 1;
+        draw.style.mode = rng.Next(3);
+        draw.style.amount = draw.style.mode == BLEND_NONE ? 255 : std::vector<int>{255, 130}[rng.Next(2)];
+        if (rng.Next(3) == 0) std::copy_n((const uint8_t[]){200, 100, 0}, 3, draw.style.tint);
+        draws.push_back(draw);
+    }
+    std::vector<uint8_t> background(size_t(kWidth) * kHeight * 4);
+    for (uint8_t& b : background) b = uint8_t(rng.Next(256));
+    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());
+    // Every draw's picture, walked.
+    std::vector<std::vector<uint8_t>> walked;
+    SoftKeepTurnedCopies(false);
+    std::copy(background.begin(), background.end(), pixels);
+    for (const Draw& draw : draws) {
+        SoftDrawPicture(pictures[draw.picture], draw.at, draw.style);
+        walked.emplace_back(pixels, pixels + background.size());
+    }
+    SoftKeepTurnedCopies(true);
+    std::copy(background.begin(), background.end(), pixels);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        SoftDrawPicture(pictures[draws[i].picture], draws[i].at, draws[i].style);
+        for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
+            ASSERT_TRUE(std::equal(&walked[i][p * 4], &walked[i][p * 4 + 3], &pixels[p * 4]))
+                << "draw " << i << " pixel " << p % kWidth << "," << p / kWidth;
+    }
+}
+
+// A copy belongs to the sheet it was made from: another sheet cut and turned alike draws its own
+// texels.
+TEST_F(KitBlit, TurnedCopiesBelongToTheirSheet)
+{
+    Lcg rng;
+    Placement at;
+    at.rotated = true;
+    at.cx = 20;
+    at.cy = 15;
+    at.angle = 0.5;
+    const DrawStyle style;
+    const Picture first{RandomSheet(rng, false), 0, 0, 12, 9}, second{RandomSheet(rng, false), 0, 0, 12, 9};
+    SoftKeepTurnedCopies(false);
+    SoftClear();
+    SoftDrawPicture(second, at, style);
+    const std::vector<uint8_t> expected(SoftPixels(), SoftPixels() + size_t(kWidth) * kHeight * 4);
+
+    SoftKeepTurnedCopies(true);
+    for (int round = 0; round < 3; ++round) {
+        SoftClear();
+        SoftDrawPicture(first, at, style);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SoftClear();
+        SoftDrawPicture(second, at, style);
+        const uint8_t* pixels = SoftPixels();
+        for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
+            ASSERT_TRUE(std::equal(&expected[p * 4], &expected[p * 4 + 3], &pixels[p * 4]))
+                << "round " << round << " pixel " << p;
+    }
 }
 
 }  // namespace
