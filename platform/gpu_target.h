@@ -1,7 +1,9 @@
-// The window's renderer side of drawing: textures for sheets, a 640x480 target texture
-// scaled into the window at present.
+// The window's renderer side of drawing: textures for sheets and a target texture of the
+// picture's size, scaled into the window at present. Where drawing would not be done in hardware,
+// the renderer only shows the software picture instead, streamed whole every frame.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/raster.h"
@@ -9,9 +11,14 @@
 struct SDL_Window;
 struct SDL_Texture;
 
-bool GpuCreate(SDL_Window* window, int width, int height);
+// The renderer alone; then either GpuResize (the renderer draws) or GpuShowSoftPicture.
+// `unaccelerated`: SDL's software renderer writing straight to the window, for showing the software
+// picture where OpenGL would be drawn in software too.
+bool GpuCreate(SDL_Window* window, bool unaccelerated);
 bool GpuResize(int width, int height);
+bool GpuShowSoftPicture(int width, int height);
 void GpuDestroy();
+// The renderer draws the picture (false when there is none, or it only shows the software one).
 bool GpuActive();
 void GpuUploadSheet(Sheet& sheet);
 void GpuReleaseSheet(Sheet& sheet);
@@ -19,4 +26,23 @@ void GpuClear();
 void GpuDrawPicture(const Picture& picture, const Placement& placement, const DrawStyle& style);
 void GpuFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const DrawStyle& style);
 void GpuPresent();
+// The software picture's rows (SoftPixels) shown in the window.
+void GpuPresentSoftPicture(const uint8_t* pixels);
 bool GpuReadPixel(int x, int y, uint8_t rgb[3]);
+// What the window shows after the last present: RGB rows of the renderer's whole output.
+bool GpuReadShown(std::vector<uint8_t>& rgb, int& width, int& height);
+// SDL's name for the renderer, and the OpenGL renderer string when it draws through OpenGL.
+const char* GpuRendererName();
+const char* GpuGlRenderer();
+// The renderer string of the OpenGL context current on this thread; empty when there is none.
+std::string CurrentGlRenderer();
+
+// True when the renderer would draw without a graphics card: SDL's software renderer, or OpenGL
+// done by one of Mesa's software rasterisers.
+bool NamesSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer);
+
+enum DrawPath { DRAW_PATH_GPU, DRAW_PATH_SOFT };
+// The path for a window: `setting` is ORVANTE_RENDERER ("soft" or "gpu"; null or empty when
+// unset), `softwareRasteriser` what NamesSoftwareRasteriser found. Any other setting is named
+// in `complaint` and chooses as if unset.
+DrawPath ChooseDrawPath(const char* setting, bool softwareRasteriser, std::string* complaint);

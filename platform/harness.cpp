@@ -142,7 +142,7 @@ void HarnessSetPresentHook(HarnessPresentHook hook)
 bool HarnessReadPixel(int x, int y, uint8_t rgb[3])
 {
     if (!PlatformStarted()) return false;
-    return PlatformIsHeadless() ? SoftReadPixel(x, y, rgb) : GpuReadPixel(x, y, rgb);
+    return GpuActive() ? GpuReadPixel(x, y, rgb) : SoftReadPixel(x, y, rgb);
 }
 
 bool HarnessSavePicture(const char* pngPath)

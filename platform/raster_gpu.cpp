@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/gpu_target.h"
 #include "platform/kit.h"
@@ -28,6 +30,11 @@ SDL_Texture* batchTexture = nullptr;
 SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
 bool premultiplied = false;   // sheets hold premultiplied colour, drawn with PremultipliedMode()
 bool softwareRenderer = false;   // SDL's own software renderer, whose plain copy is its fast path
+// Set when the renderer only shows the software picture: one streaming texture, written whole
+// every frame, and no sheet ever becomes a texture.
+SDL_Texture* shown = nullptr;
+bool showsSoftPicture = false;
+std::string rendererName, glRenderer;
 
 // Small sheets are packed side by side into shared textures, in shelves filled left to right,
 // so sprites from different files still go out in one batch. A page goes when its last sheet
@@ -170,32 +177,46 @@ void KeepFreedFrameMemory()
 
 }  // namespace
 
-bool GpuCreate(SDL_Window* window, int width, int height)
+std::string CurrentGlRenderer()
 {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                   SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(GL_RENDERER_NAME) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+bool GpuCreate(SDL_Window* window, bool unaccelerated)
+{
+    if (unaccelerated) {
+        // Without it SDL hands the software renderer's frames to an OpenGL texture, which is
+        // just what a machine drawing OpenGL in software must not do.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                      SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer)
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer) return false;
     KeepFreedFrameMemory();
     premultiplied = RendererTakesPremultiplied();
     SDL_RendererInfo info;
     const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
-    softwareRenderer = known && SDL_strcmp(info.name, "software") == 0;
-    flushGl = known && SDL_strncmp(info.name, "opengl", 6) == 0
-                  ? reinterpret_cast<GlFlushFunction>(SDL_GL_GetProcAddress("glFlush"))
-                  : nullptr;
+    rendererName = known ? info.name : "";
+    const bool openGl = rendererName.rfind("opengl", 0) == 0;
+    glRenderer = openGl ? CurrentGlRenderer() : "";
+    softwareRenderer = rendererName == "software";
+    flushGl = openGl ? reinterpret_cast<GlFlushFunction>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
     pagesAllowed = known && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
                    (info.max_texture_height == 0 || info.max_texture_height >= PAGE_SIDE);
-    if (!GpuResize(width, height)) {
-        GpuDestroy();
-        return false;
-    }
     return true;
 }
 
 bool GpuResize(int width, int height)
 {
-    if (!renderer) return false;
+    if (!renderer || showsSoftPicture) return false;
     Flush();
     SDL_SetRenderTarget(renderer, nullptr);
     if (target) SDL_DestroyTexture(target);
@@ -213,6 +234,9 @@ void GpuDestroy()
 {
     premultiplied = false;
     softwareRenderer = false;
+    showsSoftPicture = false;
+    rendererName.clear();
+    glRenderer.clear();
     flushGl = nullptr;
     pages.clear();
     vertices.clear();
@@ -225,16 +249,17 @@ void GpuDestroy()
     }
     renderer = nullptr;
     target = nullptr;
+    shown = nullptr;
 }
 
 bool GpuActive()
 {
-    return renderer != nullptr;
+    return renderer != nullptr && !showsSoftPicture;
 }
 
 void GpuUploadSheet(Sheet& sheet)
 {
-    if (!renderer || sheet.width <= 0 || sheet.height <= 0) return;
+    if (!GpuActive() || sheet.width <= 0 || sheet.height <= 0) return;
     const int paddedW = sheet.width + 2 * GUTTER, paddedH = sheet.height + 2 * GUTTER;
     SDL_Rect place = {0, 0, sheet.width, sheet.height};
     SDL_Texture* texture = nullptr;
@@ -297,7 +322,7 @@ void GpuReleaseSheet(Sheet& sheet)
 
 void GpuClear()
 {
-    if (!renderer) return;
+    if (!GpuActive()) return;
     Flush();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -366,29 +391,95 @@ void GpuFillBoxes(const std::vector<Box>& boxes, const uint8_t rgb[3], const Dra
     }
 }
 
-void GpuPresent()
+namespace {
+
+// The picture keeps its aspect: as large as fits the renderer's output, centred, black bars
+// around it.
+SDL_Rect Letterbox(int width, int height)
 {
-    if (!renderer) return;
-    Flush();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    // The picture keeps its aspect: as large as fits, centred, black bars around it.
     SDL_Rect dst;
-    if (int64_t(outW) * targetHeight <= int64_t(outH) * targetWidth) {
+    if (int64_t(outW) * height <= int64_t(outH) * width) {
         dst.w = outW;
-        dst.h = int(int64_t(outW) * targetHeight / targetWidth);
+        dst.h = int(int64_t(outW) * height / width);
     } else {
         dst.h = outH;
-        dst.w = int(int64_t(outH) * targetWidth / targetHeight);
+        dst.w = int(int64_t(outH) * width / height);
     }
     dst.x = (outW - dst.w) / 2;
     dst.y = (outH - dst.h) / 2;
-    SDL_RenderCopy(renderer, target, nullptr, &dst);
+    return dst;
+}
+
+void ShowTexture(SDL_Texture* texture, int width, int height)
+{
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const SDL_Rect dst = Letterbox(width, height);
+    SDL_RenderCopy(renderer, texture, nullptr, &dst);
     SDL_RenderPresent(renderer);
+}
+
+}  // namespace
+
+void GpuPresent()
+{
+    if (!renderer || showsSoftPicture) return;
+    Flush();
+    SDL_SetRenderTarget(renderer, nullptr);
+    ShowTexture(target, targetWidth, targetHeight);
     SDL_SetRenderTarget(renderer, target);
+}
+
+bool GpuShowSoftPicture(int width, int height)
+{
+    if (!renderer) return false;
+    Flush();
+    SDL_SetRenderTarget(renderer, nullptr);
+    if (target) SDL_DestroyTexture(target);
+    target = nullptr;
+    if (shown) SDL_DestroyTexture(shown);
+    // The software picture's bytes are R, G, B and one unused, in that order in memory.
+    const Uint32 format = SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+    shown = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!shown) return false;
+    // SDL's software renderer smooths a stretch at several times the cost of the whole frame.
+    SDL_SetTextureScaleMode(shown, softwareRenderer ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    showsSoftPicture = true;
+    targetWidth = width;
+    targetHeight = height;
+    return true;
+}
+
+void GpuPresentSoftPicture(const uint8_t* pixels)
+{
+    if (!renderer || !shown) return;
+    SDL_UpdateTexture(shown, nullptr, pixels, targetWidth * 4);
+    ShowTexture(shown, targetWidth, targetHeight);
+}
+
+bool GpuReadShown(std::vector<uint8_t>& rgb, int& width, int& height)
+{
+    if (!renderer) return false;
+    Flush();
+    SDL_Texture* drawingOn = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    rgb.resize(size_t(width) * height * 3);
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) == 0;
+    SDL_SetRenderTarget(renderer, drawingOn);
+    return read;
+}
+
+const char* GpuRendererName()
+{
+    return rendererName.c_str();
+}
+
+const char* GpuGlRenderer()
+{
+    return glRenderer.c_str();
 }
 
 bool GpuReadPixel(int x, int y, uint8_t rgb[3])

@@ -1,8 +1,17 @@
 // Window and system: start-up, the start-up question, the display mode, presenting and
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/gpu_target.h"
@@ -23,12 +32,16 @@ bool started = false;
 SDL_Window* window = nullptr;
 uint64_t lastPresentTicks = 0;   // wall time of the last present, for a mixer with no device
 int targetWidth = 640, targetHeight = 480;
+DrawPath drawPath = DRAW_PATH_GPU;   // how a window draws
 
 constexpr int DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480;
 
 bool CreateTarget(int width, int height)
 {
     if (PlatformIsHeadless()) {
+        SoftCreate(width, height);
+    } else if (drawPath == DRAW_PATH_SOFT) {
+        if (!GpuShowSoftPicture(width, height)) return false;
         SoftCreate(width, height);
     } else if (!GpuResize(width, height)) {
         return false;
@@ -38,7 +51,132 @@ bool CreateTarget(int width, int height)
     return true;
 }
 
+// What OpenGL a window here would draw with.
+struct OpenGlProbe {
+    bool known = false;    // false when the probe could not run: decide as if there were a card
+    bool present = false;  // a context could be had
+    std::string renderer;  // its renderer string
+};
+
+// Asked in a child process, started before this process starts SDL's video and read once the
+// window stands: the driver an OpenGL context loads stays in a process for good (Mesa's software
+// rasteriser, some 70 MB of it, and its start-up takes longer than the game's), and a window that
+// will not draw with it must not carry it.
+struct ProbeChild {
+    pid_t pid = -1;
+    int answer = -1;   // the read end of its pipe
+};
+
+ProbeChild StartOpenGlProbe()
+{
+    ProbeChild probe;
+    int ends[2];
+    if (pipe(ends) != 0) return probe;
+    std::fflush(nullptr);
+    probe.pid = fork();
+    if (probe.pid == 0) {
+        close(ends[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        // '+' and the renderer string, or '-' for no OpenGL.
+        char mark = '-';
+        std::string renderer;
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (hidden && SDL_GL_CreateContext(hidden)) {
+                mark = '+';
+                renderer = CurrentGlRenderer();
+            }
+        }
+        const bool sent = write(ends[1], &mark, 1) == 1 &&
+                          write(ends[1], renderer.data(), renderer.size()) == ssize_t(renderer.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    probe.answer = ends[0];
+    if (probe.pid < 0) {
+        close(probe.answer);
+        probe.answer = -1;
+    }
+    return probe;
+}
+
+OpenGlProbe FinishOpenGlProbe(const ProbeChild& child)
+{
+    OpenGlProbe probe;
+    if (child.pid < 0) return probe;
+    // A driver that hangs must not hold the game: after a while the window decides without it.
+    std::string answer;
+    pollfd wait = {child.answer, POLLIN, 0};
+    char buffer[256];
+    for (;;) {
+        if (poll(&wait, 1, 10000) <= 0) {
+            kill(child.pid, SIGKILL);
+            answer.clear();
+            break;
+        }
+        const ssize_t got = read(child.answer, buffer, sizeof buffer);
+        if (got <= 0) break;
+        answer.append(buffer, size_t(got));
+    }
+    waitpid(child.pid, nullptr, 0);
+    close(child.answer);
+    if (answer.empty()) return probe;
+    probe.known = true;
+    probe.present = answer[0] == '+';
+    probe.renderer = answer.substr(1);
+    return probe;
+}
+
+// Decides how the new window draws, makes its renderer and picture, and says so in one line on
+// stderr.
+bool StartWindowDrawing(SDL_Window* newWindow, const OpenGlProbe& probe)
+{
+    const bool software = probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer));
+    const char* setting = std::getenv("ORVANTE_RENDERER");
+    std::string complaint;
+    drawPath = ChooseDrawPath(setting, software, &complaint);
+    if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+    const bool forced = complaint.empty() && setting && *setting;
+    // Shown without OpenGL where OpenGL would be drawn in software anyway.
+    if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software)) return false;
+    // No renderer but SDL's own: it draws in software whatever OpenGL there is.
+    const bool softwareRenderer = std::strcmp(GpuRendererName(), "software") == 0;
+    if (!forced && softwareRenderer) drawPath = DRAW_PATH_SOFT;
+    const char* why = forced ? "set by ORVANTE_RENDERER"
+                      : software || softwareRenderer ? "no graphics card"
+                                                     : "graphics card";
+    const std::string gl = !probe.known ? "not known" : probe.present ? probe.renderer : "none";
+    std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
+                 why, gl.c_str(), GpuRendererName());
+    return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+}
+
+bool ContainsWord(const std::string& text, const char* word)
+{
+    std::string lower = text;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(word) != std::string::npos;
+}
+
 }  // namespace
+
+bool NamesSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer)
+{
+    if (rendererName == "software") return true;
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (ContainsWord(glRenderer, rasteriser)) return true;
+    return false;
+}
+
+DrawPath ChooseDrawPath(const char* setting, bool softwareRasteriser, std::string* complaint)
+{
+    if (setting && std::strcmp(setting, "soft") == 0) return DRAW_PATH_SOFT;
+    if (setting && std::strcmp(setting, "gpu") == 0) return DRAW_PATH_GPU;
+    if (setting && *setting && complaint)
+        *complaint = std::string("ORVANTE_RENDERER=") + setting + " is neither soft nor gpu; choosing as if unset";
+    return softwareRasteriser ? DRAW_PATH_SOFT : DRAW_PATH_GPU;
+}
 
 bool PlatformStarted()
 {
@@ -114,12 +252,19 @@ int StartPlatform()
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
         SoftCreate(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return -1;
+        const ProbeChild probe = StartOpenGlProbe();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+            FinishOpenGlProbe(probe);
+            return -1;
+        }
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
         window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
-        if (!window || !GpuCreate(window, DEFAULT_WIDTH, DEFAULT_HEIGHT)) {
+        const OpenGlProbe openGl = FinishOpenGlProbe(probe);
+        if (!window || !StartWindowDrawing(window, openGl)) {
+            GpuDestroy();
+            SoftDestroy();
             if (window) SDL_DestroyWindow(window);
             window = nullptr;
             SDL_Quit();
@@ -147,7 +292,12 @@ int SetDisplayMode(int width, int height, int, int)
 int PresentFrame()
 {
     if (!started) return -1;
-    if (PlatformDrawsPixels() && !PlatformIsHeadless()) GpuPresent();
+    if (PlatformDrawsPixels() && !PlatformIsHeadless()) {
+        if (drawPath == DRAW_PATH_SOFT)
+            GpuPresentSoftPicture(SoftPixels());
+        else
+            GpuPresent();
+    }
     CountPresentedFrame();
     if (PlatformIsHeadless()) {
         HeadlessOnPresent();
@@ -170,10 +320,10 @@ int SelectDrawTarget(int target)
 int ClearDrawTarget()
 {
     if (!started || !PlatformDrawsPixels()) return 0;
-    if (PlatformIsHeadless())
-        SoftClear();
-    else
+    if (GpuActive())
         GpuClear();
+    else
+        SoftClear();
     return 0;
 }
 
@@ -187,6 +337,7 @@ int ShutDownPlatform()
     SoftDestroy();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+    drawPath = DRAW_PATH_GPU;
     started = false;
     SDL_Quit();
     return 0;

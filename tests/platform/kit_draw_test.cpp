@@ -103,16 +103,23 @@ TEST_F(KitDraw, BlendModesAmountsAndTintOverAKnownBackground)
     CheckBlendsAndTint(0);
 }
 
-// The window path, on SDL's dummy video driver in the tests (its software renderer), or on a
-// real display's renderer when the test is run under one with SDL_VIDEODRIVER set.
+// The window's renderer drawing, on SDL's dummy video driver in the tests (its software
+// renderer), or on a real display's renderer when the test is run under one with SDL_VIDEODRIVER
+// set.
 class KitWindowDraw : public KitDraw {
 protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("ORVANTE_RENDERER", "gpu", 1);
         HarnessReset();
         ChangeWindowMode(1);
         if (StartPlatform() != 0) GTEST_SKIP() << "no video driver here";
+    }
+    void TearDown() override
+    {
+        KitDraw::TearDown();
+        unsetenv("ORVANTE_RENDERER");
     }
 };
 

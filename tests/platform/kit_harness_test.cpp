@@ -153,31 +153,41 @@ TEST(KitPng, TinyPictureSpansSeveralStoredBlocks)
     EXPECT_EQ(back, rgb);
 }
 
-// The window path, on SDL's dummy video driver: the renderer target must draw too.
+// The window path, on SDL's dummy video driver, drawn by the renderer and by the software
+// picture: both draw, present, and take a new picture size.
 TEST(KitWindowed, DummyDisplayDrawsAndPresents)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);   // never a real display from a test
-    HarnessReset();
-    ChangeWindowMode(1);
-    AllowWindowResize(1, 1);
-    if (StartPlatform() != 0) GTEST_SKIP() << "no video driver here";
-    EXPECT_EQ(SetDisplayMode(640, 480, 32, 60), 0);
-    EXPECT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
-    EXPECT_EQ(ClearDrawTarget(), 0);
-    PaintRectangle(10, 10, 20, 20, MakeColorCode(200, 100, 50), 1);
-    SetBlendState(BLEND_ADD, 255);
-    PaintCircle(100, 100, 2400, MakeColorCode(10, 10, 10), 1);
-    SetBlendState(BLEND_NONE, 100);
-    uint8_t rgb[3] = {};
-    ASSERT_TRUE(HarnessReadPixel(15, 15, rgb));
-    EXPECT_NEAR(rgb[0], 210, 2);
-    EXPECT_NEAR(rgb[1], 110, 2);
-    EXPECT_NEAR(rgb[2], 60, 2);
-    EXPECT_EQ(PumpWindowMessages(), 0);
-    EXPECT_EQ(PresentFrame(), 0);
-    EXPECT_GE(ReadMillisecondClock(), 0);
-    ShutDownPlatform();
-    HarnessReset();
+    for (const char* path : {"gpu", "soft"}) {
+        SCOPED_TRACE(path);
+        setenv("ORVANTE_RENDERER", path, 1);
+        HarnessReset();
+        ChangeWindowMode(1);
+        AllowWindowResize(1, 1);
+        if (StartPlatform() != 0) GTEST_SKIP() << "no video driver here";
+        for (int width : {800, 640}) {
+            EXPECT_EQ(SetDisplayMode(width, width * 3 / 4, 32, 60), 0);
+            EXPECT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);
+            EXPECT_EQ(ClearDrawTarget(), 0);
+            PaintRectangle(10, 10, 20, 20, MakeColorCode(200, 100, 50), 1);
+            SetBlendState(BLEND_ADD, 255);
+            PaintCircle(100, 100, 2400, MakeColorCode(10, 10, 10), 1);
+            SetBlendState(BLEND_NONE, 100);
+            uint8_t rgb[3] = {};
+            ASSERT_TRUE(HarnessReadPixel(15, 15, rgb));
+            EXPECT_NEAR(rgb[0], 210, 2);
+            EXPECT_NEAR(rgb[1], 110, 2);
+            EXPECT_NEAR(rgb[2], 60, 2);
+            ASSERT_TRUE(HarnessReadPixel(width - 1, width * 3 / 4 - 1, rgb));
+            EXPECT_FALSE(HarnessReadPixel(width, 0, rgb));
+            EXPECT_EQ(PumpWindowMessages(), 0);
+            EXPECT_EQ(PresentFrame(), 0);
+        }
+        EXPECT_GE(ReadMillisecondClock(), 0);
+        ShutDownPlatform();
+        HarnessReset();
+    }
+    unsetenv("ORVANTE_RENDERER");
 }
 
 }  // namespace

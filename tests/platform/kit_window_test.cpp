@@ -1,0 +1,171 @@
+// How a window draws: the choice between the window's renderer and the software picture, and the
+// software picture shown in a window pixel for pixel as the headless run draws it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/main_loop.h"
+#include "core/replay.h"
+#include "core/statdump.h"
+#include "platform/gpu_target.h"
+#include "platform/harness.h"
+#include "platform/kit.h"
+#include "platform/raster.h"
+#include "tests/tools/mkdata_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(KitWindowPath, SoftwareRasterisersAreToldFromGraphicsCards)
+{
+    const struct {
+        const char* renderer;
+        const char* gl;
+        bool software;
+    } cases[] = {
+        {"software", "", true},
+        {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"opengl", "softpipe", true},
+        {"opengles2", "Mesa OffScreen swrast", true},
+        {"", "Software Rasterizer", true},
+        {"opengl", "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"opengl", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"opengl", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesSoftwareRasteriser(c.renderer, c.gl), c.software) << c.renderer << " / " << c.gl;
+}
+
+TEST(KitWindowPath, TheSettingOverridesDetectionAndAnUnknownOneIsNamed)
+{
+    const struct {
+        const char* setting;
+        bool software;
+        DrawPath path;
+        bool complaint;
+    } cases[] = {
+        {nullptr, true, DRAW_PATH_SOFT, false}, {nullptr, false, DRAW_PATH_GPU, false},
+        {"", true, DRAW_PATH_SOFT, false},      {"soft", false, DRAW_PATH_SOFT, false},
+        {"gpu", true, DRAW_PATH_GPU, false},    {"GPU", true, DRAW_PATH_SOFT, true},
+        {"opengl", false, DRAW_PATH_GPU, true},
+    };
+    for (const auto& c : cases) {
+        std::string complaint;
+        const char* shown = c.setting ? c.setting : "(unset)";
+        EXPECT_EQ(ChooseDrawPath(c.setting, c.software, &complaint), c.path) << shown;
+        EXPECT_EQ(!complaint.empty(), c.complaint) << shown;
+        if (c.complaint) {
+            EXPECT_NE(complaint.find(c.setting), std::string::npos) << complaint;
+        }
+    }
+}
+
+// A game folder of its own for a run: the stand-in pictures linked, the option folder copied (the
+// demo's replay lives there and a run may write to it).
+struct DemoFolder {
+    fs::path folder;
+    DemoFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "orvante-window-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        const fs::path standIn = StandInFolder();
+        fs::create_directory_symlink(standIn / "data", folder / "data");
+        fs::copy(standIn / "Option", folder / "Option", fs::copy_options::recursive);
+    }
+    ~DemoFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+struct FrameRun {
+    std::vector<int32_t> frames;
+    fs::path out;
+    bool window = false;
+} frameRun;
+
+// The picture as presented: read back from the window, or the headless picture.
+void KeepFrame(int32_t frame)
+{
+    if (std::find(frameRun.frames.begin(), frameRun.frames.end(), frame) == frameRun.frames.end()) return;
+    std::vector<uint8_t> rgb;
+    if (frameRun.window) {
+        int width = 0, height = 0;
+        if (!GpuReadShown(rgb, width, height) || width != 640 || height != 480) rgb.clear();
+    } else {
+        for (size_t i = 0; i < size_t(640) * 480; ++i) rgb.insert(rgb.end(), SoftPixels() + i * 4, SoftPixels() + i * 4 + 3);
+    }
+    std::ofstream(frameRun.out / (std::to_string(frame) + ".rgb"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+}
+
+// The demo from its first frame, in a child process (a game leaves its globals behind), with its
+// pictures at `frames` written to `out`.
+bool PlayDemoFrames(const fs::path& folder, bool window, const std::vector<int32_t>& frames, const fs::path& out)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(3);
+        frameRun = {frames, out, window};
+        HarnessReset();
+        HarnessSetHeadless(!window);
+        HarnessSetAnswer(false);
+        HarnessSetPresentHook(KeepFrame);
+        HarnessCloseAfterFrames(frames.back());
+        static RunHooks hooks;
+        hooks.startGame = 1;
+        hooks.startMode = PLAY_MODE_DEMO;
+        hooks.startDifficulty = DIFFICULTY_NORMAL;
+        hooks.startStage = 1;
+        runHooks = &hooks;
+        LoadReplayFile(DEMO_REPLAY_PATH);
+        WinMain();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<uint8_t> Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// On SDL's dummy video driver there is no OpenGL, so a window draws the software picture: what it
+// presents must be the headless picture of the same frame, pixel for pixel.
+TEST(KitSoftWindow, PresentsTheHeadlessPicture)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);   // never a real display from a test
+    unsetenv("ORVANTE_RENDERER");
+    DemoFolder demo;
+    const fs::path windowShots = demo.folder / "window", headlessShots = demo.folder / "headless";
+    fs::create_directory(windowShots);
+    fs::create_directory(headlessShots);
+    const std::vector<int32_t> frames = {2, 60, 150};
+    ASSERT_TRUE(PlayDemoFrames(demo.folder, true, frames, windowShots));
+    ASSERT_TRUE(PlayDemoFrames(demo.folder, false, frames, headlessShots));
+    std::vector<uint8_t> previous;
+    for (int32_t frame : frames) {
+        const std::string name = std::to_string(frame) + ".rgb";
+        const std::vector<uint8_t> shown = Bytes(windowShots / name), drawn = Bytes(headlessShots / name);
+        ASSERT_EQ(drawn.size(), size_t(640) * 480 * 3) << "frame " << frame;
+        EXPECT_TRUE(shown == drawn) << "frame " << frame;
+        EXPECT_NE(drawn, previous) << "frame " << frame << " shows what the one before did";
+        previous = drawn;
+    }
+}
+
+}  // namespace
