@@ -46,8 +46,20 @@ struct Channel {
     }
 };
 
-bool DecodeMasked(const uint8_t* header, const uint8_t* data, size_t dataSize, int width,
-                  int height, DecodedImage& image)
+// Everything a DDS file must hold to be read, checked before any pixel is.
+struct DdsLayout {
+    int width = 0, height = 0;
+    const uint8_t* pixels = nullptr;   // past the header
+    bool blocks = false;
+    // Blocks.
+    int squishFlags = 0;
+    size_t blockBytes = 0;
+    // Uncompressed, by channel masks.
+    size_t bytesPerPixel = 0, pitch = 0;
+    uint32_t rMask = 0, gMask = 0, bMask = 0, aMask = 0;
+};
+
+bool MaskedLayout(const uint8_t* header, size_t dataSize, DdsLayout& layout)
 {
     uint32_t flags = ReadU32(header + 8);
     uint32_t pitchField = ReadU32(header + 20);
@@ -64,64 +76,34 @@ bool DecodeMasked(const uint8_t* header, const uint8_t* data, size_t dataSize, i
     if (!(pfFlags & DDPF_ALPHAPIXELS) || bitCount == 24) aMask = 0;
 
     const size_t bytesPerPixel = bitCount / 8;
-    const size_t rowBytes = size_t(width) * bytesPerPixel;
+    const size_t rowBytes = size_t(layout.width) * bytesPerPixel;
     size_t pitch = rowBytes;
     if ((flags & DDSD_PITCH) && pitchField >= rowBytes && pitchField <= rowBytes + 16) pitch = pitchField;
-    if (pitch * size_t(height - 1) + rowBytes > dataSize) return false;
-
-    const Channel r(rMask), g(gMask), b(bMask), a(aMask);
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(size_t(width) * height * 4, 0);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = data + pitch * y;
-        uint8_t* dst = image.rgba.data() + size_t(y) * width * 4;
-        for (int x = 0; x < width; ++x, src += bytesPerPixel, dst += 4) {
-            uint32_t pixel = src[0] | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
-            if (bytesPerPixel == 4) pixel |= uint32_t(src[3]) << 24;
-            dst[0] = r.Extract(pixel, 0);
-            dst[1] = g.Extract(pixel, 0);
-            dst[2] = b.Extract(pixel, 0);
-            dst[3] = a.Extract(pixel, 255);
-        }
-    }
+    if (pitch * size_t(layout.height - 1) + rowBytes > dataSize) return false;
+    layout.bytesPerPixel = bytesPerPixel;
+    layout.pitch = pitch;
+    layout.rMask = rMask;
+    layout.gMask = gMask;
+    layout.bMask = bMask;
+    layout.aMask = aMask;
     return true;
 }
 
-bool DecodeBlocks(uint32_t fourCC, const uint8_t* data, size_t dataSize, int width, int height,
-                  DecodedImage& image)
+bool BlockLayout(uint32_t fourCC, size_t dataSize, DdsLayout& layout)
 {
-    int squishFlags;
-    size_t blockBytes;
     switch (fourCC) {
-    case FourCC('D', 'X', 'T', '1'): squishFlags = squish::kDxt1; blockBytes = 8; break;
-    case FourCC('D', 'X', 'T', '3'): squishFlags = squish::kDxt3; blockBytes = 16; break;
-    case FourCC('D', 'X', 'T', '5'): squishFlags = squish::kDxt5; blockBytes = 16; break;
+    case FourCC('D', 'X', 'T', '1'): layout.squishFlags = squish::kDxt1; layout.blockBytes = 8; break;
+    case FourCC('D', 'X', 'T', '3'): layout.squishFlags = squish::kDxt3; layout.blockBytes = 16; break;
+    case FourCC('D', 'X', 'T', '5'): layout.squishFlags = squish::kDxt5; layout.blockBytes = 16; break;
     default: return false;
     }
-    size_t blocks = size_t((width + 3) / 4) * size_t((height + 3) / 4);
-    if (blocks * blockBytes > dataSize) return false;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(size_t(width) * height * 4, 0);
-    // Block by block on this thread: the library's whole-image call hands the blocks to OpenMP
-    // workers that then busy-wait long after the few small sheets we load are done.
-    const uint8_t* block = data;
-    for (int by = 0; by < height; by += 4) {
-        for (int bx = 0; bx < width; bx += 4, block += blockBytes) {
-            uint8_t texels[16 * 4];
-            squish::Decompress(texels, block, squishFlags);
-            const int rows = std::min(4, height - by), columns = std::min(4, width - bx);
-            for (int row = 0; row < rows; ++row)
-                std::memcpy(&image.rgba[(size_t(by + row) * width + bx) * 4], &texels[row * 16], size_t(columns) * 4);
-        }
-    }
+    size_t blocks = size_t((layout.width + 3) / 4) * size_t((layout.height + 3) / 4);
+    if (blocks * layout.blockBytes > dataSize) return false;
+    layout.blocks = true;
     return true;
 }
 
-}  // namespace
-
-bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image)
+bool ReadLayout(const uint8_t* data, size_t size, DdsLayout& layout)
 {
     if (size < DDS_DATA_OFFSET || std::memcmp(data, "DDS ", 4) != 0) return false;
     const uint8_t* header = data;
@@ -130,12 +112,71 @@ bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image)
     uint32_t width = ReadU32(header + 16);
     if (width == 0 || height == 0 || width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE) return false;
     if (int64_t(width) * height > IMAGE_MAX_PIXELS) return false;
-
-    const uint8_t* pixels = data + DDS_DATA_OFFSET;
-    size_t pixelBytes = size - DDS_DATA_OFFSET;
+    layout.width = int(width);
+    layout.height = int(height);
+    layout.pixels = data + DDS_DATA_OFFSET;
+    const size_t pixelBytes = size - DDS_DATA_OFFSET;
     uint32_t pfFlags = ReadU32(header + 80);
-    if (pfFlags & DDPF_FOURCC)
-        return DecodeBlocks(ReadU32(header + 84), pixels, pixelBytes, int(width), int(height), image);
-    if (pfFlags & DDPF_RGB) return DecodeMasked(header, pixels, pixelBytes, int(width), int(height), image);
+    if (pfFlags & DDPF_FOURCC) return BlockLayout(ReadU32(header + 84), pixelBytes, layout);
+    if (pfFlags & DDPF_RGB) return MaskedLayout(header, pixelBytes, layout);
     return false;
+}
+
+void DecodeMasked(const DdsLayout& layout, uint8_t* rgba)
+{
+    const Channel r(layout.rMask), g(layout.gMask), b(layout.bMask), a(layout.aMask);
+    for (int y = 0; y < layout.height; ++y) {
+        const uint8_t* src = layout.pixels + layout.pitch * y;
+        uint8_t* dst = rgba + size_t(y) * layout.width * 4;
+        for (int x = 0; x < layout.width; ++x, src += layout.bytesPerPixel, dst += 4) {
+            uint32_t pixel = src[0] | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
+            if (layout.bytesPerPixel == 4) pixel |= uint32_t(src[3]) << 24;
+            dst[0] = r.Extract(pixel, 0);
+            dst[1] = g.Extract(pixel, 0);
+            dst[2] = b.Extract(pixel, 0);
+            dst[3] = a.Extract(pixel, 255);
+        }
+    }
+}
+
+void DecodeBlocks(const DdsLayout& layout, uint8_t* rgba)
+{
+    const int width = layout.width, height = layout.height;
+    // Block by block on this thread: the library's whole-image call hands the blocks to OpenMP
+    // workers that then busy-wait long after the few small sheets we load are done.
+    const uint8_t* block = layout.pixels;
+    for (int by = 0; by < height; by += 4) {
+        for (int bx = 0; bx < width; bx += 4, block += layout.blockBytes) {
+            uint8_t texels[16 * 4];
+            squish::Decompress(texels, block, layout.squishFlags);
+            const int rows = std::min(4, height - by), columns = std::min(4, width - bx);
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(&rgba[(size_t(by + row) * width + bx) * 4], &texels[row * 16], size_t(columns) * 4);
+        }
+    }
+}
+
+}  // namespace
+
+bool PeekDds(const uint8_t* data, size_t size, int& width, int& height)
+{
+    DdsLayout layout;
+    if (!ReadLayout(data, size, layout)) return false;
+    width = layout.width;
+    height = layout.height;
+    return true;
+}
+
+bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image)
+{
+    DdsLayout layout;
+    if (!ReadLayout(data, size, layout)) return false;
+    image.width = layout.width;
+    image.height = layout.height;
+    image.rgba.resize(size_t(layout.width) * layout.height * 4);
+    if (layout.blocks)
+        DecodeBlocks(layout, image.rgba.data());
+    else
+        DecodeMasked(layout, image.rgba.data());
+    return true;
 }

@@ -19,3 +19,11 @@ bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image);
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image);
 // Chooses the reader by the file's first bytes.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& image);
+
+// The sides of a picture whose reading can wait: true only when DecodeImage is sure to take the
+// same bytes (DDS files, and the uncompressed 24-bit BMPs our own reader takes); false when the
+// file is refused or only reading it tells (other BMPs, read by SDL).
+bool PeekImage(const uint8_t* data, size_t size, int& width, int& height);
+bool PeekDds(const uint8_t* data, size_t size, int& width, int& height);
+// A BMP through SDL's reader, whatever its kind.
+bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image);

@@ -42,6 +42,19 @@ ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int hei
     return static_cast<ImageHandle>(pictures.size());
 }
 
+// The decoded pixels into the sheet: the transparent colour keyed out, opacity noted.
+void TakePixels(Sheet& sheet, std::vector<uint8_t>&& rgba)
+{
+    bool opaque = true;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        uint8_t* p = &rgba[i];
+        if (sheet.keyed && p[0] == sheet.key[0] && p[1] == sheet.key[1] && p[2] == sheet.key[2]) std::memset(p, 0, 4);
+        opaque = opaque && p[3] == 255;
+    }
+    sheet.rgba = std::move(rgba);
+    sheet.opaque = opaque;
+}
+
 std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
@@ -50,34 +63,27 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
         ReportLoadFailure("picture", path, true);
         return nullptr;
     }
+    auto sheet = std::make_shared<Sheet>();
+    sheet->keyed = colorKey.set;
+    sheet->key[0] = colorKey.r;
+    sheet->key[1] = colorKey.g;
+    sheet->key[2] = colorKey.b;
+    // Most pictures are only read when first drawn, so start-up reads only what its first
+    // screens show; where the header alone cannot promise the read will succeed, it happens now.
+    if (PeekImage(bytes.data(), bytes.size(), sheet->width, sheet->height)) {
+        sheet->pending = true;
+        sheet->encoded = std::move(bytes);
+        sheet->path = path;
+        return sheet;
+    }
     DecodedImage image;
     if (!DecodeImage(bytes.data(), bytes.size(), image)) {
         ReportLoadFailure("picture", path, false);
         return nullptr;
     }
-    if (colorKey.set) {
-        for (size_t i = 0; i < image.rgba.size(); i += 4) {
-            uint8_t* p = &image.rgba[i];
-            if (p[0] == colorKey.r && p[1] == colorKey.g && p[2] == colorKey.b) std::memset(p, 0, 4);
-        }
-    }
-    auto sheet = std::make_shared<Sheet>();
     sheet->width = image.width;
     sheet->height = image.height;
-    sheet->rgba = std::move(image.rgba);
-    sheet->opaque = true;
-    for (size_t i = 3; i < sheet->rgba.size() && sheet->opaque; i += 4) sheet->opaque = sheet->rgba[i] == 255;
-    GpuUploadSheet(*sheet);
-    // The window draws from the texture alone and never reads the pixels back.
-    if (sheet->texture) {
-        sheet->rgba.clear();
-        sheet->rgba.shrink_to_fit();
-#ifdef __GLIBC__
-        // The window renderer asks the C library to keep freed memory for its frames; the
-        // decoded copy is freed once, so its pages go back now rather than staying with the heap.
-        malloc_trim(0);
-#endif
-    }
+    TakePixels(*sheet, std::move(image.rgba));
     return sheet;
 }
 
@@ -87,6 +93,38 @@ uint64_t NewSheetSerial()
 {
     static uint64_t last = 0;
     return ++last;
+}
+
+bool PrepareSheet(Sheet& sheet)
+{
+    if (sheet.pending) {
+        sheet.pending = false;
+        DecodedImage image;
+        const bool read = DecodeImage(sheet.encoded.data(), sheet.encoded.size(), image) &&
+                          image.width == sheet.width && image.height == sheet.height;
+        sheet.encoded = std::vector<uint8_t>();
+        if (read) {
+            TakePixels(sheet, std::move(image.rgba));
+        } else {
+            sheet.unreadable = true;
+            ReportLoadFailure("picture", sheet.path.c_str(), false);
+        }
+    }
+    if (sheet.unreadable) return false;
+    if (!sheet.textureTried && GpuActive()) {
+        sheet.textureTried = true;
+        GpuUploadSheet(sheet);
+        // The window draws from the texture alone and never reads the pixels back.
+        if (sheet.texture) {
+            sheet.rgba = std::vector<uint8_t>();
+#ifdef __GLIBC__
+            // The window renderer asks the C library to keep freed memory for its frames; the
+            // decoded copy is freed once, so its pages go back now rather than staying with the heap.
+            malloc_trim(0);
+#endif
+        }
+    }
+    return true;
 }
 
 Sheet::~Sheet()

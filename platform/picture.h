@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SDL_Texture;
@@ -14,6 +15,15 @@ struct Sheet {
     int height = 0;
     std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
     bool opaque = false;              // every texel fully opaque: drawn without blending
+    // A sheet is read when first drawn (PrepareSheet): until then it holds its file's bytes, the
+    // transparent colour in force when it was loaded, and its path for a message if reading fails.
+    bool pending = false;
+    std::vector<uint8_t> encoded;
+    bool keyed = false;
+    uint8_t key[3] = {};
+    std::string path;
+    bool unreadable = false;          // reading failed: the sheet draws nothing
+    bool textureTried = false;        // the window's renderer was offered the pixels
     // The software picture's map of each row as runs of transparent, opaque and partly
     // transparent texels, built the first time it draws from the sheet: run r of row y starts at
     // x = runX[runStart[y] + r] and ends where the next begins (the last at the row's end).
@@ -36,3 +46,6 @@ struct Picture {
 };
 
 const Picture* FindPicture(int32_t handle);
+// Reads a pending sheet and, with a window that draws, hands it to the renderer; false when the
+// sheet has no pixels to draw. Play never depends on it: sizes and handles come from the header.
+bool PrepareSheet(Sheet& sheet);

@@ -331,7 +331,7 @@ void GpuClear()
 void GpuDrawPicture(const Picture& picture, const Placement& at, const DrawStyle& style)
 {
     const Sheet& sheet = *picture.sheet;
-    if (!renderer || !sheet.texture) return;
+    if (!renderer || !PrepareSheet(*picture.sheet) || !sheet.texture) return;
     // Only the part of the picture that lies on its sheet is drawn; the rest is transparent.
     const double u0 = std::max(0, -picture.x), v0 = std::max(0, -picture.y);
     const double u1 = std::min(picture.width, sheet.width - picture.x);

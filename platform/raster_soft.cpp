@@ -558,7 +558,7 @@ void SoftClear()
 
 void SoftDrawPicture(const Picture& picture, const Placement& placement, const DrawStyle& style)
 {
-    if (pixels.empty()) return;
+    if (pixels.empty() || !PrepareSheet(*picture.sheet)) return;
     if (!placement.rotated) {
         DrawUpright(picture, placement.x, placement.y, style);
         return;

@@ -78,6 +78,42 @@ TEST(KitImageFuzz, MutatedFilesNeverCrashTheDecoders)
     EXPECT_EQ(inputs, 7000);
 }
 
+// A picture is read when first drawn only where its header promises the read: whatever the
+// mutation, a file PeekImage takes decodes to the sides it gave, and a DDS file refused at reading
+// is refused at peeking too, so a handle is -1 exactly when it was before. Our reader of 24-bit
+// BMPs gives what SDL's gives, file for file.
+TEST(KitImageFuzz, PeekingPromisesWhatReadingGives)
+{
+    std::mt19937 random(99);
+    int peeked = 0, ours = 0;
+    for (const std::vector<uint8_t>& seed : Seeds()) {
+        for (int i = 0; i < 1000; ++i) {
+            const std::vector<uint8_t> file = Mutate(seed, random);
+            DecodedImage image;
+            const bool decodes = DecodeImage(file.data(), file.size(), image);
+            int width = 0, height = 0;
+            if (PeekImage(file.data(), file.size(), width, height)) {
+                ++peeked;
+                ASSERT_TRUE(decodes) << "seed " << &seed - &Seeds()[0] << " mutation " << i;
+                EXPECT_EQ(width, image.width);
+                EXPECT_EQ(height, image.height);
+            } else if (file.size() >= 4 && std::equal(file.begin(), file.begin() + 4, "DDS ")) {
+                EXPECT_FALSE(decodes);
+            }
+            if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') continue;
+            DecodedImage bySdl;
+            const bool sdlDecodes = DecodeBmpWithSdl(file.data(), file.size(), bySdl);
+            ASSERT_EQ(decodes, sdlDecodes);
+            if (!decodes) continue;
+            ours += PeekImage(file.data(), file.size(), width, height);
+            EXPECT_EQ(image.width, bySdl.width);
+            EXPECT_EQ(image.height, bySdl.height);
+            EXPECT_TRUE(image.rgba == bySdl.rgba);
+        }
+    }
+    std::printf("peeking: %d files promised, %d of them BMPs our reader took\n", peeked, ours);
+}
+
 TEST_F(HeadlessKit, MutatedFilesThroughTheLoaderGiveMinusOneOrAPicture)
 {
     testimg::ScratchFolder folder;
