@@ -5,11 +5,11 @@
 // with the tint applied to the source first: src = channel * tint / 255, rounded to nearest.
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <unordered_map>
-#include <cmath>
-#include <cstring>
 
 #include "platform/kit.h"
 #include "platform/raster.h"
@@ -188,13 +188,18 @@ void MapRuns(Sheet& sheet)
     sheet.runStart.assign(size_t(sheet.height) + 1, 0);
     for (int y = 0; y < sheet.height; ++y) {
         sheet.runStart[y] = int32_t(sheet.runX.size());
-        const uint8_t* row = &sheet.rgba[size_t(y) * sheet.width * 4];
-        for (int x = 0; x < sheet.width; ++x) {
-            const RunKind kind = KindOf(row[x * 4 + 3]);
-            if (x == 0 || kind != sheet.runKind.back()) {
-                sheet.runX.push_back(x);
-                sheet.runKind.push_back(kind);
-            }
+        const uint8_t* alpha = &sheet.rgba[size_t(y) * sheet.width * 4 + 3];
+        for (int x = 0; x < sheet.width;) {
+            const RunKind kind = KindOf(alpha[x * 4]);
+            sheet.runX.push_back(x);
+            sheet.runKind.push_back(kind);
+            // To the run's end, one kind of texel at a time.
+            if (kind == RUN_CLEAR)
+                while (++x < sheet.width && alpha[x * 4] == 0) {}
+            else if (kind == RUN_SOLID)
+                while (++x < sheet.width && alpha[x * 4] == 255) {}
+            else
+                while (++x < sheet.width && KindOf(alpha[x * 4]) == RUN_MIXED) {}
         }
     }
     sheet.runStart[sheet.height] = int32_t(sheet.runX.size());
@@ -341,6 +346,7 @@ struct Turn {
     double halfW, halfH;
     double stepU, stepV;          // the sample point's move for one pixel to the right
     int left, right, top, bottom; // columns and rows that may hold samples, with a pixel to spare
+    bool whole;                   // the box is as large as the picture's, not held near the target
 };
 
 // False when nothing of the picture can reach the target (or the turn is not a number).
@@ -365,8 +371,14 @@ bool MakeTurn(const Picture& picture, const Placement& at, Turn& turn)
         minX = std::min(minX, X); maxX = std::max(maxX, X);
         minY = std::min(minY, Y); maxY = std::max(maxY, Y);
     }
-    // Held to a pixel beyond each side of the target; the reach test keeps the box near it.
-    auto clampTo = [](double value, int limit) { return int(std::clamp(value, -1.0 - limit, 2.0 * limit)); };
+    // Held within a target's width or height of the target, so a picture grown huge keeps to
+    // numbers an int holds.
+    turn.whole = true;
+    auto clampTo = [&turn](double value, int limit) {
+        const double held = std::clamp(value, -1.0 - limit, 2.0 * limit);
+        turn.whole = turn.whole && held == value;
+        return int(held);
+    };
     turn.left = clampTo(std::floor(minX) - 1, width);
     turn.right = clampTo(std::ceil(maxX) + 1, width);
     turn.top = clampTo(std::floor(minY) - 1, height);
@@ -413,10 +425,10 @@ void TurnedRowFrom(const Picture& picture, const Placement& at, const Turn& turn
 // Turned pictures kept as upright ones. Drawn with its centre on a whole pixel, a turned picture
 // covers the same pixels with the same texels wherever it stands, as long as its rows start the
 // same distance from the centre (see TurnedRowFrom): at its box's left column, or at the target's
-// left edge for a picture standing across it. So the second time such a turn is asked for, its
-// texels are laid out once in a picture of their own, which then draws as an upright picture
-// does, run by run: a sprite that keeps its turn from frame to frame costs a copy. Only draws that
-// honour transparency use it, as the pixels of the copy no sample reached hold alpha 0.
+// left edge for a picture standing across it. So such a turn's texels are laid out once in a
+// picture of their own, which then draws as an upright picture does, run by run: a sprite that
+// keeps its turn from frame to frame (or comes back to it) costs a copy. Only draws that honour
+// transparency use it, as the pixels of the copy no sample reached hold alpha 0.
 struct TurnKey {
     uint64_t sheet;
     int x, y, width, height;
@@ -439,14 +451,14 @@ struct TurnKeyHash {
 };
 
 struct TurnedCopy {
-    std::shared_ptr<Sheet> texels;   // null while the turn has been seen only once
-    int top = 0;                     // the copy's first row less the centre's
+    std::shared_ptr<Sheet> texels;
+    int top = 0;   // the copy's first row less the centre's
     std::list<TurnKey>::iterator age;
 };
 
-constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels kept
+constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels kept (their run maps besides)
 constexpr int64_t TURN_COPY_MAX_PIXELS = 256 * 256;
-constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy or a first sighting costs besides its texels
+constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy costs besides its texels
 
 bool keepTurnedCopies = true;
 std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
@@ -455,7 +467,7 @@ size_t turnedBytes = 0;
 
 size_t CopyBytes(const TurnedCopy& copy)
 {
-    return TURN_COPY_OVERHEAD + (copy.texels ? copy.texels->rgba.size() : 0);
+    return TURN_COPY_OVERHEAD + copy.texels->rgba.size();
 }
 
 void ForgetOldestTurns()
@@ -475,8 +487,8 @@ void ForgetAllTurns()
     turnedBytes = 0;
 }
 
-// The copy of this turn with its rows starting at column x0, made now if it was seen before; null
-// when it is not (yet) to be kept.
+// The copy of this turn with its rows starting at column x0, made now if there is none; null when
+// it is not to be kept.
 const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0)
 {
     if (int64_t(turn.right - x0 + 1) * (turn.bottom - turn.top + 1) > TURN_COPY_MAX_PIXELS) return nullptr;
@@ -484,15 +496,12 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
                 std::bit_cast<uint64_t>(at.scale), std::bit_cast<uint64_t>(at.angle), x0 - int(at.cx), at.mirror};
     auto [found, added] = turnedCopies.try_emplace(key);
     TurnedCopy& copy = found->second;
-    if (added) {
-        turnAges.push_front(key);
-        copy.age = turnAges.begin();
-        turnedBytes += CopyBytes(copy);
-        ForgetOldestTurns();
-        return nullptr;
+    if (!added) {
+        turnAges.splice(turnAges.begin(), turnAges, copy.age);
+        return &copy;
     }
-    turnAges.splice(turnAges.begin(), turnAges, copy.age);
-    if (copy.texels) return &copy;
+    turnAges.push_front(key);
+    copy.age = turnAges.begin();
     auto texels = std::make_shared<Sheet>();
     texels->width = turn.right - x0 + 1;
     texels->height = turn.bottom - turn.top + 1;
@@ -503,7 +512,7 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
                       &texels->rgba[size_t(py - turn.top) * texels->width * 4], record, WAY_RECORD);
     copy.texels = std::move(texels);
     copy.top = turn.top - int(at.cy);
-    turnedBytes += copy.texels->rgba.size();
+    turnedBytes += CopyBytes(copy);
     ForgetOldestTurns();
     return turnedCopies.count(key) ? &copy : nullptr;
 }
@@ -514,15 +523,15 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
     if (!MakeTurn(picture, at, turn)) return;
     const bool inSheet = InSheet(picture);
     const int x0 = std::max(0, turn.left), x1 = std::min(width - 1, turn.right);
-    if (keepTurnedCopies && !style.opaque && x0 <= x1 && at.cx == std::floor(at.cx) && at.cy == std::floor(at.cy)) {
+    const int y0 = std::max(0, turn.top), y1 = std::min(height - 1, turn.bottom);
+    if (x0 > x1 || y0 > y1) return;
+    if (keepTurnedCopies && !style.opaque && turn.whole && at.cx == std::floor(at.cx) && at.cy == std::floor(at.cy)) {
         if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, inSheet, x0)) {
             const Picture upright{copy->texels, 0, 0, copy->texels->width, copy->texels->height};
             DrawUpright(upright, x0, int(at.cy) + copy->top, style);
             return;
         }
     }
-    const int y0 = std::max(0, turn.top), y1 = std::min(height - 1, turn.bottom);
-    if (x0 > x1 || y0 > y1) return;
     const TexelWay way = WayOf(style);
     for (int py = y0; py <= y1; ++py)
         TurnedRowFrom(picture, at, turn, inSheet, x0, x1, py, PixelAt(x0, py), style, way);
