@@ -15,8 +15,9 @@
 // window. Run it in a game folder (orvante-mkdata's output). The ship is kept alive from here so
 // a stage runs for as long as asked; no key is pressed, so the scenes before play run out by
 // themselves, and the ship fires only with --fire (headless runs: fire held from the first frame
-// of play on; a window takes its keys from the desktop). Prints figures only; nothing here
-// passes or fails.
+// of play on; a window takes its keys from the desktop). A stage the ship clears before the frames
+// asked for ends its run there, and a line under the tables says so. Prints figures only; nothing
+// here passes or fails.
 // With --shots DIR the drawing run also saves a picture every 250 frames of play, so two builds
 // can be shown to draw every stage alike deep into its fights (compare the folders with cmp);
 // saving the pictures slows that run, so its figures are not to be read.
@@ -54,6 +55,7 @@ struct Figures {
     double cpuMsPerFrame = -1;
     double pacedPercent = -1;
     double peakMb = -1;
+    int32_t playFrames = 0;   // frames of play the figures cover
 };
 
 RunHooks hooks;
@@ -64,7 +66,7 @@ Figures figures;
 double lastPresent;
 int32_t pacedFrames, timedFrames;
 const char* shotFolder;  // drawing runs save pictures here when set
-int32_t shotStage;
+int32_t measuredStage;
 bool fire;               // headless runs hold fire from the first frame of play
 
 void OnPresent(int32_t frame)
@@ -90,10 +92,13 @@ void OnPresent(int32_t frame)
     const int32_t played = hooks.playFrames - playStartFrames;
     if (shotFolder && playStartFrames > 0 && played > 0 && played % 250 == 0) {
         const std::string path =
-            std::string(shotFolder) + "/stage" + std::to_string(shotStage) + "-" + std::to_string(played) + ".png";
+            std::string(shotFolder) + "/stage" + std::to_string(measuredStage) + "-" + std::to_string(played) + ".png";
         HarnessSavePicture(path.c_str());
     }
-    if (playStartFrames > 0 && hooks.playFrames - playStartFrames >= playFrameTarget) {
+    // The figures are the stage's own: a stage cleared before the frames asked for ends them.
+    const bool stageLeft = playStartFrames > 0 && stage != measuredStage;
+    if (played > 0 && (played >= playFrameTarget || stageLeft)) {
+        figures.playFrames = played;
         figures.playPerWallSecond = played / (Seconds(CLOCK_MONOTONIC) - playStartWall);
         figures.playPerCpuSecond = played / (Seconds(CLOCK_PROCESS_CPUTIME_ID) - playStartCpu);
         figures.cpuMsPerFrame = 1e3 / figures.playPerCpuSecond;
@@ -120,7 +125,7 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const ch
         HarnessSetPresentHook(OnPresent);
         shotFolder = headless && drawing ? shots : nullptr;
         if (renderer) setenv("ORVANTE_RENDERER", renderer, 1);
-        shotStage = stage;
+        measuredStage = stage;
         // A stage that never reaches play (a missing game folder, say) still ends.
         HarnessCloseAfterFrames(2 * frames + 10000);
         hooks.startGame = 1;
@@ -194,11 +199,19 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--shots")) shots = argv[i + 1];
     }
     std::printf("%s; load %.1f%s\n", Machine().c_str(), LoadAverage(), fire ? "; fire held in play" : "");
+    std::string notes;   // runs that ended with their stage before the frames asked for
+    auto note = [&](int stage, const char* run, const Figures& got, int32_t asked) {
+        if (got.playFrames > 0 && got.playFrames < asked)
+            notes += "stage " + std::to_string(stage) + " " + run + ": the stage ended after " +
+                     std::to_string(got.playFrames) + " frames of play\n";
+    };
     std::printf("stage %10s %10s %10s %10s %12s %10s %8s\n", "play/s cpu", "wall", "draw/s cpu", "wall",
                 "start ms cpu", "wall", "peak MB");
     for (int stage = firstStage; stage <= lastStage; ++stage) {
         const Figures bare = frames > 0 ? Measure(stage, true, false, frames) : Figures{};
         const Figures drawn = drawFrames > 0 ? Measure(stage, true, true, drawFrames, shots) : Figures{};
+        note(stage, "play", bare, frames);
+        note(stage, "draw", drawn, drawFrames);
         std::printf("%5d", stage);
         Print(bare.playPerCpuSecond, 10, 0);
         Print(bare.playPerWallSecond, 10, 0);
@@ -209,12 +222,16 @@ int main(int argc, char** argv)
         Print(drawn.peakMb, 8, 1);
         std::printf("\n");
     }
-    if (!window) return 0;
+    if (!window) {
+        std::printf("%s", notes.c_str());
+        return 0;
+    }
     std::printf("\nstage path %12s %10s %10s %8s %8s %6s\n", "start ms cpu", "wall", "ms cpu", "paced %",
                 "peak MB", "load");
     for (int stage = firstStage; stage <= lastStage; ++stage) {
         for (const char* path : {"gpu", "soft"}) {
             const Figures shown = Measure(stage, false, true, windowFrames, nullptr, path);
+            note(stage, path, shown, windowFrames);
             std::printf("%5d %-4s", stage, path);
             Print(shown.startCpu < 0 ? -1 : shown.startCpu * 1e3, 12, 1);
             Print(shown.startWall < 0 ? -1 : shown.startWall * 1e3, 10, 1);
@@ -224,5 +241,6 @@ int main(int argc, char** argv)
             std::printf(" %6.1f\n", LoadAverage());
         }
     }
+    std::printf("%s", notes.c_str());
     return 0;
 }
