@@ -34,6 +34,7 @@ bool softwareRenderer = false;   // SDL's own software renderer, whose plain cop
 // every frame, and no sheet ever becomes a texture.
 SDL_Texture* shown = nullptr;
 bool showsSoftPicture = false;
+bool shownSwapsRedAndBlue = false;   // the texture is in the window's order, B G R, not the picture's
 std::string rendererName, glRenderer;
 
 // Small sheets are packed side by side into shared textures, in shelves filled left to right,
@@ -440,8 +441,14 @@ bool GpuShowSoftPicture(int width, int height)
     if (target) SDL_DestroyTexture(target);
     target = nullptr;
     if (shown) SDL_DestroyTexture(shown);
-    // The software picture's bytes are R, G, B and one unused, in that order in memory.
-    const Uint32 format = SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+    // The software picture's bytes are R, G, B and one unused, in that order in memory. SDL's own
+    // renderer copies a texture to the window one pixel at a time when their orders differ, so it
+    // gets one in the window's order, filled by a loop the compiler makes wide.
+    Uint32 format = SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(SDL_RenderGetWindow(renderer));
+    shownSwapsRedAndBlue = softwareRenderer && SDL_BYTEORDER == SDL_LIL_ENDIAN &&
+                           (windowFormat == SDL_PIXELFORMAT_XRGB8888 || windowFormat == SDL_PIXELFORMAT_ARGB8888);
+    if (shownSwapsRedAndBlue) format = windowFormat;
     shown = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!shown) return false;
     // SDL's software renderer smooths a stretch at several times the cost of the whole frame.
@@ -455,7 +462,24 @@ bool GpuShowSoftPicture(int width, int height)
 void GpuPresentSoftPicture(const uint8_t* pixels)
 {
     if (!renderer || !shown) return;
-    SDL_UpdateTexture(shown, nullptr, pixels, targetWidth * 4);
+    if (!shownSwapsRedAndBlue) {
+        SDL_UpdateTexture(shown, nullptr, pixels, targetWidth * 4);
+    } else {
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shown, nullptr, &locked, &pitch) != 0) return;
+        for (int y = 0; y < targetHeight; ++y) {
+            const uint8_t* from = pixels + size_t(y) * targetWidth * 4;
+            uint8_t* to = static_cast<uint8_t*>(locked) + size_t(y) * pitch;
+            for (int x = 0; x < targetWidth; ++x) {
+                uint32_t pixel;
+                std::memcpy(&pixel, from + x * 4, 4);
+                pixel = 0xFF000000u | (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+                std::memcpy(to + x * 4, &pixel, 4);
+            }
+        }
+        SDL_UnlockTexture(shown);
+    }
     ShowTexture(shown, targetWidth, targetHeight);
 }
 
