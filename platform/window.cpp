@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,7 @@ bool CreateTarget(int width, int height)
 
 // What OpenGL a window here would draw with.
 struct OpenGlProbe {
-    bool known = false;    // false when the probe could not run: decide as if there were a card
+    bool known = false;    // false when the probe did not run: decide as if there were a card
     bool present = false;  // a context could be had
     std::string renderer;  // its renderer string
 };
@@ -110,7 +111,9 @@ OpenGlProbe FinishOpenGlProbe(const ProbeChild& child)
     pollfd wait = {child.answer, POLLIN, 0};
     char buffer[256];
     for (;;) {
-        if (poll(&wait, 1, 10000) <= 0) {
+        const int ready = poll(&wait, 1, 10000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
             kill(child.pid, SIGKILL);
             answer.clear();
             break;
@@ -130,10 +133,9 @@ OpenGlProbe FinishOpenGlProbe(const ProbeChild& child)
 
 // Decides how the new window draws, makes its renderer and picture, and says so in one line on
 // stderr.
-bool StartWindowDrawing(SDL_Window* newWindow, const OpenGlProbe& probe)
+bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe)
 {
     const bool software = probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer));
-    const char* setting = std::getenv("ORVANTE_RENDERER");
     std::string complaint;
     drawPath = ChooseDrawPath(setting, software, &complaint);
     if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
@@ -146,7 +148,8 @@ bool StartWindowDrawing(SDL_Window* newWindow, const OpenGlProbe& probe)
     const char* why = forced ? "set by ORVANTE_RENDERER"
                       : software || softwareRenderer ? "no graphics card"
                                                      : "graphics card";
-    const std::string gl = !probe.known ? "not known" : probe.present ? probe.renderer : "none";
+    const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
+    const std::string gl = probe.known ? (probe.present ? probe.renderer : "none") : gpuSet ? "not asked" : "not known";
     std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
                  why, gl.c_str(), GpuRendererName());
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
@@ -252,8 +255,11 @@ int StartPlatform()
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
         SoftCreate(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     } else {
-        const ProbeChild probe = StartOpenGlProbe();
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        // Told to draw with the renderer, the window has nothing to ask of OpenGL.
+        const char* setting = std::getenv("ORVANTE_RENDERER");
+        const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
+        const ProbeChild probe = gpuSet ? ProbeChild() : StartOpenGlProbe();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             FinishOpenGlProbe(probe);
             return -1;
         }
@@ -262,7 +268,7 @@ int StartPlatform()
         window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
         const OpenGlProbe openGl = FinishOpenGlProbe(probe);
-        if (!window || !StartWindowDrawing(window, openGl)) {
+        if (!window || !StartWindowDrawing(window, setting, openGl)) {
             GpuDestroy();
             SoftDestroy();
             if (window) SDL_DestroyWindow(window);
@@ -298,6 +304,9 @@ int PresentFrame()
         else
             GpuPresent();
     }
+    // Pads come up once the first picture is out: SDL announces the ones already plugged in as
+    // it finds them, and the pump opens the first.
+    if (!PlatformIsHeadless() && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     CountPresentedFrame();
     if (PlatformIsHeadless()) {
         HeadlessOnPresent();
