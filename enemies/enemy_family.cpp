@@ -160,10 +160,7 @@ void UpdateEnemies(EnemyManager* manager)
             enemy = RemoveNode(list, enemy);
             continue;
         }
-        if (IsAlive(enemy) && !SparedByKillAll(enemy) && KillAllInForce()) {
-            enemy->state = OBJ_STATE_DYING;
-            enemy->step = 0;
-        }
+        if (IsAlive(enemy) && !SparedByKillAll(enemy) && KillAllInForce()) StartEnemyDeath(enemy);
         if (IsAlive(enemy) && enemy->hitClass >= HIT_CLASS_NORMAL && respawnTimer == 0 && invincibleTimer == 0 &&
             TestObjectHit(player, enemy) == 1)
             RamPlayer(manager, enemy);
@@ -172,7 +169,7 @@ void UpdateEnemies(EnemyManager* manager)
         const int32_t parentState = ParentState(enemy);
         if (HasParentLink(enemy) && (parentState == OBJ_STATE_REMOVE || parentState == OBJ_STATE_DYING) &&
             enemy->state < OBJ_STATE_DYING)
-            enemy->state = OBJ_STATE_DYING;
+            StartEnemyDeath(enemy);
         UpdateMultiplier(enemy);
         enemy = enemy->next;
     }
@@ -191,7 +188,13 @@ int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy)
 
 void BlowUpOnStageObject(EnemyManager* manager, GameObject* enemy)
 {
-    if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+    if (TouchesStageObject(manager, enemy)) StartEnemyDeath(enemy);
+}
+
+void StartEnemyDeath(GameObject* enemy)
+{
+    enemy->state = OBJ_STATE_DYING;
+    enemy->step = 0;
 }
 
 // ---- The shared terms.

@@ -59,6 +59,11 @@ void SetUpEnemy(GameObject* enemy, int32_t hitPoints, int32_t scoreValue, int32_
 // it falls below 0. True while the behaviour proper may run (also in the frame it starts).
 bool EnemyStarted(GameObject* enemy);
 
+// A kill without score or item, as the family's rules and the handlers' own kills make it: state 3
+// with `step` 0, so the death burst comes in the second update after the kill and the enemy
+// leaves in the third, whatever its start delay had reached.
+void StartEnemyDeath(GameObject* enemy);
+
 // One call of the death sequence (state 3): raises `step`; true in the call that takes it from
 // 1 to 2, when the kind spawns its death burst; the call that brings it to 3 ends the enemy.
 bool EnemyDeathStep(GameObject* enemy);
