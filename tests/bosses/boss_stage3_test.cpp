@@ -28,12 +28,22 @@ struct Stage3BossTest : BossFamilyFixture {
     }
 };
 
+// The score value of every object in list order.
+std::vector<int32_t> ScoreValues()
+{
+    std::vector<int32_t> values;
+    for (const GameObject* o = bossList.first; o; o = o->next) values.push_back(o->scoreValue);
+    return values;
+}
+
 // The list order is the update order: the jaw hull sets the mode before the turrets and the
-// spread gun read it, and the beam gun runs last.
+// spread gun read it, and the beam gun runs last. Whatever can be shot is worth its hit points;
+// the controllers and the weapons on the cores are worth nothing.
 TEST_F(Stage3BossTest, CreationOrderAndFightStart)
 {
     BeginFight(1, -440);
     EXPECT_EQ(Kinds(), (std::vector<int32_t>{1, 6, 5, 9, 10, 7, 8, 2, 3}));
+    EXPECT_EQ(ScoreValues(), (std::vector<int32_t>{0, 48000, 24000, 12000, 12000, 24000, 24000, 0, 0}));
     EXPECT_EQ(bossTimer, 5000);
     EXPECT_EQ(battlePhase, BATTLE_PHASE_BOSS);
     EXPECT_EQ(gaugeMax[0], 48000);
@@ -45,6 +55,7 @@ TEST_F(Stage3BossTest, CreationOrderAndFightStart)
     bossesAlive = 0;
     BeginFight(21, -480);
     EXPECT_EQ(Kinds(), (std::vector<int32_t>{21, 22, 23, 24}));
+    EXPECT_EQ(ScoreValues(), (std::vector<int32_t>{0, 30000, 0, 0}));
     EXPECT_EQ(bossTimer, 3000);
     EXPECT_EQ(gaugeMax[0], 30000);
 }
