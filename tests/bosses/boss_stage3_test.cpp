@@ -176,6 +176,29 @@ TEST_F(Stage3BossTest, PodsWaitForHalfTimeWhileTheirTurretsLive)
     EXPECT_EQ(headings, (std::vector<int32_t>{384, 512, 640, 960, 64}));
 }
 
+// A gun port starts closing in the frame of its last volley, a pod's hatch in the frame of its
+// launch.
+TEST_F(Stage3BossTest, PortsAndHatchesStartClosingWithTheirLastShot)
+{
+    BeginFight(1, -440);
+    FightFrame();
+    GameObject* core = FindKind(6);
+    core->work[0] = 5;
+    core->partFrame[0] = 7;
+    core->age = 11;   // the next frame is both a third and a fourth one
+    GameObject* pod = FindKind(7);
+    pod->work[0] = 1;
+    pod->work[1] = 12;
+    pod->partFrame[0] = 3;
+    pod->age = 3;   // the next frame is a fourth one
+    FightFrame();
+    EXPECT_EQ(core->work[0], 0);
+    EXPECT_EQ(core->partFrame[0], 6);
+    EXPECT_GT(CountKind(enemyList, 23), 0);
+    EXPECT_EQ(pod->work[0], 0);
+    EXPECT_EQ(pod->partFrame[0], 2);
+}
+
 // With its own-side turret gone a pod launches at once on its cadence; the core's port opens
 // for the dead turret and fires from its hatch.
 TEST_F(Stage3BossTest, ATurretsDeathStartsItsPodAndOpensItsPort)
