@@ -523,9 +523,9 @@ static void UpdateStage1BossKind2(BossManager* manager, GameObject* core)
                     if (core->work[5] > 6) core->work[5] = 0;
                 }
             }
-        } else if (core->age % 5 == 0 && core->partFrame[0] > 0) {
-            core->partFrame[0] -= 1;
         }
+        // Shut, they close; they start closing in the frame of the last salvo.
+        if (core->work[5] == 0 && core->age % 5 == 0 && core->partFrame[0] > 0) core->partFrame[0] -= 1;
         core->partFrame[1] = core->partFrame[0] + 4;
         // Centre volley.
         if (core->work[0] > 0) {

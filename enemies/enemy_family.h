@@ -59,6 +59,17 @@ void SetUpEnemy(GameObject* enemy, int32_t hitPoints, int32_t scoreValue, int32_
 // it falls below 0. True while the behaviour proper may run (also in the frame it starts).
 bool EnemyStarted(GameObject* enemy);
 
+// The score multiplier of an enemy or a boss-list object, rewritten every frame it stays on its
+// list. While a fight's clock runs it follows the clock: 32 at the start, 8 at half time, toward
+// 0 at the end (a clock started at 1 or less has no half time and gives 0). Otherwise it decays
+// with the object's age, faster for weaker targets. Never below 1.
+void UpdateScoreMultiplier(GameObject* object);
+
+// A kill without score or item, as the family's rules and the handlers' own kills make it: state 3
+// with `step` 0, so the death burst comes in the second update after the kill and the enemy
+// leaves in the third, whatever its start delay had reached.
+void StartEnemyDeath(GameObject* enemy);
+
 // One call of the death sequence (state 3): raises `step`; true in the call that takes it from
 // 1 to 2, when the kind spawns its death burst; the call that brings it to 3 ends the enemy.
 bool EnemyDeathStep(GameObject* enemy);

@@ -412,7 +412,7 @@ void UpdateStage3EnemyKind22(EnemyManager* manager, GameObject* enemy)
             }
         }
         // Satellite 0 holds the ring together: once it is gone the rest fall without score.
-        if (carrier != nullptr && carrier->childAlive[0] <= 0) enemy->state = OBJ_STATE_DYING;
+        if (carrier != nullptr && carrier->childAlive[0] <= 0) StartEnemyDeath(enemy);
         return;
     }
     case OBJ_STATE_DYING:
