@@ -75,6 +75,14 @@ bool IsTurnedSprite(const ImageHandle* cell) {
     return false;
 }
 
+// The pictures the field shows whole: the overlay scene, the curtain before it, the stage-6 pulse.
+bool IsFieldPicture(const ImageHandle* whole) {
+    if (whole == &melScenePicture || whole == &overlayPicture) return true;
+    for (const ImageHandle& scenery : scenerySprites)
+        if (whole == &scenery) return true;
+    return false;
+}
+
 // The cells of every table whose handles lie in `first[0 .. count-1]`, with the file each is cut from.
 struct Cell {
     const PictureFile* file;
@@ -109,16 +117,22 @@ const Bmp& Sheet(const std::string& path) {
 
 }  // namespace
 
-TEST(MkdataArt, NoSpriteDrawnTurnedOrMirroredHoldsWords) {
+TEST(MkdataArt, NoSpriteOrFieldPictureHoldsWords) {
     int checked = 0;
     for (int32_t t = 0; t < pictureTableCount; t++)
         for (int32_t f = 0; f < pictureTables[t].count; f++) {
             const PictureFile& file = pictureTables[t].files[f];
+            if (file.cutCount == 0 && IsFieldPicture(file.whole)) {
+                const Bmp& sheet = Sheet(file.path);
+                ASSERT_GT(sheet.width, 0) << file.path;
+                EXPECT_EQ(WordPixels(sheet, 0, 0, sheet.width, sheet.height), 0) << file.path;
+                checked++;
+            }
             for (int c = 0; c < file.cutCount; c++) {
                 const PictureCut& cut = file.cuts[c];
-                if (!IsTurnedSprite(cut.target)) continue;
+                if (!IsTurnedSprite(cut.target) && !IsFieldPicture(cut.target)) continue;
                 for (int i = 0; i < cut.count; i++) {
-                    if (!IsTurnedSprite(cut.target + i)) continue;
+                    if (!IsTurnedSprite(cut.target + i) && !IsFieldPicture(cut.target + i)) continue;
                     const Bmp& sheet = Sheet(file.path);
                     ASSERT_GT(sheet.width, 0) << file.path;
                     int x = CutCellX(cut, i), y = CutCellY(cut, i);

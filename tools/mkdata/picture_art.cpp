@@ -110,6 +110,7 @@ enum CellFamily {
     FAMILY_NONE, FAMILY_SHIP, FAMILY_COMPANION, FAMILY_ARM, FAMILY_GHOST, FAMILY_DANGER, FAMILY_ITEM,
     FAMILY_SPARK, FAMILY_ENEMY, FAMILY_BOSS, FAMILY_SHOT, FAMILY_BLAST, FAMILY_BULLET, FAMILY_PARTICLE,
     FAMILY_STAGE_OBJECT, FAMILY_COSTUME, FAMILY_SHIELD, FAMILY_WARP, FAMILY_SCENERY,
+    FAMILY_FIELD_BACKDROP,   // kind 0 the overlay scene, 1 the curtain that fades in before it
     FAMILY_FLIP_BOOK, FAMILY_FLICKER, FAMILY_CREDIT,
 };
 
@@ -153,6 +154,8 @@ CellKind KindOf(const ImageHandle* cell) {
         {&warpRingSprite, 1, 1, FAMILY_WARP, 0},
         {&warpCoreSprite, 1, 1, FAMILY_WARP, 1},
         {&scenerySprites[0], 1, 8, FAMILY_SCENERY, 0},
+        {&melScenePicture, 1, 1, FAMILY_FIELD_BACKDROP, 0},
+        {&overlayPicture, 1, 1, FAMILY_FIELD_BACKDROP, 1},
         {&flipBookPictures[0], 1, FLIP_BOOK_PICTURES, FAMILY_FLIP_BOOK, 0},
         {&transformationBackdropA[0], 1, TRANSFORMATION_BACKDROPS, FAMILY_FLICKER, 0},
         {&transformationBackdropB[0], 1, TRANSFORMATION_BACKDROPS, FAMILY_FLICKER, 1},
@@ -485,6 +488,41 @@ void PaintClosetCursor(Raster& raster) {
     for (int i = 0; i < 3; i++) FrameRect(raster, i, i, raster.width - 2 * i, raster.height - 2 * i, {255, 230, 80});
 }
 
+// ---- the overlay scene -------------------------------------------------------------------------
+
+constexpr int kFieldSize = 480;
+
+// The backdrop of the overlay scene: a night sky with bands of cloud and stars. The scene scrolls
+// it down the field, so its bottom meets its top.
+void PaintFieldScene(Raster& raster, int x, int y, int w, int h) {
+    const Rgb sky = {20, 18, 48}, cloud = {32, 28, 70}, star = {210, 215, 255};
+    FillRect(raster, x, y, w, h, sky);
+    for (int py = 0; py < h; py++)
+        for (int px = 0; px < w; px++)
+            if ((px + 2 * py) % 160 < 36) Plot(raster, x + px, y + py, cloud);   // 2 x 480 is six periods
+    for (uint32_t i = 0; i < 90; i++) {
+        uint32_t spread = (i + 1) * 2654435761u;   // scatters the stars without a pattern
+        int sx = int(spread % uint32_t(w)), sy = 2 + int((spread >> 13) % uint32_t(h - 4)), size = 1 + int(i % 3 / 2);
+        FillRect(raster, x + sx, y + sy, size, size, star);
+    }
+}
+
+// The curtain that fades in over the field before the overlay scene: a dark whirl.
+void PaintFieldCurtain(Raster& raster, int x, int y, int w, int h) {
+    const Rgb rings[2] = {{36, 16, 58}, {60, 26, 90}};
+    int cx = x + w / 2, cy = y + h / 2;
+    for (int r = 360, i = 0; r > 0; r -= 24, i++) FillEllipse(raster, cx - r, cy - r, 2 * r, 2 * r, rings[i % 2]);
+    FillEllipse(raster, cx - 20, cy - 20, 40, 40, {150, 90, 220});
+}
+
+// The stage-6 pulse, added over the scene growing and shrinking: rings of light on the
+// transparent colour.
+void PaintPulse(Raster& raster, int x, int y, int w, int h) {
+    int cx = x + w / 2, cy = y + h / 2;
+    for (int r = 60; r <= 220; r += 40) FillRing(raster, cx - r, cy - r, 2 * r, 2 * r, 8, {140, 100, 255});
+    FillEllipse(raster, cx - 24, cy - 24, 48, 48, {200, 170, 255});
+}
+
 // ---- the transformation ----------------------------------------------------------------------------
 
 // A four-pointed spark.
@@ -660,11 +698,20 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
         return;
     case FAMILY_COSTUME: PaintCostume(raster, x, y, cell.kind, cell.frame); return;
     case FAMILY_SCENERY: {
+        // stage 6 loads one field-sized picture into the first scenery handle: its pulse
+        if (w >= kFieldSize) {
+            PaintPulse(raster, x, y, w, h);
+            return;
+        }
         Rgb rock = Mix(stagePalettes[stage].line, Rgb{150, 150, 150}, 90);
         FillEllipse(raster, x + w / 8, y + h / 4, w / 2, h / 2, rock);
         FillEllipse(raster, x + w * 3 / 8, y + h / 8, w / 2, h * 5 / 8, Mix(rock, kWhite, 40));
         return;
     }
+    case FAMILY_FIELD_BACKDROP:
+        if (cell.kind == 0) PaintFieldScene(raster, x, y, w, h);
+        else PaintFieldCurtain(raster, x, y, w, h);
+        return;
     case FAMILY_FLIP_BOOK: PaintFlipBook(raster, x, y, w, h, cell.frame); return;
     case FAMILY_FLICKER: PaintFlicker(raster, x, y, w, h, cell.kind, cell.frame); return;
     case FAMILY_CREDIT: PaintCredit(raster, x, y, w, h, cell.kind, cell.frame); return;
@@ -762,7 +809,10 @@ std::vector<PlannedPicture> PlanPictures() {
             picture.width = std::max<int>(picture.width, file.width);
             picture.height = std::max<int>(picture.height, file.height);
             // Nothing cut from it: it is shown whole, by a handle table or by a screen of its own.
-            if (file.cutCount == 0 && file.grid == nullptr) picture.whole = true;
+            if (file.cutCount == 0 && file.grid == nullptr) {
+                picture.whole = true;
+                if (picture.wholeTarget == nullptr) picture.wholeTarget = file.whole;
+            }
             for (int c = 0; c < file.cutCount; c++) {
                 const PictureCut& cut = file.cuts[c];
                 picture.cuts.push_back(&cut);
@@ -795,7 +845,7 @@ Raster PaintPicture(const PlannedPicture& picture) {
         else if (path == "data/closet.bmp") PaintClosetBack(raster);
         else if (path == "data/closetcur.bmp") PaintClosetCursor(raster);
         else if (path == "data/yesno.bmp") PaintSaveQuestion(raster);
-        else PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, nullptr, stage);
+        else PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, picture.wholeTarget, stage);
     }
     for (const PictureCut* cut : picture.cuts)
         for (int i = 0; i < cut->count; i++) {
