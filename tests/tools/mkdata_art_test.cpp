@@ -1,7 +1,9 @@
 // The stand-in art reads as the game means it: sprites are shapes, stages differ at a glance,
-// and what a screen lays over something else lets it show.
+// enemy fire never looks like the player's, and what a screen lays over something else lets it show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,31 @@ std::vector<Cell> CellsOf(const ImageHandle* first, size_t count) {
     return cells;
 }
 
+// The hue (0 to 359) most of a cell's coloured pixels share, from a histogram of 10-degree bins;
+// -1 when it has none. Magenta, dark rims and near-white cores are not colours here.
+int MainHue(const Bmp& sheet, const Cell& cell) {
+    int bins[36] = {};
+    for (int y = cell.y; y < cell.y + cell.h; y++)
+        for (int x = cell.x; x < cell.x + cell.w; x++) {
+            Pixel p = sheet.At(x, y);
+            int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+            if (p == kMagenta || high < 80 || (high - low) * 4 < high) continue;
+            double span = high - low, hue;
+            if (high == p[0]) hue = 60 * ((p[1] - p[2]) / span);
+            else if (high == p[1]) hue = 60 * (2 + (p[2] - p[0]) / span);
+            else hue = 60 * (4 + (p[0] - p[1]) / span);
+            if (hue < 0) hue += 360;
+            bins[int(hue) / 10 % 36]++;
+        }
+    int best = int(std::max_element(bins, bins + 36) - bins);
+    return bins[best] == 0 ? -1 : best * 10 + 5;
+}
+
+int HueDistance(int a, int b) {
+    int d = std::abs(a - b) % 360;
+    return std::min(d, 360 - d);
+}
+
 // A sheet per path, read once.
 const Bmp& Sheet(const std::string& path) {
     static std::vector<std::pair<std::string, Bmp>> sheets;
@@ -161,6 +188,40 @@ TEST(MkdataArt, EveryStageHasItsOwnTiles) {
             EXPECT_TRUE(ra != rb || ga != gb || ba != bb) << "stages " << a + 1 << " and " << b + 1;
             EXPECT_FALSE(sheets[a].bytes == sheets[b].bytes) << "stages " << a + 1 << " and " << b + 1;
         }
+}
+
+// Enemy fire never takes a hue of the player's shots, carries a light core, and keeps far enough
+// from magenta that no compression could turn it transparent.
+TEST(MkdataArt, EnemyFireNeverLooksLikeThePlayersShots) {
+    std::vector<int> shotHues, fireHues;
+    for (const Cell& cell : CellsOf(&shotSprites[0][0], 21 * 8)) {
+        if (cell.cut->role != ROLE_SHOT) continue;
+        int hue = MainHue(Sheet(cell.file->path), cell);
+        ASSERT_GE(hue, 0) << cell.file->path << " at " << cell.x << "," << cell.y;
+        shotHues.push_back(hue);
+    }
+    for (const Cell& cell : CellsOf(&bulletSprites[0][0], 40 * 16)) {
+        const Bmp& sheet = Sheet(cell.file->path);
+        ASSERT_GT(sheet.width, 0) << cell.file->path;
+        SCOPED_TRACE(std::string(cell.file->path) + " at " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+        int hue = MainHue(sheet, cell);
+        ASSERT_GE(hue, 0);
+        fireHues.push_back(hue);
+        bool lightCore = false;
+        for (int y = cell.y; y < cell.y + cell.h; y++)
+            for (int x = cell.x; x < cell.x + cell.w; x++) {
+                Pixel p = sheet.At(x, y);
+                lightCore = lightCore || std::min({p[0], p[1], p[2]}) >= 190;
+                if (p == kMagenta) continue;
+                int offMagenta = std::max({255 - p[0], int(p[1]), 255 - p[2]});
+                ASSERT_GE(offMagenta, 40) << "a colour near magenta at " << x << "," << y;
+            }
+        EXPECT_TRUE(lightCore);
+    }
+    ASSERT_GT(shotHues.size(), 50u);
+    ASSERT_GT(fireHues.size(), 300u);
+    for (int fire : fireHues)
+        for (int shot : shotHues) ASSERT_GE(HueDistance(fire, shot), 30) << "enemy fire " << fire << ", shot " << shot;
 }
 
 // The text painter folds "_" of a replay's name to cell 91, and the font shows an underscore there;

@@ -10,6 +10,8 @@
 // - Pictures the game paints over (the panel, the closet) show their labels and slots where the
 //   painters put their numbers, bars and figures.
 // - Costumes are layers of one figure, each inside the closet frame at its column's lift.
+// - Enemy fire (bullets, beams, muzzle flashes) is warm or pink with a light core; the player's
+//   shots are cool. No enemy bullet shares its main hue with a player's shot.
 // - A picture the game lays over another keeps the transparent colour around what it shows
 //   (flip-book pictures over their backdrop, credit lines over each other).
 // - Nothing random and nothing from the clock: the same bytes on every run.
@@ -74,6 +76,14 @@ RoleColours ColoursOf(PictureRole role) {
 
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kRim = {28, 24, 36};   // the dark edge that keeps a sprite readable on any tile
+
+// Enemy fire is warm or pink and the player's shots are cool, so a new player never takes one for
+// the other. The pinks keep their green at 60 or more, well off magenta, so no compression of a
+// sheet can turn one transparent.
+const Rgb enemyFireColours[8] = {{240, 60, 40},  {255, 125, 30}, {245, 60, 120}, {255, 185, 40},
+                                 {225, 75, 215}, {250, 95, 65},  {255, 95, 170}, {235, 70, 150}};
+const Rgb playerShotColours[6] = {{70, 220, 255}, {80, 230, 130},  {120, 130, 255},
+                                  {60, 225, 195}, {150, 240, 90}, {90, 160, 255}};
 
 // A bright colour around the wheel; the band around magenta is skipped.
 Rgb HueColour(int step, int saturation = 230, int value = 255) {
@@ -213,7 +223,7 @@ void PaintArm(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
 }
 
 void PaintShot(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
-    Rgb fill = HueColour(kind * 2 + 5, 150);
+    Rgb fill = playerShotColours[kind % 6];
     if (Elongated(w, h)) {
         Rimmed(raster, FillEllipse, x, y, w, h, fill);
         FillEllipse(raster, x + w / 4, y + h / 4, w - 2 * (w / 4), h - 2 * (h / 4), kWhite);
@@ -237,8 +247,8 @@ void PaintShot(Raster& raster, int x, int y, int w, int h, int kind, int frame) 
     }
 }
 
-void PaintBullet(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
-    Rgb fill = HueColour(kind * 5 + 2);
+// Enemy fire: a warm or pink body with a light core.
+void PaintBullet(Raster& raster, int x, int y, int w, int h, Rgb fill, int frame) {
     Rimmed(raster, FillEllipse, x, y, w, h, fill);
     int inset = frame % 2 == 0 ? 3 : 4;
     int iw = std::max(1, w - 2 * (w / inset)), ih = std::max(1, h - 2 * (h / inset));
@@ -683,11 +693,13 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
         return;
     case FAMILY_BLAST:
     case FAMILY_PARTICLE: PaintExplosion(raster, x, y, w, h, cell, frame); return;
-    case FAMILY_BULLET:
-        if (role == ROLE_SHOT) PaintShot(raster, x, y, w, h, cell.kind + 3, cell.frame);
-        else if (role == ROLE_EFFECT) Rimmed(raster, FillEllipse, x, y, w, h, Mix(HueColour(cell.kind * 5 + 2), kWhite, 120));
-        else PaintBullet(raster, x, y, w, h, cell.kind, cell.frame);
+    case FAMILY_BULLET: {
+        // all enemy fire, the beams among them, never painted like the player's shots; a muzzle
+        // flash is paler
+        Rgb fill = enemyFireColours[cell.kind % 8];
+        PaintBullet(raster, x, y, w, h, role == ROLE_EFFECT ? Mix(fill, kWhite, 120) : fill, cell.frame);
         return;
+    }
     case FAMILY_SHIELD:
         FillRing(raster, x, y, w, h, 5, {90, 230, 255});
         FillRing(raster, x + 10, y + 10, w - 20, h - 20, 2, {200, 250, 255});
