@@ -261,19 +261,19 @@ TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
     ReleaseScreenPictures(font, 1);
 }
 
-// The results screen draws "data/yesno.bmp" at (123, 321) and its cursor, a font cell of 24 px,
-// at (268, 360) on YES and (268, 380) on NO: the question shows above, each answer just right of
-// its cursor, and nothing under the cursor.
+// The results screen draws "data/yesno.bmp" at (123, 321) and its cursor, the font's 24 px cell
+// for ">" centred 10 px right of x 268, at y 360 on YES and 380 on NO: the question shows above,
+// each answer just right of its cursor, and nothing under the cursor.
 TEST(MkdataArt, TheSaveQuestionLeavesTheCursorRoomBesideEachAnswer) {
     const Bmp& box = Sheet("data/yesno.bmp");
     ASSERT_GT(box.width, 0);
-    const int cursorLeft = 268 - 123, cursorRight = cursorLeft + 24, besideRight = cursorRight + 80;
+    const int cursorLeft = 268 + 10 - 12 - 123, cursorRight = cursorLeft + 24, besideRight = cursorRight + 80;
     const int yesTop = 360 - 321, noTop = 380 - 321;
-    EXPECT_GT(WordPixels(box, 0, 0, box.width, yesTop), 0);                                  // the question
-    EXPECT_EQ(WordPixels(box, cursorLeft, yesTop, cursorRight, box.height), 0);             // the cursor's cell
-    EXPECT_GT(WordPixels(box, cursorRight, yesTop, besideRight, noTop), 0);                 // YES
-    EXPECT_GT(WordPixels(box, cursorRight, noTop + 4, besideRight, box.height), 0);         // NO
-    EXPECT_EQ(WordPixels(box, besideRight, yesTop, box.width, box.height), 0);              // nothing else on the rows
+    EXPECT_GT(WordPixels(box, 0, 0, box.width, yesTop), 0) << "the question";
+    EXPECT_EQ(WordPixels(box, cursorLeft, yesTop, cursorRight, box.height), 0) << "under the cursor";
+    EXPECT_GT(WordPixels(box, cursorRight, yesTop, besideRight, noTop), 0) << "YES";
+    EXPECT_GT(WordPixels(box, cursorRight, noTop + 4, besideRight, box.height), 0) << "NO";
+    EXPECT_EQ(WordPixels(box, besideRight, yesTop, box.width, box.height), 0) << "further along the rows";
 }
 
 // The flip-book pictures keep the transparent colour around the figure, so the backdrop drawn

@@ -512,7 +512,8 @@ void PaintFieldScene(Raster& raster, int x, int y, int w, int h) {
             if ((px + 2 * py) % 160 < 36) Plot(raster, x + px, y + py, cloud);   // 2 x 480 is six periods
     for (uint32_t i = 0; i < 90; i++) {
         uint32_t spread = (i + 1) * 2654435761u;   // scatters the stars without a pattern
-        int sx = int(spread % uint32_t(w)), sy = 2 + int((spread >> 13) % uint32_t(h - 4)), size = 1 + int(i % 3 / 2);
+        int sx = int(spread % uint32_t(w)), sy = 2 + int((spread >> 13) % uint32_t(h - 4));
+        int size = 1 + int(i % 3 / 2);
         FillRect(raster, x + sx, y + sy, size, size, star);
     }
 }
@@ -567,8 +568,9 @@ void PaintFlipBook(Raster& raster, int x, int y, int w, int h, int n) {
         // the burst: sparks fly out, and stay around the finished figure
         static const int directions[8][2] = {{10, 0}, {7, 7}, {0, 10}, {-7, 7}, {-10, 0}, {-7, -7}, {0, -10}, {7, -7}};
         int distance = 40 + (std::min(n, 34) - 29) * 12;
+        Rgb spark = n % 2 == 0 ? kWhite : Rgb{255, 230, 120};
         for (const auto& d : directions)
-            Sparkle(raster, cx + d[0] * distance / 10, cy + d[1] * distance * 9 / 100, 9, n % 2 == 0 ? kWhite : Rgb{255, 230, 120});
+            Sparkle(raster, cx + d[0] * distance / 10, cy + d[1] * distance * 9 / 100, 9, spark);
     }
 }
 
@@ -612,7 +614,8 @@ std::string CreditText(int block, int parts) {
 void PaintCredit(Raster& raster, int x, int y, int w, int h, int block, int line) {
     // one size for every block, the one the longest credit fits in
     int size = 26;
-    for (int b = 0; b < CREDIT_BLOCKS; b++) size = std::min(size, FittingSize(CreditText(b, CREDIT_LINES), w - 4, h, 26));
+    for (int b = 0; b < CREDIT_BLOCKS; b++)
+        size = std::min(size, FittingSize(CreditText(b, CREDIT_LINES), w - 4, h, 26));
     std::string whole = CreditText(block, CREDIT_LINES), shown = CreditText(block, line + 1);
     int tw = 0, th = 0;
     if (size == 0 || !MeasureText(whole, size, &tw, &th)) return;
@@ -620,8 +623,8 @@ void PaintCredit(Raster& raster, int x, int y, int w, int h, int block, int line
 }
 
 // The results screen's offer to save the replay. The screen draws this picture at (123, 321)
-// and its ">" in a font cell of 24 px at (268, 360) for YES or (268, 380) for NO: the question
-// goes above, and each answer on its cursor's row, just right of the cursor.
+// and its ">", the font's 24 px cell centred 10 px right of x 268, at y 360 for YES or 380 for
+// NO: the question goes above, and each answer on its cursor's row, just right of the cursor.
 void PaintSaveQuestion(Raster& raster) {
     const int pictureX = 123, pictureY = 321, cursorX = 268, cursorCell = 24;
     const int answerY[2] = {360, 380};
@@ -630,7 +633,7 @@ void PaintSaveQuestion(Raster& raster) {
     FillRect(raster, 0, 0, raster.width, raster.height, colours.fill);
     FrameRect(raster, 0, 0, raster.width, raster.height, colours.dark);
     DrawTextCentred(raster, 4, 3, raster.width - 8, answerY[0] - pictureY - 5, "SAVE REPLAY?", 22, colours.text);
-    int answerX = cursorX - pictureX + cursorCell + 4;
+    int answerX = cursorX + 10 + cursorCell / 2 - pictureX + 6;
     for (int i = 0; i < 2; i++) {
         int size = 16, tw = 0, th = 0;
         if (!MeasureText(answers[i], size, &tw, &th)) return;
@@ -857,7 +860,8 @@ Raster PaintPicture(const PlannedPicture& picture) {
         else if (path == "data/closet.bmp") PaintClosetBack(raster);
         else if (path == "data/closetcur.bmp") PaintClosetCursor(raster);
         else if (path == "data/yesno.bmp") PaintSaveQuestion(raster);
-        else PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, picture.wholeTarget, stage);
+        else
+            PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, picture.wholeTarget, stage);
     }
     for (const PictureCut* cut : picture.cuts)
         for (int i = 0; i < cut->count; i++) {
