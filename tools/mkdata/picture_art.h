@@ -13,6 +13,7 @@ struct PlannedPicture {
     PictureRole role = ROLE_SCREEN;
     const char* label = nullptr;
     bool whole = false;                       // shown whole somewhere: art over the full picture
+    const ImageHandle* wholeTarget = nullptr; // the handle it is first loaded whole into
     std::vector<const PictureCut*> cuts;      // in table order
     std::vector<const PictureFile*> grids;
 };
