@@ -32,7 +32,7 @@ struct PictureCut {
 // One picture file: loaded whole (and cut by `cuts`), or loaded as a grid of equal cells.
 struct PictureFile {
     const char* path;
-    ImageHandle* whole;     // where the whole picture is kept; nullptr keeps it only behind its cuts
+    ImageHandle* whole;     // where the whole picture is kept; nullptr: the loader keeps it (pictures.h)
     const PictureCut* cuts;
     int16_t cutCount;
     // grid load: gridCount cells, gridAcross by gridDown, each cellWidth by cellHeight, into grid[]

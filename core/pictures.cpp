@@ -1,5 +1,7 @@
 #include "core/pictures.h"
 
+#include <vector>
+
 ImageHandle portraitSprites[14];
 ImageHandle talkWindowSprite;
 ImageHandle talkTailLeftSprite;
@@ -39,6 +41,30 @@ ImageHandle bulletSprites[40][16];
 ImageHandle particleSprites[12][12];
 ImageHandle costumeSprites[5][4];
 
+namespace {
+
+// The sheet of a file that keeps no whole picture, waiting for ReleasePictureFile: one place per
+// file, holding its last load's sheet.
+struct CutOnlySheet {
+    const PictureFile* file;
+    ImageHandle sheet;
+};
+std::vector<CutOnlySheet> cutOnlySheets;
+
+ImageHandle& CutOnlySheetOf(const PictureFile& file) {
+    for (CutOnlySheet& held : cutOnlySheets)
+        if (held.file == &file) return held.sheet;
+    cutOnlySheets.push_back({&file, 0});
+    return cutOnlySheets.back().sheet;
+}
+
+void Release(ImageHandle& handle) {
+    ReleaseHandle(handle, 0);
+    handle = 0;
+}
+
+}  // namespace
+
 void LoadPictureFile(const PictureFile& file) {
     if (file.grid != nullptr) {
         LoadImageGrid(file.path, file.gridCount, file.gridAcross, file.gridDown, file.cellWidth, file.cellHeight,
@@ -47,11 +73,21 @@ void LoadPictureFile(const PictureFile& file) {
     }
     ImageHandle sheet = LoadImageFile(file.path, 0);
     if (file.whole != nullptr) *file.whole = sheet;
+    else CutOnlySheetOf(file) = sheet;
     for (int c = 0; c < file.cutCount; c++) {
         const PictureCut& cut = file.cuts[c];
         for (int i = 0; i < cut.count; i++)
             cut.target[i] = MakeSubImage(CutCellX(cut, i), CutCellY(cut, i), cut.w, cut.h, sheet);
     }
+}
+
+void ReleasePictureFile(const PictureFile& file) {
+    for (int c = 0; c < file.cutCount; c++)
+        for (int i = 0; i < file.cuts[c].count; i++) Release(file.cuts[c].target[i]);
+    for (int i = 0; file.grid != nullptr && i < file.gridCount; i++) Release(file.grid[i]);
+    if (file.whole != nullptr) Release(*file.whole);
+    for (CutOnlySheet& held : cutOnlySheets)
+        if (held.file == &file) Release(held.sheet);
 }
 
 void LoadCommonPictures() {

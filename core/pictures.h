@@ -56,8 +56,13 @@ inline ImageHandle* const smallDigitSprites = &effectSprites[25 - 2];  // digits
 inline ImageHandle& shieldFullSprite = effectSprites[35 - 2];
 
 // Loads one picture file of a loading table and makes every cut it lists. Nothing is tested:
-// a missing file gives handles that draw nothing.
+// a missing file gives handles that draw nothing. A file that keeps no whole picture still holds
+// its sheet's own handle here until ReleasePictureFile: its cuts share the sheet's pixels, and
+// releasing them never frees the sheet while that handle lives.
 void LoadPictureFile(const PictureFile& file);
+// Releases every picture the last load of the file made, its cuts first, then its sheet, and sets
+// the table's handles to 0.
+void ReleasePictureFile(const PictureFile& file);
 
 // Sets magenta transparent and loads and cuts every common picture, in load order.
 void LoadCommonPictures();

@@ -34,6 +34,9 @@ int32_t HarnessPresentedFrames();
 typedef void (*HarnessPresentHook)(int32_t frame);
 void HarnessSetPresentHook(HarnessPresentHook hook);
 
+// Picture handles made and not yet released (sheets and sub-images alike).
+int32_t HarnessLivePictureCount();
+
 // The back buffer as it stands.
 bool HarnessReadPixel(int x, int y, uint8_t rgb[3]);
 bool HarnessSavePicture(const char* pngPath);

@@ -7,6 +7,7 @@
 
 #include "platform/gpu_target.h"
 #include "platform/handles.h"
+#include "platform/harness.h"
 #include "platform/image_decode.h"
 #include "platform/kit.h"
 #include "platform/picture.h"
@@ -163,4 +164,11 @@ void ResetPictureState()
 {
     pictures.clear();
     colorKey = ColorKey();
+}
+
+int32_t HarnessLivePictureCount()
+{
+    int32_t live = 0;
+    for (const std::unique_ptr<Picture>& picture : pictures) live += picture != nullptr;
+    return live;
 }
