@@ -32,12 +32,13 @@ static bool LoadReplay(const char* path)
 
 int main(int argc, char** argv)
 {
+    int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
+                                      argc, argv);
+    if (answered >= 0) return answered;
     HeadlessOptions options;
     std::string error;
-    if (!ParseHeadlessOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "orvante-headless: %s\n%s", error.c_str(), HEADLESS_USAGE);
-        return 2;
-    }
+    if (!ParseHeadlessOptions(argc, argv, &options, &error))
+        return RefuseCommandLine("orvante-headless", error, HEADLESS_USAGE);
 
     HarnessReset();
     HarnessSetHeadless(true);
