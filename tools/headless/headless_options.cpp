@@ -21,7 +21,8 @@ const char* const HEADLESS_USAGE =
     "  --replay FILE                  the replay that --start replay:... plays\n"
     "  --record FILE                  write a normal game's replay to FILE at its end\n"
     "  --statdump FILE                a statistics line at the end of every stage and game\n"
-    "  -h, --help                     this text\n";
+    "  -h, --help                     this text\n"
+    "Once the input is used up, a screen that only a key press could end ends the run.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
