@@ -41,6 +41,11 @@ void CountPlayFrame()
     if (runHooks) runHooks->playFrames += 1;
 }
 
+void NoteWaitingForPress()
+{
+    if (runHooks) runHooks->waitingForPress = 1;
+}
+
 void NotePlayRngState()
 {
     if (!runHooks) return;

@@ -1,6 +1,6 @@
 // Tooling hooks for the headless runner: a line of run statistics at the end of every stage pass
-// and of every game, and a way to start one game directly. Only the runner sets runHooks; in the
-// game it stays null and every hook does nothing.
+// and of every game, a way to start one game directly, and word of a screen that waits for a key
+// press. Only the runner sets runHooks; in the game it stays null and every hook does nothing.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +16,7 @@ struct RunHooks {
     uint32_t playRngState;   // the generator as play last left it
     int32_t worldNoted;      // 1 once NotePlayWorld ran in this run
     uint64_t worldDigest;    // the world as play last left it
+    int32_t waitingForPress;   // 1 = since the runner last cleared it, a screen noted it waits for a press
 };
 
 extern RunHooks* runHooks;
@@ -39,3 +40,8 @@ uint64_t WorldDigest();
 // Notes WorldDigest for the statistics line: at a new game, and at the end of each stage pass
 // before the lists are cleared.
 void NotePlayWorld();
+
+// Called in every frame after which the screen shown can only be ended by a fresh key press (or
+// Escape, or a closed window): nothing of its own moves it on. Scripted input that has run out
+// will never press a key, so the runner ends the run there instead of waiting for ever.
+void NoteWaitingForPress();

@@ -9,6 +9,7 @@
 #include "core/panel.h"
 #include "core/replay.h"
 #include "core/rules.h"
+#include "core/statdump.h"
 #include "frontend/screen_pictures.h"
 
 ResultsRun resultsRun;
@@ -50,6 +51,7 @@ static int32_t RunSaveChoice()
     }
     DrawImageAt(123, 321, yesNoPicture, 1);
     DrawFontText(268, resultsRun.choice == RESULTS_CHOICE_YES ? 360 : 380, ">");
+    NoteWaitingForPress();   // the choice has no time limit
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "core/rules.h"
 #include "core/stage_pictures.h"
 #include "core/stage_script.h"
+#include "core/statdump.h"
 #include "frontend/closet.h"
 #include "frontend/screen_pictures.h"
 
@@ -497,6 +498,8 @@ int32_t RunTitleFrame()
     scrollPosition = scrollRemainder = backgroundScroll = backgroundScrollRemainder = 0;
     battlePhase = BATTLE_PHASE_NONE;
     killAllTimer = 0;
+    // Only the main menu counts idle frames towards the demo; every screen below it waits for a key.
+    if (titleState != TITLE_MAIN_MENU && titleRun.done == 0) NoteWaitingForPress();
     return titleRun.done;
 }
 

@@ -21,6 +21,9 @@ bool HarnessAddInput(int32_t frame, const std::vector<std::string>& names, std::
 // Lines "FRAME NAME...", '#' starts a comment.
 bool HarnessLoadInputScript(const std::string& text, std::string* error);
 bool HarnessLoadInputFile(const char* path, std::string* error);
+// True once the pump has handed out the script's last entry (at once with no script): the input
+// held now is held for good.
+bool HarnessInputScriptUsedUp();
 
 // Saves the picture presented as frame `frame` (counted from 1) as PNG.
 void HarnessAddShot(int32_t frame, const std::string& pngPath);
