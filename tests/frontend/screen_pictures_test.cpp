@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/pictures.h"
-#include "core/replay.h"
+#include "core/io/replay.h"
+#include "core/stage/pictures.h"
+#include "core/world/globals.h"
 #include "frontend/closet.h"
 #include "frontend/cutscenes.h"
 #include "frontend/results.h"
 #include "frontend/scenes.h"
 #include "frontend/title_menu.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 #include "platform/random.h"
 #include "tests/frontend/frontend_scratch.h"

@@ -21,10 +21,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/pictures.h"
-#include "core/stage_pictures.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
 #include "frontend/cutscenes.h"
 #include "frontend/ending.h"
+#include "frontend/picture_tables.h"
 #include "frontend/roulette.h"
 #include "frontend/transformation.h"
 #include "tools/mkdata/picture_files.h"
