@@ -63,6 +63,31 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
+// What the write below leaves behind when the game is killed part-way through a save: a name
+// exactly like the ones mkostemp makes from the file's (its name, a dot, six letters or digits),
+// a regular file. The next save of that file removes them; nothing else matches.
+void RemoveStaleTemporaries(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const std::string prefix = file.substr(folder.size()) + ".";
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto alphanumeric = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        };
+        if (!std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) continue;
+        struct stat info;
+        if (lstat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(folder + name);
+    }
+    closedir(dir);
+    for (const std::string& path : stale) unlink(path.c_str());
+}
+
 }  // namespace
 
 std::string ResolvePath(const char* path)
@@ -181,6 +206,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
     const std::string resolved = ResolvePath(path);
     if (resolved.empty() || (size > 0 && !data)) return false;
+    RemoveStaleTemporaries(resolved);
     // A fresh name beside the file, created exclusively: whatever already stands at a name (a
     // link planted there, say) is never opened, so nothing outside the game folder is written.
     std::string temporary = resolved + ".XXXXXX";
