@@ -63,14 +63,19 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
-// What the write below leaves behind when the game is killed part-way through a save: a name
-// exactly like the ones mkostemp makes from the file's (its name, a dot, six letters or digits),
-// a regular file. The next save of that file removes them; nothing else matches.
+// A save is written beside its file under the file's name, this mark and six letters or digits
+// (mkostemp's), then renamed into place. The mark keeps a player's own copy such as
+// "score_hard.dat.backup" from ever being taken for a leftover.
+const char* const SAVE_TEMPORARY_MARK = ".saving-";
+
+// What the write below leaves behind when the game is killed part-way through a save: a regular
+// file named exactly as the writer names its temporaries. The next save of that file removes
+// them; nothing else matches.
 void RemoveStaleTemporaries(const std::string& file)
 {
     const size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-    const std::string prefix = file.substr(folder.size()) + ".";
+    const std::string prefix = file.substr(folder.size()) + SAVE_TEMPORARY_MARK;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
     std::vector<std::string> stale;
@@ -209,7 +214,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     RemoveStaleTemporaries(resolved);
     // A fresh name beside the file, created exclusively: whatever already stands at a name (a
     // link planted there, say) is never opened, so nothing outside the game folder is written.
-    std::string temporary = resolved + ".XXXXXX";
+    std::string temporary = resolved + SAVE_TEMPORARY_MARK + "XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     fchmod(fd, 0644);

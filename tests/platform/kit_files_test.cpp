@@ -89,25 +89,26 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), "987654");
     std::vector<std::string> left = ListFolderFiles((folder / "Option").c_str());
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[1].substr(0, 15), "score_hard.dat.");
+    EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
 
     // The next save of the file removes what interrupted saves of it left, and nothing else: not
-    // another file's leftover, nor a name that only looks like one.
-    Put("Option/score_hard.dat.Zz09aB", "stale");
+    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy).
+    Put("Option/score_hard.dat.saving-Zz09aB", "stale");
     const std::vector<std::string> kept = {
-        "Score_Hard.dat.a1b2c3", "score_easy.dat.a1b2c3", "score_hard.dat.a1b2c", "score_hard.dat.a1b2c3d",
-        "score_hard.dat.a1-2c3", "score_hard.dat.bak", "xscore_hard.dat.a1b2c3", "score_hard.dat",
+        "Score_Hard.dat.saving-a1b2c3", "score_easy.dat.saving-a1b2c3", "score_hard.dat.saving-a1b2c",
+        "score_hard.dat.saving-a1b2c3d", "score_hard.dat.saving-a1-2c3", "score_hard.dat.backup",
+        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat",
     };
     for (const std::string& name : kept)
         if (name != "score_hard.dat") Put("Option/" + name, "keep");
-    fs::create_directories(folder / "Option/score_hard.dat.ABCDEF");
+    fs::create_directories(folder / "Option/score_hard.dat.saving-ABCDEF");
     ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
     std::vector<std::string> now = ListFolderFiles((folder / "Option").c_str()), expected = kept;
     std::sort(now.begin(), now.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(now, expected);
-    EXPECT_TRUE(fs::is_directory(folder / "Option/score_hard.dat.ABCDEF"));
+    EXPECT_TRUE(fs::is_directory(folder / "Option/score_hard.dat.saving-ABCDEF"));
     HarnessReset();
 }
 

@@ -221,10 +221,14 @@ TEST_F(SoundLoadTest, FilesThatOnceBrokeTheSoundLayerLoopSafely) {
         int64_t position = SoundTestVoicePosition(tune, 0, &playing);
         if (position < last) ++passes;
         last = position;
-        if (c.loads) ASSERT_TRUE(playing);
+        if (c.loads) {
+          ASSERT_TRUE(playing);
+        }
       }
       EXPECT_EQ(heard, c.loads);
-      if (c.loads) EXPECT_GE(passes, 3);
+      if (c.loads) {
+        EXPECT_GE(passes, 3);
+      }
       ReleaseAllSounds(0);
     }
   }
