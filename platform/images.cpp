@@ -43,14 +43,15 @@ ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int hei
     return static_cast<ImageHandle>(pictures.size());
 }
 
+// The largest picture file worth reading: the largest picture the readers take, at four bytes a
+// pixel, twice over for a DDS file's smaller mipmap levels and any header.
+constexpr size_t kMaxPictureFileBytes = size_t(IMAGE_MAX_PIXELS) * 4 * 2;
+
 std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ReportLoadFailure("picture", path, true);
-        return nullptr;
-    }
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return nullptr;
     DecodedImage image;
     if (!DecodeImage(bytes.data(), bytes.size(), image)) {
         ReportLoadFailure("picture", path, false);
