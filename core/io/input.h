@@ -1,4 +1,4 @@
-// The controls as one bit set per frame (InputBit in core/globals.h), and the press latches.
+// The controls as one bit set per frame (InputBit in core/world/globals.h), and the press latches.
 #pragma once
 #include <cstdint>
 
