@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
+#include "core/world/globals.h"
 #include "frontend/cutscenes.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 
 namespace {

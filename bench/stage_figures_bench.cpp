@@ -26,9 +26,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/statdump.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 
 namespace {

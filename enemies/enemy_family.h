@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 // What the family rules do with each (kind, stage) pair besides calling its handler: how far
 // past the field's half size (px) it may go before it is culled, and how much it adds to the

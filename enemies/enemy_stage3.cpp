@@ -3,10 +3,10 @@
 // curving missile the stage's boss launches.
 #include "enemies/enemy_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 static const int32_t PX = 1024;
 

@@ -1,6 +1,6 @@
 #include "frontend/screen_pictures.h"
 
-#include "core/pictures.h"
+#include "core/stage/pictures.h"
 
 void LoadScreenPictures(const PictureFile* files, int32_t count)
 {

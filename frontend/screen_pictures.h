@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 
 void LoadScreenPictures(const PictureFile* files, int32_t count);
 // Frees every picture the files' loads made, the sheets behind cuts included, and sets the

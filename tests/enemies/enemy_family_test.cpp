@@ -2,7 +2,7 @@
 // these records show the rules alone.
 #include "tests/enemies/enemy_test_support.h"
 
-#include "core/spawn.h"
+#include "core/world/spawn.h"
 #include "tests/core/rules_test_support.h"
 
 namespace {

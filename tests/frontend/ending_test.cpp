@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
+#include "core/world/globals.h"
 #include "frontend/cutscenes.h"
 #include "frontend/ending.h"
 #include "frontend/results.h"
 #include "frontend/scenes.h"
+#include "game/main_loop.h"
 #include "tests/frontend/frame_probe.h"
 #include "tests/frontend/frontend_scratch.h"
 #include "tests/frontend/headless_screen.h"

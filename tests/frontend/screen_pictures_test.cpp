@@ -13,15 +13,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/pictures.h"
-#include "core/replay.h"
+#include "core/io/replay.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
 #include "frontend/closet.h"
 #include "frontend/cutscenes.h"
 #include "frontend/results.h"
 #include "frontend/scenes.h"
 #include "frontend/title_menu.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 #include "platform/random.h"
 #include "tests/frontend/frontend_scratch.h"
@@ -128,6 +129,9 @@ TEST_P(EveryScreenTest, GivesBackEveryPictureItLoaded)
     const ScreenCase& screen = GetParam();
     screen.setUp();
     HeadlessScreen kit(screen.script);
+    // A fresh kit holds no stage's pictures, whatever stage an earlier test left noted as loaded;
+    // so the screens start as the program's first ones do.
+    stagePicturesLoaded = 0;
     LoadCommonPictures();
     const int32_t before = HarnessLivePictureCount();
     mostLive = 0;

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
-#include "core/globals.h"
-#include "core/panel.h"
-#include "core/pictures.h"
-#include "core/stage_pictures.h"
+#include "core/draw/panel.h"
+#include "core/stage/asset_tables.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
 #include "frontend/ending.h"
+#include "frontend/picture_tables.h"
 #include "frontend/scenes.h"
 #include "frontend/screen_pictures.h"
 #include "mkdata_fixture.h"

@@ -5,8 +5,9 @@
 #include <map>
 #include <set>
 
-#include "core/asset_tables.h"
-#include "core/globals.h"
+#include "core/stage/asset_tables.h"
+#include "core/world/globals.h"
+#include "frontend/picture_tables.h"
 #include "mkdata_fixture.h"
 #include "platform/kit.h"
 

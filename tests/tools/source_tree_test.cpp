@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/options.h"
+#include "core/io/options.h"
 #include "mkdata_fixture.h"
 
 namespace fs = std::filesystem;

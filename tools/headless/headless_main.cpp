@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/replay.h"
-#include "core/statdump.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
 #include "tools/headless/headless_options.h"

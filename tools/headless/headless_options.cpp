@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 
 const char* const HEADLESS_USAGE =
     "usage: orvante-headless [OPTION]...\n"

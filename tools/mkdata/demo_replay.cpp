@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 
 // A player who keeps firing and weaves: moves held for a second or so, short pauses, now and
 // then a warp. Bytes before the first frame are never read by play and stay 0.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 #include "tools/command_line.h"
 #include "tools/mkdata/demo_replay.h"
 #include "tools/mkdata/picture_art.h"

@@ -21,10 +21,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/pictures.h"
-#include "core/stage_pictures.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
 #include "frontend/cutscenes.h"
 #include "frontend/ending.h"
+#include "frontend/picture_tables.h"
 #include "frontend/roulette.h"
 #include "frontend/transformation.h"
 #include "tools/mkdata/picture_files.h"
@@ -607,7 +608,10 @@ const char* const creditParts[CREDIT_BLOCKS][CREDIT_LINES] = {
 // The first `parts` parts of a block's credit.
 std::string CreditText(int block, int parts) {
     std::string text;
-    for (int part = 0; part < parts; part++) text += (part > 0 ? " " : "") + std::string(creditParts[block][part]);
+    for (int part = 0; part < parts; part++) {
+        if (part > 0) text += ' ';
+        text += creditParts[block][part];
+    }
     return text;
 }
 

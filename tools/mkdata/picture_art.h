@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 #include "tools/mkdata/raster.h"
 
 struct PlannedPicture {
