@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/io/replay.h"
 #include "core/world/globals.h"
 #include "mkdata_fixture.h"
 #include "platform/kit.h"
+#include "tests/bosses/stage_start_fixture.h"
 #include "tests/e2e/e2e_run.h"
 #include "tests/enemies/bullet_test_support.h"
 #include "tools/mkdata/demo_pilot.h"
@@ -77,6 +79,29 @@ TEST(MkdataDemo, PlaysThroughItsStagesWithoutAGameOver)
     EXPECT_EQ(Stat(lines.back(), "result"), GAME_RESULT_NONE) << lines.back();
     EXPECT_GE(Stat(lines.back(), "lives"), 1) << lines.back();
     EXPECT_GT(Stat(lines.back(), "score"), 0) << lines.back();
+}
+
+// Its first stage played in this process, the ship left to the recording: the mid-boss and
+// the final boss are shot down before their clocks run out, and the stage is cleared.
+class MkdataDemoStageOne : public StageStartFixture {};
+
+TEST_F(MkdataDemoStageOne, ShootsDownBothBossesInTime)
+{
+    FillReplayBuffer(DemoBytes());
+    StartStageAt(1, 0, PLAY_MODE_DEMO);
+    bool midBossMet = false, finalBossMet = false, timedOut = false;
+    int32_t frames = 0;
+    while (frames < 20000 && leaveStage == 0) {
+        frames += Play(1, false, false);
+        midBossMet = midBossMet || BossFamilyFixture::FindKind(22) != nullptr;
+        finalBossMet = finalBossMet || BossFamilyFixture::FindKind(1) != nullptr;
+        timedOut = timedOut || bossTimer == 0;
+    }
+    EXPECT_TRUE(midBossMet);
+    EXPECT_TRUE(finalBossMet);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(stage, 2);   // cleared: the next pass would play stage 2
+    EXPECT_GE(Player()->hitPoints, 1);
 }
 
 // The steering alone, in a field with the ship low in the middle and nothing to shoot at: it
