@@ -27,8 +27,6 @@
 namespace {
 
 enum {
-    FIRST_READ_FRAME = 150,    // the player's step reads no controls in a stage's opening frames
-    REENTRY_OUT_OF_PLAY = 130,
     TALLY_FROZEN = 250,        // past this tally frame the world stands still and nothing is read
     DEMO_STAGES = 3,           // the demo ends once its third stage is cleared
     MARGIN_FRAMES = 240,       // a plan is flown no closer than this to where it comes to grief
@@ -77,7 +75,6 @@ struct Flight {
     // In a copy:
     Role role = ROLE_DEMO;
     int reportFd = -1;
-    int32_t trialFrames = 0;
     int16_t missesBefore = 0;
 };
 Flight flight;
@@ -94,11 +91,8 @@ void FlyFrame()
     if (at >= REPLAY_FIRST_FRAME && at < REPLAY_BUFFER_SIZE) replayBuffer[at] = input;
 }
 
-bool ShipReadsNextFrame()
-{
-    return leaveStage == 0 && stageFrame + 1 >= FIRST_READ_FRAME && respawnTimer == 0 &&
-           reentryTimer <= REENTRY_OUT_OF_PLAY + 1 && clearTally <= TALLY_FROZEN;
-}
+// Past the tally's first frames nothing is read or hit any more: no plan is needed.
+bool StagePlays() { return leaveStage == 0 && clearTally <= TALLY_FROZEN; }
 
 // In a copy.
 
@@ -114,8 +108,7 @@ void Tell(const Report& report)
 void CopyFrame()
 {
     if (missCount != flight.missesBefore) Tell(Report{flight.planFrames, 1, 1});
-    if (clearTally > TALLY_FROZEN || leaveStage != 0 ||
-        (flight.role == ROLE_TRIAL && flight.planFrames >= flight.trialFrames))
+    if (!StagePlays() || (flight.role == ROLE_TRIAL && flight.planFrames >= TRIAL_FRAMES))
         Tell(Report{flight.planFrames, 0, 1});
     if (flight.role == ROLE_SCOUT && flight.planFrames > 0 && flight.planFrames % REPORT_FRAMES == 0)
         Tell(Report{flight.planFrames, 0, 0});
@@ -138,7 +131,6 @@ int32_t Launch(const Plan& plan, Role role, const int* inherited, int32_t inheri
         flight.reportFd = ends[1];
         flight.plan = plan;
         flight.planFrames = 0;
-        flight.trialFrames = TRIAL_FRAMES;
         flight.missesBefore = missCount;
         return 0;
     }
@@ -285,7 +277,7 @@ bool DemoFrame()
         const Report& s = flight.scouted;
         if (s.done && !s.hit && flight.planFrames >= s.frames) {
             if (!Reap(&flight.scout)) return false;   // it saw its stage out
-        } else if (s.done && s.hit && flight.planFrames >= s.frames - MARGIN_FRAMES && ShipReadsNextFrame()) {
+        } else if (s.done && s.hit && flight.planFrames >= s.frames - MARGIN_FRAMES && StagePlays()) {
             if (!Reap(&flight.scout)) return false;
             // Flown on from here, the preferred style is the plan the scout flew.
             if (flight.plan.style == 0 && flight.planFrames >= flight.plan.stickFrames)
@@ -293,7 +285,7 @@ bool DemoFrame()
             flight.stretchLeft = 0;
         }
     }
-    if (flight.scout.pid <= 0 && flight.stretchLeft <= 0 && ShipReadsNextFrame()) {
+    if (flight.scout.pid <= 0 && flight.stretchLeft <= 0 && StagePlays()) {
         if (!Check(preferredHitIn)) return false;
         if (flight.role != ROLE_DEMO) {
             CopyFrame();
