@@ -155,8 +155,10 @@ std::vector<std::pair<int32_t, int32_t>> openingStarts;   // presented frame, li
 
 void CountAtOpeningStart(int32_t frame)
 {
-    if (cutsceneRun.scene == SCENE_OPENING && cutsceneRun.step == -1 && stageFrame == 1)
+    if (cutsceneRun.scene == SCENE_OPENING && cutsceneRun.step == -1 && stageFrame == 1) {
         openingStarts.push_back({frame, HarnessLivePictureCount()});
+        if (openingStarts.size() == 3) HarnessRequestClose();   // the third round has begun
+    }
 }
 
 TEST(AttractLoopPictures, EveryRoundFromTheSecondOnStartsWithTheSamePictures)
@@ -170,7 +172,7 @@ TEST(AttractLoopPictures, EveryRoundFromTheSecondOnStartsWithTheSamePictures)
         HarnessSetHeadless(true);
         HarnessSetDrawing(false);
         HarnessSetPresentHook(CountAtOpeningStart);
-        HarnessCloseAfterFrames(18100);   // a round is 9000 frames: the third opening starts at 18051
+        HarnessCloseAfterFrames(300000);   // however long the demo plays, a run that never gets there ends
         WinMain();
         std::ofstream out("openings.txt");
         for (const auto& [frame, live] : openingStarts) out << frame << " " << live << "\n";

@@ -51,7 +51,8 @@ bool WriteFolders(const std::filesystem::path& root) {
         if (error) return false;
     }
     // The game asks for "option/mihon.rpy" and resolves the folder's case, so one folder serves.
-    return WriteFile(root / "Option/mihon.rpy", MakeDemoReplay());
+    std::vector<uint8_t> demo = MakeDemoReplay(root);
+    return !demo.empty() && WriteFile(root / "Option/mihon.rpy", demo);
 }
 
 }  // namespace
