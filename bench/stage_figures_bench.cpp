@@ -34,9 +34,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/statdump.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 
 namespace {

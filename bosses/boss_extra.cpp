@@ -3,10 +3,10 @@
 // cycles through five attack patterns and, at half its hit points, keeps to a sixth.
 #include "bosses/boss_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 #include "platform/random.h"
 
 enum { PX = 1024 };

@@ -2,11 +2,11 @@
 #include "bosses/boss_family.h"
 
 #include "bosses/bosses.h"
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/player_contact.h"
 #include "platform/random.h"
 
@@ -136,23 +136,6 @@ static void FollowParentIntoDeath(GameObject* boss)
         boss->state = OBJ_STATE_DYING;   // keeps its step
 }
 
-// A running fight clock sets the multiplier: 32 fresh, 8 at half time, toward 1 at the end.
-// Outside a fight's clock it decays with the object's age.
-static void UpdateMultiplier(GameObject* boss)
-{
-    if (bossTimer < bossTimerStart) {
-        const int32_t h = bossTimerStart / 2;
-        if (bossTimer >= h)
-            boss->multiplier = (bossTimer - h) * 24 / h + 8;
-        else
-            boss->multiplier = bossTimer * 8 / h;
-    } else if (boss->hitClass > HIT_CLASS_INTANGIBLE && boss->multiplier > 1 && boss->state == OBJ_STATE_ACTIVE &&
-               boss->age % (boss->maxHitPoints * 10 / 1000 + 2) == 0) {
-        boss->multiplier -= 1;
-    }
-    if (boss->multiplier < 1) boss->multiplier = 1;
-}
-
 void UpdateBosses(BossManager* manager)
 {
     GameObject* boss = manager->bosses->first;
@@ -179,7 +162,7 @@ void UpdateBosses(BossManager* manager)
             boss = RemoveNode(manager->bosses, boss);
             continue;
         }
-        UpdateMultiplier(boss);
+        UpdateScoreMultiplier(boss);
         boss = boss->next;
     }
 }

@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 #include "enemies/enemy_family.h"   // EnemyStarted and AgeTick serve bosses too
 
 void UpdateStage1Boss(BossManager* manager, GameObject* boss);  // boss_stage1.cpp

@@ -1,10 +1,10 @@
 // Stage 1's mid-boss and final boss.
 #include "bosses/boss_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 enum { PX = 1024 };
 
@@ -523,9 +523,9 @@ static void UpdateStage1BossKind2(BossManager* manager, GameObject* core)
                     if (core->work[5] > 6) core->work[5] = 0;
                 }
             }
-        } else if (core->age % 5 == 0 && core->partFrame[0] > 0) {
-            core->partFrame[0] -= 1;
         }
+        // Shut, they close; they start closing in the frame of the last salvo.
+        if (core->work[5] == 0 && core->age % 5 == 0 && core->partFrame[0] > 0) core->partFrame[0] -= 1;
         core->partFrame[1] = core->partFrame[0] + 4;
         // Centre volley.
         if (core->work[0] > 0) {

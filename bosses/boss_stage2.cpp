@@ -1,10 +1,10 @@
 // Stage 2's twin mid-bosses and final boss.
 #include "bosses/boss_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 enum { PX = 1024, FINAL_LOWEST_HOVER = -90 /* px */ };
 
@@ -245,14 +245,15 @@ static void RunMouth(const BossManager* manager, GameObject* core, const Mouth& 
     int32_t& count = core->work[m.count];
     if (open >= 1) {
         if (core->age % 4 == 0) frame += 1;
-        if (frame <= 2) return;
-        frame = 3;
-        count += 1;
-        if (count == 8) FireFan(manager, core->x + 141 * m.side * PX, core->y + 9 * PX);
-        if (count == 12) open = 0;
-    } else if (core->age % 3 == 0 && frame > 0) {
-        frame -= 1;
+        if (frame > 2) {
+            frame = 3;
+            count += 1;
+            if (count == 8) FireFan(manager, core->x + 141 * m.side * PX, core->y + 9 * PX);
+            if (count == 12) open = 0;
+        }
     }
+    // A shut mouth closes; it starts closing in the frame it shuts.
+    if (open == 0 && core->age % 3 == 0 && frame > 0) frame -= 1;
 }
 
 // The launcher's two volleys of spinning mines: left point headings, then right point headings.

@@ -1,10 +1,10 @@
 // Stage 3's mid-boss and final boss.
 #include "bosses/boss_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 constexpr int32_t PX = 1024;
 
@@ -29,6 +29,15 @@ static void SetUpStage3Boss(GameObject* boss, int32_t hitPoints, int32_t hitClas
     SetUpBoss(boss, hitPoints, hitClass);
     ClearShotProofAndDrop(boss);
     boss->speed = speed;
+}
+
+// The weapons mounted on a core: 10 hit points but class 98, so no shot reaches them, worth
+// nothing, with a square box `half` px either way.
+static void SetUpStage3Gun(GameObject* gun, int32_t half)
+{
+    SetUpStage3Boss(gun, 10, HIT_CLASS_INTANGIBLE, PART_SPEED);
+    gun->scoreValue = 0;
+    SetBossBox(gun, 0, 0, 0, half, half);
 }
 
 // Both controllers enter heading down.
@@ -146,9 +155,8 @@ static void UpdateStage3BossKind23(BossManager* manager, GameObject* star)
 {
     switch (star->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(star, 10, HIT_CLASS_INTANGIBLE, PART_SPEED);
+        SetUpStage3Gun(star, 32);
         star->angle = 256;
-        SetBossBox(star, 0, 0, 0, 32, 32);
         star->work[1] = STAR_SPIN_START;
         star->work[2] = STAR_SPIN_ACCUMULATOR;
         star->work[5] = STAR_SPIN_START;
@@ -202,9 +210,8 @@ static void UpdateStage3BossKind24(BossManager* manager, GameObject* gun)
 {
     switch (gun->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(gun, 10, HIT_CLASS_INTANGIBLE, PART_SPEED);
+        SetUpStage3Gun(gun, 32);
         gun->angle = 256;
-        SetBossBox(gun, 0, 0, 0, 32, 32);
         gun->work[1] = spinGunLimits[DifficultyIndex()];
         break;
     case OBJ_STATE_ACTIVE:
@@ -687,8 +694,7 @@ static void UpdateStage3BossKind2(BossManager* manager, GameObject* gun)
 {
     switch (gun->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(gun, 10, HIT_CLASS_INTANGIBLE, PART_SPEED);
-        SetBossBox(gun, 0, 0, 0, 64, 64);
+        SetUpStage3Gun(gun, 64);
         break;
     case OBJ_STATE_ACTIVE: {
         if (!EnemyStarted(gun)) break;
@@ -739,8 +745,7 @@ static void UpdateStage3BossKind3(BossManager* manager, GameObject* gun)
 {
     switch (gun->state) {
     case OBJ_STATE_SPAWNED:
-        SetUpStage3Boss(gun, 10, HIT_CLASS_INTANGIBLE, PART_SPEED);
-        SetBossBox(gun, 0, 0, 0, 48, 48);
+        SetUpStage3Gun(gun, 48);
         gun->work[2] = BEAM_GUN_AIM_OFFSET;
         break;
     case OBJ_STATE_ACTIVE:

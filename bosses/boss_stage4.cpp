@@ -1,10 +1,10 @@
 // Stage 4's mid-boss battleship and final boss.
 #include "bosses/boss_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 constexpr int32_t PX = 1024;
 
@@ -308,9 +308,9 @@ static void CoreFanStep(const BossManager* manager, GameObject* core)
                 if (core->work[0] > CORE_FAN_VOLLEYS) core->work[0] = 0;
             }
         }
-    } else if (core->age % 5 == 0 && hatch > 0) {
-        hatch -= 1;
     }
+    // Idle, the hatch closes, from the frame of the last volley on.
+    if (core->work[0] < 1 && core->age % 5 == 0 && hatch > 0) hatch -= 1;
     core->partFrame[1] = hatch + 4;
 }
 
@@ -388,9 +388,9 @@ static void UpdateHangarDoor(BossManager* manager, GameObject* door)
                                door->y + door->partOffsetY[0], 256);
                     door->work[1] = 0;
                 }
-            } else if (door->age % 4 == 0 && bay > 0) {
-                bay -= 1;
             }
+            // The bay door closes from the frame of the launch on.
+            if (door->work[1] == 0 && door->age % 4 == 0 && bay > 0) bay -= 1;
         }
         DieWithCore(door);
         break;
@@ -468,9 +468,9 @@ static void UpdateStage4BossKind27(BossManager* manager, GameObject* launcher)
                     }
                 }
                 if (launcher->work[0] > LAUNCHER_BURST || bossSignalC < OPENING_ARMED) launcher->work[0] = 0;
-            } else if (launcher->age % 4 == 0 && launcher->animFrame > 0) {
-                launcher->animFrame -= 1;
             }
+            // Idle, it closes, from the frame its burst ends on.
+            if (launcher->work[0] == 0 && launcher->age % 4 == 0 && launcher->animFrame > 0) launcher->animFrame -= 1;
         }
         DieWithCore(launcher);
         break;
@@ -900,9 +900,9 @@ static void UpdateStage4BossKind2(BossManager* manager, GameObject* gun)
                 if (controller) controller->work[3] = ATTACK_SWEEP;
             }
             if (gun->cycle % 5 == 0) FanGunVolley(manager, gun);
-        } else if (gun->animFrame > 0 && gun->age % 4 == 0) {
-            gun->animFrame -= 1;
         }
+        // Idle, it closes, from the frame its fan ends on.
+        if (gun->work[0] < 1 && gun->animFrame > 0 && gun->age % 4 == 0) gun->animFrame -= 1;
         break;
     }
     case OBJ_STATE_DYING: GunDeath(manager, gun); break;
@@ -960,9 +960,9 @@ static void UpdateStage4BossKind3(BossManager* manager, GameObject* gun)
                 gun->work[2] += 1;
             }
             if (gun->work[2] > SPIN_BURST) gun->work[2] = 0;
-        } else if (gun->animFrame > 0 && gun->age % 4 == 0) {
-            gun->animFrame -= 1;
         }
+        // Idle, it closes, from the frame its burst ends on.
+        if (gun->work[2] < 1 && gun->animFrame > 0 && gun->age % 4 == 0) gun->animFrame -= 1;
         break;
     }
     case OBJ_STATE_DYING: GunDeath(manager, gun); break;

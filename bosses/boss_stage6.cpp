@@ -4,11 +4,11 @@
 // its work[1] is the move step that the controller and the lower hull share.
 #include "bosses/boss_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "platform/random.h"
 
 enum { PX = 1024 };
@@ -42,7 +42,9 @@ enum {
 };
 
 // The core's death cause, decided in its first dying frame and kept (in its `cycle`, which
-// the core does not otherwise use).
+// the core does not otherwise use). Its hit points tell: only the time-out's global kill ends it
+// with some left. The clock alone cannot, since a core shot down in the frame the clock runs
+// out starts dying with the clock already at 0.
 enum { CORE_DEATH_UNDECIDED = 0, CORE_DEATH_DESTROYED = 1, CORE_DEATH_TIME_OUT = 2 };
 
 static int32_t BattleModeOf(const GameObject* part) { return ControllerWork(part, CTL_MODE); }
@@ -364,7 +366,7 @@ static void CoreDeathStep(const BossManager* manager, GameObject* core)
 {
     ClearParentSlot(core);
     if (core->cycle == CORE_DEATH_UNDECIDED)
-        core->cycle = bossTimer == 0 ? CORE_DEATH_TIME_OUT : CORE_DEATH_DESTROYED;
+        core->cycle = core->hitPoints > 0 ? CORE_DEATH_TIME_OUT : CORE_DEATH_DESTROYED;
     if (core->step % 8 == 0) SpawnExplosion(manager->particles, core->x, core->y, 20, 0, 3, 0, 8);
     if (core->cycle == CORE_DEATH_TIME_OUT) {
         // The closing ring follows the core; a time-out never brings the extra boss.

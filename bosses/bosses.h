@@ -1,5 +1,5 @@
 // The boss family.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateBosses(BossManager* manager);

@@ -2,12 +2,12 @@
 // the dispatch by kind (and by stage for kinds 25-37), and the terms the handlers are written in.
 #include "enemies/bullet_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/shot_pool.h"
-#include "core/spawn.h"
+#include "core/player/shot_pool.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_bullets.h"
 #include "enemies/enemy_family.h"
 #include "enemies/player_contact.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 // A bullet's hitPoints is its collision class; its hitClass is its drawing scale in percent.
 enum BulletClass {

@@ -1,9 +1,9 @@
 // The bullet kinds 0-24, the same on every stage.
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/bullet_family.h"
 #include "enemies/enemy_family.h"
 

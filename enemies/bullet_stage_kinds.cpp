@@ -1,11 +1,11 @@
 // The stage-specific enemy-bullet kinds 25 to 37: hatching shells and the soft bombs they hatch,
 // swelling blasts, widening waves, electric columns, ring carriers, muzzle blasts, ring emitters
 // and the beams of stages 2 and 6.
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/bullet_family.h"
 #include "enemies/enemy_family.h"
 

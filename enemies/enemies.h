@@ -1,5 +1,5 @@
 // The enemy family.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateEnemies(EnemyManager* manager);

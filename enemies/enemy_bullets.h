@@ -1,5 +1,5 @@
 // The enemy-bullet family.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateEnemyBullets(EnemyBulletManager* manager);

@@ -2,10 +2,10 @@
 // ship with its turret, the homing rammer, the homing missile, the swooper and the fortress.
 #include <cstdint>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_family.h"
 
 enum { PX = 1024 };

@@ -1,8 +1,8 @@
 // Common enemy kinds 8 to 14: the egg and its spawner, the diver, the orbiter, the stream
 // spawner, the item carrier and the aimed dart.
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_family.h"
 
 static const int32_t PX = 1024;

@@ -2,11 +2,11 @@
 // dispatch and the shared terms the handlers are written in.
 #include "enemies/enemy_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/enemies.h"
 #include "enemies/player_contact.h"
 
@@ -122,24 +122,22 @@ static bool OutsideCullBox(const GameObject* enemy, int32_t margin)
     return enemy->x < -reachX || enemy->x > reachX || enemy->y < -reachY || enemy->y > reachY;
 }
 
-// In a boss fight the multiplier follows the fight's clock: 32 at its start, 8 at half time,
-// 0 at the end; outside fights it decays with the enemy's age, faster for weaker enemies.
-static void UpdateMultiplier(GameObject* enemy)
+void UpdateScoreMultiplier(GameObject* object)
 {
     if (bossTimer < bossTimerStart) {
         const int32_t half = bossTimerStart / 2;
         if (half <= 0) {
-            enemy->multiplier = 0;   // a fight that started at 1 or less is already over
+            object->multiplier = 0;   // a fight that started at 1 or less is already over
         } else if (bossTimer < half) {
-            enemy->multiplier = bossTimer * 8 / half;
+            object->multiplier = bossTimer * 8 / half;
         } else {
-            enemy->multiplier = (bossTimer - half) * 24 / half + 8;
+            object->multiplier = (bossTimer - half) * 24 / half + 8;
         }
-    } else if (enemy->hitClass > HIT_CLASS_INTANGIBLE && enemy->multiplier > 1 && enemy->state == OBJ_STATE_ACTIVE &&
-               enemy->age % (enemy->maxHitPoints * 10 / 1000 + 2) == 0) {
-        enemy->multiplier -= 1;
+    } else if (object->hitClass > HIT_CLASS_INTANGIBLE && object->multiplier > 1 && object->state == OBJ_STATE_ACTIVE &&
+               object->age % (object->maxHitPoints * 10 / 1000 + 2) == 0) {
+        object->multiplier -= 1;
     }
-    if (enemy->multiplier < 1) enemy->multiplier = 1;
+    if (object->multiplier < 1) object->multiplier = 1;
 }
 
 void UpdateEnemies(EnemyManager* manager)
@@ -160,10 +158,7 @@ void UpdateEnemies(EnemyManager* manager)
             enemy = RemoveNode(list, enemy);
             continue;
         }
-        if (IsAlive(enemy) && !SparedByKillAll(enemy) && KillAllInForce()) {
-            enemy->state = OBJ_STATE_DYING;
-            enemy->step = 0;
-        }
+        if (IsAlive(enemy) && !SparedByKillAll(enemy) && KillAllInForce()) StartEnemyDeath(enemy);
         if (IsAlive(enemy) && enemy->hitClass >= HIT_CLASS_NORMAL && respawnTimer == 0 && invincibleTimer == 0 &&
             TestObjectHit(player, enemy) == 1)
             RamPlayer(manager, enemy);
@@ -172,8 +167,8 @@ void UpdateEnemies(EnemyManager* manager)
         const int32_t parentState = ParentState(enemy);
         if (HasParentLink(enemy) && (parentState == OBJ_STATE_REMOVE || parentState == OBJ_STATE_DYING) &&
             enemy->state < OBJ_STATE_DYING)
-            enemy->state = OBJ_STATE_DYING;
-        UpdateMultiplier(enemy);
+            StartEnemyDeath(enemy);
+        UpdateScoreMultiplier(enemy);
         enemy = enemy->next;
     }
     largeEnemyCount = static_cast<int16_t>(largeCount);
@@ -191,7 +186,13 @@ int32_t TouchesStageObject(EnemyManager* manager, GameObject* enemy)
 
 void BlowUpOnStageObject(EnemyManager* manager, GameObject* enemy)
 {
-    if (TouchesStageObject(manager, enemy)) enemy->state = OBJ_STATE_DYING;
+    if (TouchesStageObject(manager, enemy)) StartEnemyDeath(enemy);
+}
+
+void StartEnemyDeath(GameObject* enemy)
+{
+    enemy->state = OBJ_STATE_DYING;
+    enemy->step = 0;
 }
 
 // ---- The shared terms.

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 // What the family rules do with each (kind, stage) pair besides calling its handler: how far
 // past the field's half size (px) it may go before it is culled, and how much it adds to the
@@ -58,6 +58,17 @@ void SetUpEnemy(GameObject* enemy, int32_t hitPoints, int32_t scoreValue, int32_
 // The start delay of state 2: while `step` is 0, `delay` counts down and `step` becomes 1 once
 // it falls below 0. True while the behaviour proper may run (also in the frame it starts).
 bool EnemyStarted(GameObject* enemy);
+
+// The score multiplier of an enemy or a boss-list object, rewritten every frame it stays on its
+// list. While a fight's clock runs it follows the clock: 32 at the start, 8 at half time, toward
+// 0 at the end (a clock started at 1 or less has no half time and gives 0). Otherwise it decays
+// with the object's age, faster for weaker targets. Never below 1.
+void UpdateScoreMultiplier(GameObject* object);
+
+// A kill without score or item, as the family's rules and the handlers' own kills make it: state 3
+// with `step` 0, so the death burst comes in the second update after the kill and the enemy
+// leaves in the third, whatever its start delay had reached.
+void StartEnemyDeath(GameObject* enemy);
 
 // One call of the death sequence (state 3): raises `step`; true in the call that takes it from
 // 1 to 2, when the kind spawns its death burst; the call that brings it to 3 ends the enemy.

@@ -1,6 +1,6 @@
 // Stage 1's enemy kinds, reached through UpdateStage1Enemy.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateStage1EnemyKind15(EnemyManager* manager, GameObject* enemy);  // turret on the missile ship
 void UpdateStage1EnemyKind16(EnemyManager* manager, GameObject* enemy);  // heavy gunship

@@ -3,9 +3,9 @@
 // launched by the stage's boss, and the missile ship's turret.
 #include "enemies/enemy_stage2.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_family.h"
 
 static const int32_t PX = 1024;

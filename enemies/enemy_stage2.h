@@ -1,6 +1,6 @@
 // Stage 2's enemy kinds, reached through UpdateStage2Enemy.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateStage2EnemyKind15(EnemyManager* manager, GameObject* enemy);  // horizontal flier
 void UpdateStage2EnemyKind16(EnemyManager* manager, GameObject* enemy);  // wall emitter

@@ -3,10 +3,10 @@
 // curving missile the stage's boss launches.
 #include "enemies/enemy_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 static const int32_t PX = 1024;
 
@@ -412,7 +412,7 @@ void UpdateStage3EnemyKind22(EnemyManager* manager, GameObject* enemy)
             }
         }
         // Satellite 0 holds the ring together: once it is gone the rest fall without score.
-        if (carrier != nullptr && carrier->childAlive[0] <= 0) enemy->state = OBJ_STATE_DYING;
+        if (carrier != nullptr && carrier->childAlive[0] <= 0) StartEnemyDeath(enemy);
         return;
     }
     case OBJ_STATE_DYING:

@@ -3,10 +3,10 @@
 // follows the battleship's door. None scores or drops anything.
 #include "enemies/enemy_family.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 
 static const int32_t PX = 1024;
 
@@ -61,7 +61,8 @@ static void UpdateDropper(EnemyManager* manager, GameObject* enemy, const Stage4
     case OBJ_STATE_ACTIVE:
         if (!EnemyStarted(enemy)) return;
         AdvanceAlong(enemy, enemy->angle);
-        // Brakes from the centre line down and bursts by itself when it stops.
+        // Brakes from the centre line down and bursts by itself when it stops; it keeps its step
+        // (1), so unlike a kill its burst comes in the very next update.
         if (enemy->y >= 0) {
             enemy->speed--;
             if (enemy->speed < 0) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_family.h"
 #include "platform/random.h"
 

@@ -1,8 +1,8 @@
 #include "enemies/player_contact.h"
 
-#include "core/globals.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 
 void PlayerTakesContact(ObjectList* playerList, ObjectList* particleList, ObjectList* sparkList)
 {

@@ -2,7 +2,7 @@
 // object, a boss part). What the thing it touched loses differs by family and stays there.
 #pragma once
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 // Spark and miss count; then with no shield the ship is lost, else a shield takes the blow
 // (three shields drop to one) and the ship is briefly untouchable.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 enum {
     SHELL_BLAST_RING = 2,

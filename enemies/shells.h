@@ -1,6 +1,6 @@
 // Shells and blast rings.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateShells(ShellManager* manager);
 // One blast ring's frame: its age, growth picture and size.

@@ -2,11 +2,11 @@
 // lay them out, and the few that bosses drop or carry.
 #include "enemies/stage_objects.h"
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_family.h"
 #include "enemies/player_contact.h"
 #include "enemies/stage_object_tables.h"

@@ -1,7 +1,7 @@
 // Stage objects: the ground structures of stageObjectList. UpdateStageObjects runs each object's
 // handler, chosen by kind and stage, then the rules every stage object shares.
 #pragma once
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 void UpdateStageObjects(StageObjectManager* manager);
 

@@ -1,11 +1,11 @@
 #include "frontend/closet.h"
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/options.h"
-#include "core/panel.h"
-#include "core/pictures.h"
-#include "core/rules.h"
+#include "core/draw/panel.h"
+#include "core/io/input.h"
+#include "core/io/options.h"
+#include "core/stage/pictures.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "frontend/title_menu.h"
 
 ClosetState closet;

@@ -2,13 +2,13 @@
 // the frame picture and the captions over it.
 #include "frontend/cutscenes.h"
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/main_loop.h"
-#include "core/music.h"
-#include "core/pictures.h"
-#include "core/rules.h"
-#include "core/stage_pictures.h"
+#include "core/io/end_frame.h"
+#include "core/io/input.h"
+#include "core/stage/music.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "frontend/scenes.h"
 #include "frontend/screen_pictures.h"
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/main_loop.h"
-#include "core/music.h"
-#include "core/stage_pictures.h"
+#include "core/io/end_frame.h"
+#include "core/io/input.h"
+#include "core/stage/music.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
 #include "frontend/scenes.h"
 #include "frontend/screen_pictures.h"
 

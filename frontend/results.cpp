@@ -2,13 +2,14 @@
 
 #include <iterator>
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/main_loop.h"
-#include "core/music.h"
-#include "core/panel.h"
-#include "core/replay.h"
-#include "core/rules.h"
+#include "core/draw/panel.h"
+#include "core/io/end_frame.h"
+#include "core/io/input.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/stage/music.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "frontend/screen_pictures.h"
 
 ResultsRun resultsRun;
@@ -50,6 +51,7 @@ static int32_t RunSaveChoice()
     }
     DrawImageAt(123, 321, yesNoPicture, 1);
     DrawFontText(268, resultsRun.choice == RESULTS_CHOICE_YES ? 360 : 380, ">");
+    NoteWaitingForPress();   // the choice has no time limit
     return 0;
 }
 

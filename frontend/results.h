@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 #include "platform/kit.h"
 
 enum {

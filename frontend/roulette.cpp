@@ -3,11 +3,11 @@
 
 #include <iterator>
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/main_loop.h"
-#include "core/pictures.h"
-#include "core/rules.h"
+#include "core/io/end_frame.h"
+#include "core/io/input.h"
+#include "core/stage/pictures.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "frontend/scenes.h"
 #include "frontend/screen_pictures.h"
 #include "platform/random.h"

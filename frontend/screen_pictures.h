@@ -2,8 +2,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 
 void LoadScreenPictures(const PictureFile* files, int32_t count);
-// Frees every picture and cut the files hold and sets their handles to 0.
+// Frees every picture the files' loads made, the sheets behind cuts included, and sets the
+// handles to 0.
 void ReleaseScreenPictures(const PictureFile* files, int32_t count);

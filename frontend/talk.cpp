@@ -3,24 +3,14 @@
 // flags after the last line. The window and portraits slide and lean as they are drawn.
 #include <cstdint>
 
-#include "core/draw_support.h"
-#include "core/globals.h"
-#include "core/music.h"
-#include "core/pictures.h"
-#include "core/rules.h"
-#include "core/stage_pictures.h"
+#include "core/draw/draw_support.h"
+#include "core/stage/music.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "frontend/dialogue.h"
 #include "platform/kit.h"
-
-int16_t dialogueLine;
-int16_t talkLineCount;
-int16_t talkLineTimer;
-int16_t lineSpeaker[TALK_MAX_LINES];
-int32_t portraitId;
-int16_t talkSlide;
-int16_t talkLean;
-int16_t portraitSlide;
-int16_t speakerSlide;
 
 enum {
     SPEAKER_PLAYER = 0,

@@ -4,18 +4,19 @@
 
 #include <iterator>
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/main_loop.h"
-#include "core/music.h"
-#include "core/objects.h"
-#include "core/options.h"
-#include "core/panel.h"
-#include "core/pictures.h"
-#include "core/replay.h"
-#include "core/rules.h"
-#include "core/stage_pictures.h"
-#include "core/stage_script.h"
+#include "core/draw/panel.h"
+#include "core/io/end_frame.h"
+#include "core/io/input.h"
+#include "core/io/options.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/stage/music.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/stage/stage_script.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 #include "frontend/closet.h"
 #include "frontend/screen_pictures.h"
 
@@ -497,6 +498,8 @@ int32_t RunTitleFrame()
     scrollPosition = scrollRemainder = backgroundScroll = backgroundScrollRemainder = 0;
     battlePhase = BATTLE_PHASE_NONE;
     killAllTimer = 0;
+    // Only the main menu counts idle frames towards the demo; every screen below it waits for a key.
+    if (titleState != TITLE_MAIN_MENU && titleRun.done == 0) NoteWaitingForPress();
     return titleRun.done;
 }
 

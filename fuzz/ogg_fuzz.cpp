@@ -1,6 +1,6 @@
 // Ogg Vorbis the way the sound loader and the mixer take it: only complete files pass; a tune
 // decoded whole stays within the memory bound; the same tune streamed through a looping voice
-// gives the same samples on its first pass; a damaged stream is mixed until it plays out or stops.
+// gives the same samples on every pass; a damaged stream is mixed until it plays out or stops.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -83,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MixLooping(std::move(stream), COMPARED_FRAMES, &playing);
         return 0;
     }
-    // Streamed, the first pass is the tune decoded whole; then the voice starts over. (Later
-    // passes of a file with damaged granule positions may differ, or stop where the seek back to
-    // the start fails: the file's word against itself, and no harm.)
+    // Streamed, every pass is the tune decoded whole: each starts on a fresh decoder, so the voice
+    // that starts over plays exactly what it played the first time.
     const int frames = int(clip.Frames()) * 2 + 100;
     bool playing = false;
     std::vector<float> accum = MixLooping(std::move(stream), frames, &playing);
-    for (size_t i = 0; i < clip.samples.size(); ++i) FUZZ_CHECK(accum[i] == clip.samples[i]);
+    FUZZ_CHECK(playing);
+    for (size_t i = 0; i < accum.size(); ++i) FUZZ_CHECK(accum[i] == clip.samples[i % clip.samples.size()]);
     return 0;
 }

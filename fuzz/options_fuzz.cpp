@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
-#include "core/options.h"
+#include "core/io/options.h"
+#include "core/world/globals.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/kit.h"
 

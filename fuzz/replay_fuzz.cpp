@@ -2,7 +2,7 @@
 // and 0x30 in every byte after them; a long file fills the buffer and no more.
 #include <cstring>
 
-#include "core/replay.h"
+#include "core/io/replay.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

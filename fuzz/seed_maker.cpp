@@ -1,6 +1,7 @@
 // Writes the fuzz targets' starting corpora: a few small files of each kind made here to reach the
-// readers' less common branches, and the smallest files of each kind the stand-in generator made.
-//   fuzz-seed-maker GENERATED_DATA_DIR OUT_DIR
+// readers' less common branches, the smallest files of each kind the stand-in generator made, and
+// the inputs that once broke a target, kept as test fixtures named TARGET-what (ogg-xyz.ogg).
+//   fuzz-seed-maker GENERATED_DATA_DIR FIXTURES_DIR OUT_DIR
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -194,16 +195,30 @@ void TakeGenerated(const fs::path& data, const std::string& suffix, const std::v
                           fs::copy_options::overwrite_existing);
 }
 
+// Every fixture whose name starts with a target's name and a dash joins that target's corpus.
+void TakeRegressions(const fs::path& fixtures)
+{
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+        const std::string name = entry.path().filename().string();
+        const size_t dash = name.find('-');
+        if (!entry.is_regular_file() || dash == std::string::npos) continue;
+        const fs::path corpus = outRoot / name.substr(0, dash);
+        if (!fs::is_directory(corpus)) continue;
+        fs::copy_file(entry.path(), corpus / ("regression_" + name), fs::copy_options::overwrite_existing);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz-seed-maker GENERATED_DATA_DIR OUT_DIR\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fuzz-seed-maker GENERATED_DATA_DIR FIXTURES_DIR OUT_DIR\n");
         return 2;
     }
     const fs::path generated = argv[1];
-    outRoot = argv[2];
+    const fs::path fixtures = argv[2];
+    outRoot = argv[3];
     fs::remove_all(outRoot);
 
     std::vector<uint32_t> palette16, palette2 = {0x000000, 0xFF00FF};
@@ -289,5 +304,6 @@ int main(int argc, char** argv)
     TakeGenerated(generated, ".dds", {"dds", "picture"}, 2, 64 * 1024);
     TakeGenerated(generated, ".wav", {"wav"}, 3, 16 * 1024);
     TakeGenerated(generated, ".ogg", {"ogg"}, 2, 32 * 1024);
+    TakeRegressions(fixtures);
     return 0;
 }

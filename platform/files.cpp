@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
@@ -61,6 +63,36 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     return a < b;
 }
 
+// A save is written beside its file under the file's name, this mark and six letters or digits
+// (mkostemp's), then renamed into place. The mark keeps a player's own copy such as
+// "score_hard.dat.backup" from ever being taken for a leftover.
+const char* const SAVE_TEMPORARY_MARK = ".saving-";
+
+// What the write below leaves behind when the game is killed part-way through a save: a regular
+// file named exactly as the writer names its temporaries. The next save of that file removes
+// them; nothing else matches.
+void RemoveStaleTemporaries(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const std::string prefix = file.substr(folder.size()) + SAVE_TEMPORARY_MARK;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto alphanumeric = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        };
+        if (!std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) continue;
+        struct stat info;
+        if (lstat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(folder + name);
+    }
+    closedir(dir);
+    for (const std::string& path : stale) unlink(path.c_str());
+}
+
 }  // namespace
 
 std::string ResolvePath(const char* path)
@@ -93,21 +125,29 @@ void ReportLoadFailure(const char* kind, const char* path, bool missing)
                  missing ? "missing or unreadable" : "damaged or of a kind not read here");
 }
 
-bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
+namespace {
+
+// Opened without waiting, then checked on the open file itself: a FIFO or a device where a file
+// should be is refused without ever blocking, and cannot be swapped in after a check. -1 when
+// there is no regular file to read.
+int OpenRegularFile(const char* path, size_t& size)
 {
-    bytes.clear();
     std::string resolved = ResolvePath(path);
-    if (resolved.empty()) return false;
-    // Opened without waiting, then checked on the open file itself: a FIFO or a device where a
-    // file should be is refused without ever blocking, and cannot be swapped in after a check.
+    if (resolved.empty()) return -1;
     int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return false;
+        return -1;
     }
-    const size_t expected = info.st_size > 0 ? size_t(info.st_size) : 0;
+    size = info.st_size > 0 ? size_t(info.st_size) : 0;
+    return fd;
+}
+
+// At most `limit` bytes from the open file, which it closes.
+bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& bytes)
+{
     bytes.reserve(std::min(std::min(expected, limit), size_t(1) << 24));
     uint8_t buffer[65536];
     bool ok = true;
@@ -124,18 +164,57 @@ bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
     return ok;
 }
 
+}  // namespace
+
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, size);
+    return fd >= 0 && ReadOpenFile(fd, size, limit, bytes);
+}
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
 {
     return ReadFileStart(path, std::numeric_limits<size_t>::max(), bytes);
+}
+
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, size);
+    if (fd < 0) {
+        ReportLoadFailure(kind, path, true);
+        return false;
+    }
+    if (size > limit) {
+        close(fd);
+    } else {
+        // One byte past the limit tells a file that grew after it was measured. The size is known
+        // to be within reason, so it is taken in one piece.
+        bytes.reserve(size + 1);
+        if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
+            ReportLoadFailure(kind, path, true);
+            return false;
+        }
+        if (bytes.size() <= limit) return true;
+        size = bytes.size();
+        bytes.clear();
+    }
+    std::fprintf(stderr, "cannot load %s %s: %zu bytes, more than the %zu of the largest %s the game can use\n", kind,
+                 path, size, limit, kind);
+    return false;
 }
 
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
     const std::string resolved = ResolvePath(path);
     if (resolved.empty() || (size > 0 && !data)) return false;
+    RemoveStaleTemporaries(resolved);
     // A fresh name beside the file, created exclusively: whatever already stands at a name (a
     // link planted there, say) is never opened, so nothing outside the game folder is written.
-    std::string temporary = resolved + ".XXXXXX";
+    std::string temporary = resolved + SAVE_TEMPORARY_MARK + "XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     fchmod(fd, 0644);

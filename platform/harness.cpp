@@ -114,6 +114,12 @@ bool HarnessLoadInputFile(const char* path, std::string* error)
     return HarnessLoadInputScript(std::string(bytes.begin(), bytes.end()), error);
 }
 
+bool HarnessInputScriptUsedUp()
+{
+    // The pump made after `frame` presented frames takes an entry, and it comes before the next present.
+    return state.script.empty() || state.presented > state.script.back().frame;
+}
+
 void HarnessAddShot(int32_t frame, const std::string& pngPath)
 {
     state.shots.emplace(frame, pngPath);

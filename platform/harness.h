@@ -22,6 +22,9 @@ bool HarnessAddInput(int32_t frame, const std::vector<std::string>& names, std::
 // Lines "FRAME NAME...", '#' starts a comment.
 bool HarnessLoadInputScript(const std::string& text, std::string* error);
 bool HarnessLoadInputFile(const char* path, std::string* error);
+// True once the pump has handed out the script's last entry (at once with no script): the input
+// held now is held for good.
+bool HarnessInputScriptUsedUp();
 
 // Saves the picture presented as frame `frame` (counted from 1) as PNG.
 void HarnessAddShot(int32_t frame, const std::string& pngPath);
@@ -34,6 +37,9 @@ int32_t HarnessPresentedFrames();
 // Called at every present with the number of the frame just presented (from 1).
 typedef void (*HarnessPresentHook)(int32_t frame);
 void HarnessSetPresentHook(HarnessPresentHook hook);
+
+// Picture handles made and not yet released (sheets and sub-images alike).
+int32_t HarnessLivePictureCount();
 
 // The back buffer as it stands.
 bool HarnessReadPixel(int x, int y, uint8_t rgb[3]);

@@ -7,6 +7,7 @@
 
 #include "platform/gpu_target.h"
 #include "platform/handles.h"
+#include "platform/harness.h"
 #include "platform/image_decode.h"
 #include "platform/kit.h"
 #include "platform/picture.h"
@@ -42,6 +43,10 @@ ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int hei
     return static_cast<ImageHandle>(pictures.size());
 }
 
+// The largest picture file worth reading: the largest picture the readers take, at four bytes a
+// pixel, twice over for a DDS file's smaller mipmap levels and any header.
+constexpr size_t kMaxPictureFileBytes = size_t(IMAGE_MAX_PIXELS) * 4 * 2;
+
 // The decoded pixels into the sheet: the transparent colour keyed out, opacity noted.
 void TakePixels(Sheet& sheet, std::vector<uint8_t>&& rgba)
 {
@@ -59,10 +64,7 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ReportLoadFailure("picture", path, true);
-        return nullptr;
-    }
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return nullptr;
     auto sheet = std::make_shared<Sheet>();
     sheet->keyed = colorKey.set;
     sheet->key[0] = colorKey.r;
@@ -207,4 +209,11 @@ void ResetPictureState()
 {
     pictures.clear();
     colorKey = ColorKey();
+}
+
+int32_t HarnessLivePictureCount()
+{
+    int32_t live = 0;
+    for (const std::unique_ptr<Picture>& picture : pictures) live += picture != nullptr;
+    return live;
 }

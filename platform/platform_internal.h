@@ -1,6 +1,8 @@
 // Shared between the kit's own files; the game never includes this.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // True when the kit runs without a window: virtual clock, scripted input, off-screen picture.
 bool PlatformIsHeadless();
@@ -28,6 +30,10 @@ void ResetVirtualClock();
 // without it, so this line is all that tells a missing or damaged file. `missing` tells a file
 // that could not be read at all from one whose contents were refused.
 void ReportLoadFailure(const char* kind, const char* path, bool missing);
+// Reads a picture or sound file whole for loading. A file larger than `limit` (the largest of its
+// kind the game can use) is refused from its size, before a byte is read, and the line on standard
+// error names it and both sizes; a missing one is reported as ReportLoadFailure does.
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes);
 
 // Files: the interruption point of the next write, for tests (-1 = none).
 int64_t TakeWriteInterruption();

@@ -19,6 +19,10 @@
 namespace {
 
 enum { LOAD_MODE_COMPRESSED = 2 };
+// The largest sound file worth reading: the longest sound we decode, held in a source richer than
+// any the game's sounds need (32-bit stereo at 96 kHz). A streamed Ogg tune of that length is far
+// smaller.
+constexpr size_t kMaxSoundFileBytes = size_t(MAX_DECODED_FRAMES / MIXER_RATE) * 96000 * 2 * 4;
 constexpr int kMixChunkFrames = 512;
 constexpr int kMaxBuffers = 16;
 
@@ -200,10 +204,7 @@ std::unique_ptr<MixerSound> DecodeSound(const std::shared_ptr<std::vector<uint8_
 SoundHandle LoadSoundFile(const char* path, int buffers, int) {
   if (!path) return -1;
   auto bytes = std::make_shared<std::vector<uint8_t>>();
-  if (!ReadWholeFile(path, *bytes)) {
-    ReportLoadFailure("sound", path, true);
-    return -1;
-  }
+  if (!ReadDataFile("sound", path, kMaxSoundFileBytes, *bytes)) return -1;
   bool streamed = false;
   std::unique_ptr<MixerSound> sound = DecodeSound(bytes, buffers, &streamed);
   if (!sound) {

@@ -57,6 +57,29 @@ struct VorbisStream::Impl {
     if (opened) ov_clear(&vorbis);
   }
 
+  // A decoder at the start of the file. Every pass of a tune gets a fresh one rather than a seek
+  // back: after some damaged files that play through cleanly, vorbisfile's seek leaves Debian's
+  // libogg in a state where the next page it takes in corrupts the heap.
+  bool OpenDecoder() {
+    if (opened) ov_clear(&vorbis);
+    opened = false;
+    file.position = 0;
+    ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
+    if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0) return false;
+    opened = true;
+    return true;
+  }
+
+  // The pages claim more than the longest sound we decode. A damaged page can claim any length,
+  // so the claim is checked before it is scaled to the mixer's rate (rate is known plausible).
+  bool TooLong() { return ov_pcm_total(&vorbis, -1) > MAX_DECODED_FRAMES * rate / MIXER_RATE; }
+
+  // The tune's length in its own frames as its pages give it; -1 when unknown.
+  int64_t SourceFrames() {
+    ogg_int64_t total = ov_pcm_total(&vorbis, -1);
+    return total < 0 || TooLong() ? -1 : total;
+  }
+
   // Feeds the converter one more block; false once the decoder has nothing more.
   bool DecodeMore() {
     char block[kDecodeBytes];
@@ -88,14 +111,13 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::shared_ptr<const std::vect
   if (!bytes || bytes->empty()) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->file.bytes = std::move(bytes);
-  ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
-  if (ov_open_callbacks(&impl->file, &impl->vorbis, nullptr, 0, callbacks) != 0) return nullptr;
-  impl->opened = true;
+  if (!impl->OpenDecoder()) return nullptr;
   vorbis_info* info = ov_info(&impl->vorbis, -1);
   if (!info) return nullptr;
   impl->channels = info->channels;
   impl->rate = info->rate;
   if (!impl->converter.Open(AUDIO_S16SYS, info->channels, static_cast<int>(info->rate))) return nullptr;
+  if (impl->TooLong()) return nullptr;
   return std::unique_ptr<VorbisStream>(new VorbisStream(std::move(impl)));
 }
 
@@ -124,7 +146,7 @@ bool VorbisStream::AtEnd() const { return impl_->finished && impl_->converter.Av
 
 bool VorbisStream::Rewind() {
   Impl& s = *impl_;
-  if (s.broken || ov_pcm_seek(&s.vorbis, 0) != 0) return false;
+  if (s.broken || !s.OpenDecoder()) return false;
   // Each pass is converted afresh, just as a tune decoded whole wraps to its first frame.
   s.converter.Reset();
   s.decoderDone = false;
@@ -154,14 +176,14 @@ bool IsCompleteOggFile(const std::vector<uint8_t>& bytes) {
 }
 
 int64_t VorbisStream::MixerFrames() const {
-  ogg_int64_t total = ov_pcm_total(&impl_->vorbis, -1);
-  if (total < 0 || impl_->rate <= 0) return -1;
+  int64_t total = impl_->SourceFrames();
+  if (total < 0) return -1;
   return total * MIXER_RATE / impl_->rate + 1;
 }
 
 int64_t VorbisStream::PassFrames() const {
-  ogg_int64_t total = ov_pcm_total(&impl_->vorbis, -1);
-  if (total < 0 || impl_->rate <= 0) return -1;
+  int64_t total = impl_->SourceFrames();
+  if (total < 0) return -1;
   return total * MIXER_RATE / impl_->rate;
 }
 

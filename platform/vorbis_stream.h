@@ -10,11 +10,13 @@
 
 class VorbisStream : public SampleStream {
  public:
-  // Null when the bytes are not an Ogg Vorbis stream we can play.
+  // Null when the bytes are not an Ogg Vorbis stream we can play, or when its pages claim a tune
+  // longer than MAX_DECODED_FRAMES.
   static std::unique_ptr<VorbisStream> Open(std::shared_ptr<const std::vector<uint8_t>> bytes);
   ~VorbisStream() override;
   int Read(int16_t* out, int frames) override;
   bool AtEnd() const override;
+  // Starts a fresh decoder on the same bytes: every pass decodes exactly like the first.
   bool Rewind() override;
   // True when decoding stopped at damaged data rather than at the end.
   bool BrokeOff() const;

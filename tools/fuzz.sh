@@ -2,6 +2,8 @@
 # Sets up and builds the fuzz preset, then runs every fuzz target for a while from its seed corpus:
 #   tools/fuzz.sh [SECONDS_EACH] [TARGET...]     (default 20 s each, every target)
 # A target that fails leaves its input in build-fuzz/fuzz-crashes/ and prints its bytes in hex.
+# Once fixed, such an input is kept as tests/platform/fixtures/TARGET-what, which the build adds to
+# that target's seeds, beside a test that runs it through the game's own code.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -1,3 +1,18 @@
+// orvante: the game, in the current folder. It takes no options; a word that is no option is left
+// alone, as it always was.
+#include "tools/command_line.h"
+
 int WinMain();
 
-int main() { return WinMain(); }
+static const char* const ORVANTE_USAGE =
+    "usage: orvante\n"
+    "Plays ORVANTE THE QUILLSTAR in the current folder, which holds its data/, Option/ and replay/\n"
+    "folders (orvante-mkdata DIR writes a stand-in one). It asks at start-up whether to run full\n"
+    "screen and takes no options.\n";
+
+int main(int argc, char** argv)
+{
+    int answered = AnswerHelpOrRefuse("orvante", ORVANTE_USAGE, nullptr, 0, argc, argv);
+    if (answered >= 0) return answered;
+    return WinMain();
+}

@@ -26,6 +26,11 @@ TEST_F(BossFamilyTest, MultiplierFollowsTheFightClock)
         Frame();
         EXPECT_EQ(o->multiplier, point[1]) << "timer " << point[0];
     }
+    // A clock started at 1 has no half time to divide by: at 0 it pays the least.
+    bossTimerStart = 1;
+    bossTimer = 0;
+    Frame();
+    EXPECT_EQ(o->multiplier, 1);
 }
 
 // Before the fight's clock runs, a target's multiplier decays with its age; class 98 keeps it.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/rules.h"
-#include "core/statdump.h"
+#include "core/io/statdump.h"
+#include "core/world/rules.h"
 #include "tests/bosses/stage_start_fixture.h"
 
 namespace {

@@ -221,6 +221,24 @@ TEST_F(Stage1BossTest, LaunchersOnlyBeyondEasy)
     }
 }
 
+// The hatches start closing in the frame of their sixth and last salvo.
+TEST_F(Stage1BossTest, HatchesStartClosingWithTheLastSalvo)
+{
+    GameObject* boss = BeginFight(1, SPAWN_Y);
+    Frame();   // the core's first active frame
+    GameObject* core = FindKind(2);
+    ASSERT_EQ(core->step, 1);
+    boss->y = core->y = -100 * PX;   // on the field, where bullets can be fired
+    core->work[5] = 6;
+    core->partFrame[0] = 3;
+    core->age = 4;   // the next frame is a fifth one
+    Frame();
+    EXPECT_EQ(CountKind(bulletListA, 3), 2);   // the last salvo, one bullet a hatch on normal
+    EXPECT_EQ(core->work[5], 0);
+    EXPECT_EQ(core->partFrame[0], 2);
+    EXPECT_EQ(core->partFrame[1], 6);
+}
+
 // Losing its neighbouring arm turret makes a side cannon fire at every interval.
 TEST_F(Stage1BossTest, CannonFiresMoreOftenWithoutItsTurret)
 {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/statdump.h"
+#include "core/io/statdump.h"
 #include "tests/bosses/stage_start_fixture.h"
 
 namespace {

@@ -366,6 +366,22 @@ TEST_F(Stage2BossTest, MouthsOpenOnlyWithTheirPodGone)
     }
 }
 
+// A mouth starts closing in the frame it shuts, four frames after its fan.
+TEST_F(Stage2BossTest, MouthStartsClosingAsItShuts)
+{
+    BeginFinal();
+    Frame();   // the core's first active frame
+    GameObject* core = FindKind(6);
+    ASSERT_EQ(core->step, 1);
+    core->work[0] = 1;
+    core->work[4] = 11;
+    core->partFrame[0] = 3;
+    core->age = 2;   // the next frame is a third one
+    Frame();
+    EXPECT_EQ(core->work[0], 0);
+    EXPECT_EQ(core->partFrame[0], 2);
+}
+
 // Once the lower gun is gone the core launches spinning mines: four, then six, at its cadence.
 TEST_F(Stage2BossTest, LauncherFourThenSix)
 {

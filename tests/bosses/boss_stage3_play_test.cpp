@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/statdump.h"
+#include "core/io/statdump.h"
 #include "tests/bosses/stage_start_fixture.h"
 
 namespace {

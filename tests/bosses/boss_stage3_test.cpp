@@ -28,12 +28,22 @@ struct Stage3BossTest : BossFamilyFixture {
     }
 };
 
+// The score value of every object in list order.
+std::vector<int32_t> ScoreValues()
+{
+    std::vector<int32_t> values;
+    for (const GameObject* o = bossList.first; o; o = o->next) values.push_back(o->scoreValue);
+    return values;
+}
+
 // The list order is the update order: the jaw hull sets the mode before the turrets and the
-// spread gun read it, and the beam gun runs last.
+// spread gun read it, and the beam gun runs last. Whatever can be shot is worth its hit points;
+// the controllers and the weapons on the cores are worth nothing.
 TEST_F(Stage3BossTest, CreationOrderAndFightStart)
 {
     BeginFight(1, -440);
     EXPECT_EQ(Kinds(), (std::vector<int32_t>{1, 6, 5, 9, 10, 7, 8, 2, 3}));
+    EXPECT_EQ(ScoreValues(), (std::vector<int32_t>{0, 48000, 24000, 12000, 12000, 24000, 24000, 0, 0}));
     EXPECT_EQ(bossTimer, 5000);
     EXPECT_EQ(battlePhase, BATTLE_PHASE_BOSS);
     EXPECT_EQ(gaugeMax[0], 48000);
@@ -45,6 +55,7 @@ TEST_F(Stage3BossTest, CreationOrderAndFightStart)
     bossesAlive = 0;
     BeginFight(21, -480);
     EXPECT_EQ(Kinds(), (std::vector<int32_t>{21, 22, 23, 24}));
+    EXPECT_EQ(ScoreValues(), (std::vector<int32_t>{0, 30000, 0, 0}));
     EXPECT_EQ(bossTimer, 3000);
     EXPECT_EQ(gaugeMax[0], 30000);
 }
@@ -163,6 +174,29 @@ TEST_F(Stage3BossTest, PodsWaitForHalfTimeWhileTheirTurretsLive)
         headings.push_back(e->angle);
     }
     EXPECT_EQ(headings, (std::vector<int32_t>{384, 512, 640, 960, 64}));
+}
+
+// A gun port starts closing in the frame of its last volley, a pod's hatch in the frame of its
+// launch.
+TEST_F(Stage3BossTest, PortsAndHatchesStartClosingWithTheirLastShot)
+{
+    BeginFight(1, -440);
+    FightFrame();
+    GameObject* core = FindKind(6);
+    core->work[0] = 5;
+    core->partFrame[0] = 7;
+    core->age = 11;   // the next frame is both a third and a fourth one
+    GameObject* pod = FindKind(7);
+    pod->work[0] = 1;
+    pod->work[1] = 12;
+    pod->partFrame[0] = 3;
+    pod->age = 3;   // the next frame is a fourth one
+    FightFrame();
+    EXPECT_EQ(core->work[0], 0);
+    EXPECT_EQ(core->partFrame[0], 6);
+    EXPECT_GT(CountKind(enemyList, 23), 0);
+    EXPECT_EQ(pod->work[0], 0);
+    EXPECT_EQ(pod->partFrame[0], 2);
 }
 
 // With its own-side turret gone a pod launches at once on its cadence; the core's port opens

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 #include "tests/bosses/boss_test_support.h"
@@ -292,6 +293,74 @@ TEST_F(Stage4BossTest, PartDeathTimelines)
         }
         EXPECT_EQ(cleared, c.slotClearedFrame);
         EXPECT_EQ(removed, c.removedFrame);
+    }
+}
+
+// The age before a frame that is a multiple of both cadences.
+int32_t AgeBeforeMultipleOf(int32_t a, int32_t b) { return std::lcm(a, b) - 1; }
+
+// Every hatch, bay door and gun of both fights starts closing in the frame its last round goes
+// out (or its burst is cut short).
+TEST_F(Stage4BossTest, HatchesDoorsAndGunsStartClosingWithTheirLastRound)
+{
+    struct Case {
+        const char* name;
+        int32_t fightKind, fightY, partKind;
+        void (*armLastRound)(GameObject*);
+        int32_t flag;      // the work field that runs the round
+        bool layerFrame;   // drawn as layer 0's frame, else as the object's own frame
+        int32_t openFrame;
+    };
+    const Case cases[] = {
+        {"battleship core's fan hatch", 21, -1100, 22,
+         [](GameObject* o) {
+             o->work[0] = 4;
+             o->age = AgeBeforeMultipleOf(5, ScaleInterval(10));
+         },
+         0, true, 3},
+        {"hangar door's bay", 21, -1100, 23,
+         [](GameObject* o) {
+             o->work[1] = 1;
+             o->age = 3;
+         },
+         1, true, 3},
+        {"deck launcher", 21, -1100, 27,
+         [](GameObject* o) {
+             o->work[0] = 8;
+             o->age = AgeBeforeMultipleOf(15, 4);
+         },
+         0, false, 3},
+        {"final boss's fan gun", 1, -600, 2,
+         [](GameObject* o) {
+             o->work[0] = 1;
+             o->work[1] = 0;
+             o->work[3] = 20;
+             o->age = 3;
+         },
+         0, false, 4},
+        {"final boss's spinning gun", 1, -600, 3,
+         [](GameObject* o) {
+             o->work[2] = 16;
+             o->age = AgeBeforeMultipleOf(4, ScaleInterval(30));
+         },
+         2, false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        bossesAlive = 0;
+        invincibleTimer = 100;
+        BeginFight(c.fightKind, c.fightY);
+        Frame();   // the parts' first active frame
+        GameObject* part = FindKind(c.partKind);
+        ASSERT_NE(part, nullptr);
+        ASSERT_EQ(part->step, 1);
+        int32_t& frame = c.layerFrame ? part->partFrame[0] : part->animFrame;
+        frame = c.openFrame;
+        c.armLastRound(part);
+        Frame();
+        EXPECT_EQ(part->work[c.flag], 0);
+        EXPECT_EQ(frame, c.openFrame - 1);
     }
 }
 

@@ -225,23 +225,25 @@ TEST_F(Stage6BossTest, DestroyedClawTipRegrowsWithItsArm)
 }
 
 // How the fight hands over: the extra boss only within the miss limit, never after a time-out,
-// and decided once when the core ends.
+// and decided once when the core ends. A core shot down in the frame the clock runs out starts
+// dying with the clock at 0, yet it was destroyed, not timed out.
 TEST_F(Stage6BossTest, HandOverAtTheEnd)
 {
     struct Case {
         const char* name;
         int32_t level, misses;
-        bool timeOut, hitAfterCoreEnds;
+        bool clockOut, shotDown, hitAfterCoreEnds;
         int32_t phase;
         bool extraSpawned;
     };
     const Case cases[] = {
-        {"normal at the limit", DIFFICULTY_NORMAL, 3, false, false, BATTLE_PHASE_EXTRA, true},
-        {"normal over the limit", DIFFICULTY_NORMAL, 4, false, false, BATTLE_PHASE_CLEARED, false},
-        {"insane at the limit", DIFFICULTY_INSANE, 12, false, false, BATTLE_PHASE_EXTRA, true},
-        {"easy never", DIFFICULTY_EASY, 0, false, false, BATTLE_PHASE_CLEARED, false},
-        {"time-out", DIFFICULTY_HARD, 0, true, false, BATTLE_PHASE_CLEARED, false},
-        {"hit after the core ended", DIFFICULTY_NORMAL, 0, false, true, BATTLE_PHASE_EXTRA, true},
+        {"normal at the limit", DIFFICULTY_NORMAL, 3, false, true, false, BATTLE_PHASE_EXTRA, true},
+        {"normal over the limit", DIFFICULTY_NORMAL, 4, false, true, false, BATTLE_PHASE_CLEARED, false},
+        {"insane at the limit", DIFFICULTY_INSANE, 12, false, true, false, BATTLE_PHASE_EXTRA, true},
+        {"easy never", DIFFICULTY_EASY, 0, false, true, false, BATTLE_PHASE_CLEARED, false},
+        {"time-out", DIFFICULTY_HARD, 0, true, false, false, BATTLE_PHASE_CLEARED, false},
+        {"shot down as the clock ran out", DIFFICULTY_NORMAL, 0, true, true, false, BATTLE_PHASE_EXTRA, true},
+        {"hit after the core ended", DIFFICULTY_NORMAL, 0, false, true, true, BATTLE_PHASE_EXTRA, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,25 +251,29 @@ TEST_F(Stage6BossTest, HandOverAtTheEnd)
         difficulty = c.level;
         missCount = static_cast<int16_t>(c.misses);
         bannerOffset = 481;
+        ringX = ringY = 10000;
         battlePhase = BATTLE_PHASE_NONE;
         killAllTimer = cancelBulletsTimer = 0;
         bossesAlive = 0;
         GameObject* controller = BeginFight();
         GameObject* core = FindKind(6);
         ASSERT_NE(core, nullptr);
-        if (c.timeOut) {
-            bossTimer = 0;
-        } else {
+        if (c.clockOut) bossTimer = 0;
+        if (c.shotDown) {
             core->hitPoints = 0;
             core->state = OBJ_STATE_DYING;
             core->step = 0;
         }
         Frame();
         Frame();
-        if (c.timeOut) {
+        const bool timedOut = c.clockOut && !c.shotDown;
+        if (timedOut) {
             EXPECT_EQ(missCount, 5000);
             EXPECT_EQ(ringX, FieldToScreenX(core->x) / PX);
             EXPECT_EQ(ringY, FieldToScreenY(core->y) / PX);
+        } else {
+            EXPECT_EQ(missCount, c.misses);
+            EXPECT_EQ(ringX, 10000);   // no closing ring
         }
         bool coreGone = false, extraSeen = false, bannerShown = false;
         int32_t phase = -1;
@@ -285,7 +291,7 @@ TEST_F(Stage6BossTest, HandOverAtTheEnd)
         EXPECT_TRUE(coreGone);
         EXPECT_EQ(phase, c.phase);
         EXPECT_EQ(extraSeen, c.extraSpawned);
-        EXPECT_EQ(bannerShown, !c.extraSpawned && !c.timeOut);
+        EXPECT_EQ(bannerShown, !c.extraSpawned && !timedOut);
         // The arms and claw tips end with the boss.
         for (int32_t kind : {7, 8, 10}) EXPECT_EQ(CountKind(kind), 0) << kind;
         EXPECT_EQ(bossesAlive, c.extraSpawned ? 1 : 0);   // the extra boss's controller counts itself in

@@ -8,11 +8,11 @@
 
 #include "bosses/boss_family.h"
 #include "bosses/bosses.h"
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "platform/random.h"
 
 // The globals a fight writes, saved when made and put back when destroyed.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/replay.h"
-#include "core/stage_script.h"
-#include "core/statdump.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/stage/stage_script.h"
+#include "core/world/globals.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 #include "tests/bosses/boss_test_support.h"
 #include "tests/core/saved_play_setup.h"

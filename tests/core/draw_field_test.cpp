@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/draw_field.h"
-#include "core/pictures.h"
+#include "core/draw/draw_field.h"
+#include "core/stage/pictures.h"
+#include "game/draw_frame.h"
 #include "tests/core/draw_test_support.h"
 
 using Rgb = std::array<int, 3>;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/pictures.h"
-#include "core/shot_pool.h"
-#include "core/stage_pictures.h"
+#include "core/player/shot_pool.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 #include "tests/platform/headless_kit.h"
 #include "tests/platform/test_images.h"
 

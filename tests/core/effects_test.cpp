@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/effects.h"
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
+#include "core/world/effects.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 #include "platform/random.h"
 #include "tests/core/rules_test_support.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/replay.h"
+#include "core/io/input.h"
+#include "core/io/replay.h"
+#include "core/world/globals.h"
 #include "tests/platform/headless_kit.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/items.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/globals.h"
+#include "core/world/items.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "platform/random.h"
 #include "tests/core/rules_test_support.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "../tools/mkdata_fixture.h"
-#include "core/globals.h"
-#include "core/music.h"
+#include "core/stage/music.h"
+#include "core/world/globals.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
 #include "platform/sound_test_access.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 namespace {
 

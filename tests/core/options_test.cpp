@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/globals.h"
-#include "core/options.h"
+#include "core/io/options.h"
+#include "core/world/globals.h"
 #include "input_test_support.h"
 #include "platform/harness.h"
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/panel.h"
-#include "core/pictures.h"
-#include "core/stage_script.h"
+#include "core/draw/panel.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_script.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 #include "tests/core/panel_test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "../tools/mkdata_fixture.h"
-#include "core/asset_tables.h"
-#include "core/pictures.h"
-#include "core/sound_effects.h"
+#include "core/stage/asset_tables.h"
+#include "core/stage/pictures.h"
+#include "core/stage/sound_effects.h"
 #include "platform/kit.h"
 
 TEST(PicturesLoad, EveryCommonPictureAndCutLoadsWithNoFailedHandle) {

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/asset_tables.h"
-#include "core/pictures.h"
+#include "core/stage/asset_tables.h"
+#include "core/stage/pictures.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/replay.h"
-#include "core/rules.h"
-#include "core/shots.h"
+#include "core/io/replay.h"
+#include "core/player/shots.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 
 inline void ResetShotWorld(std::initializer_list<ObjectList*> lists)
 {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/input.h"
-#include "core/objects.h"
-#include "core/replay.h"
+#include "core/io/input.h"
+#include "core/io/replay.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 #include "input_test_support.h"
 #include "platform/harness.h"
 

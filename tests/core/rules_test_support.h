@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 #include "platform/random.h"
 
 // How many draws of the generator lie between `seed` and the generator's current state.

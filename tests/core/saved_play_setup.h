@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/replay.h"
+#include "core/io/replay.h"
+#include "core/world/globals.h"
 
 struct SavedPlaySetup {
     std::vector<uint8_t> buffer{replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE};

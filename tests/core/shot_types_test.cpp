@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "core/shot_types.h"
+#include "core/player/shot_types.h"
 #include "tests/core/weapons_test_support.h"
 
 namespace {

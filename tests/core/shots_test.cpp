@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/player.h"
-#include "core/rules.h"
-#include "core/shots.h"
+#include "core/player/player.h"
+#include "core/player/shots.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 #include "platform/random.h"
 #include "tests/core/play_reset.h"
 #include "tests/core/test_targets.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "core/stage_picture_tables.h"
+#include "core/stage/stage_picture_tables.h"
 #include "tests/core/draw_test_support.h"
 
 class StagePicturesTest : public DrawFieldTest {

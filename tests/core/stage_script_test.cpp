@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/scroll_speeds.h"
-#include "core/stage_script.h"
+#include "core/draw/scroll_speeds.h"
+#include "core/stage/stage_script.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 
 namespace {
 

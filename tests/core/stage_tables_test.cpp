@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/stage_script.h"
+#include "core/stage/stage_script.h"
 
 namespace {
 

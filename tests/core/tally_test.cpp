@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/pictures.h"
-#include "core/rules.h"
-#include "core/tally.h"
+#include "core/draw/tally.h"
+#include "core/stage/pictures.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 #include "tests/core/input_test_support.h"
 #include "tests/core/panel_test_support.h"
 

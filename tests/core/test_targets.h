@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/objects.h"
+#include "core/world/objects.h"
 
 inline GameObject* AddTarget(ObjectList* list, int32_t xPx, int32_t yPx, int32_t hitClass, int32_t hitPoints)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -105,6 +106,39 @@ TEST(E2eLoopTest, AMissingOrDamagedDataFileIsNamedOnStandardError)
         SCOPED_TRACE(expected);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1);
     }
+}
+
+// With its input used up the run ends where the game would wait for a player's key for ever: a
+// normal game played with no keys is lost on stage 1 and waits on the results' choice. Its lines
+// are the game's own, with no closing line after them, so its replay gives the same lines. Keys
+// still to come are waited for: a later script saves the replay from that same choice.
+TEST(E2eLoopTest, TheRunEndsWhereOnlyAKeyCouldGoOn)
+{
+    // --frames only keeps a run that would not end from hanging; closing it adds a line
+    const std::string bound = "--no-draw --frames 100000 ";
+    HeadlessRun run;
+    ASSERT_EQ(run.Run(bound + "--start normal:normal:1 --statdump recorded.txt --record game.rpy"), 0);
+    std::vector<std::string> recorded = run.Lines("recorded.txt");
+    ASSERT_EQ(recorded.size(), 2u);   // the stage pass and the end of the game
+    EXPECT_EQ(Field(recorded[1], "lives"), "0");
+    EXPECT_EQ(Field(recorded[1], "result"), "1");
+    ASSERT_TRUE(run.Exists("game.rpy"));
+
+    ASSERT_EQ(run.Run("--no-draw --start replay:normal:1 --replay game.rpy --statdump played.txt"), 0);
+    EXPECT_EQ(run.Lines("played.txt"), recorded);
+
+    // The results open as the game ends, after the start-up logo, the two scenes before stage 1
+    // and the frames of play; their choice is offered 160 frames later.
+    int choice = 30 + 1808 + 391 + std::stoi(Field(recorded[1], "frames")) + 160;
+    run.Write("replay/normal/.keep", "");
+    run.Write("keys.txt", std::to_string(choice + 100) + " up\n" + std::to_string(choice + 110) + "\n" +
+                              std::to_string(choice + 120) + " z\n");
+    ASSERT_EQ(run.Run(bound + "--start normal:normal:1 --input keys.txt --statdump saved.txt"), 0);
+    EXPECT_EQ(run.Lines("saved.txt"), recorded);
+    char name[64];
+    std::snprintf(name, sizeof name, "replay/normal/normal_%09d.rpy", std::stoi(Field(recorded[1], "score")));
+    ASSERT_TRUE(run.Exists(name)) << name;
+    EXPECT_EQ(run.Read(name), run.Read("game.rpy"));
 }
 
 // A recorded game played back gives exactly the recording's statistics lines, world digest

@@ -37,10 +37,12 @@ std::string HeadlessRun::Read(const std::string& name) const
 
 bool HeadlessRun::Exists(const std::string& name) const { return fs::exists(folder / name); }
 
-int HeadlessRun::Run(const std::string& arguments) const
+int HeadlessRun::Run(const std::string& arguments) const { return RunProgram("orvante-headless", arguments); }
+
+int HeadlessRun::RunProgram(const std::string& program, const std::string& arguments) const
 {
     std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
-                          std::string(ORVANTE_BINARY_DIR) + "/orvante-headless' " + arguments +
+                          std::string(ORVANTE_BINARY_DIR) + "/" + program + "' " + arguments +
                           " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

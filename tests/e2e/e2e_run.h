@@ -1,4 +1,4 @@
-// Runs orvante-headless in a fresh temporary folder.
+// Runs orvante-headless, or another of the built programs, in a fresh temporary folder.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -13,5 +13,8 @@ struct HeadlessRun {
     bool Exists(const std::string& name) const;
     // The exit status of orvante-headless with these arguments.
     int Run(const std::string& arguments) const;
+    // The exit status of one of the built programs (orvante, orvante-headless, orvante-mkdata),
+    // run in the folder with its output in stdout.txt and stderr.txt there.
+    int RunProgram(const std::string& program, const std::string& arguments) const;
     std::vector<std::string> Lines(const std::string& name) const;
 };

@@ -75,6 +75,41 @@ TEST(FrontendE2eTest, ClosetAndPadSettingAreSavedFromTheTitle)
     EXPECT_LT(last, FIRST_TITLE + 640);   // every key came before the demo could start
 }
 
+// The screens under the main menu count no idle frames towards the demo, so with the input used up
+// only a key could move them on: the run ends there, with no closing line, as nothing was cut short.
+// A key the script holds to its end is still taken: the pad setting it leaves is saved, and the main
+// menu it returns to goes on to its demo (which the held fire stops) until the run is closed.
+TEST(FrontendE2eTest, TheRunEndsInATitleScreenThatWaitsForAKey)
+{
+    struct Case {
+        const char* screen;
+        std::initializer_list<const char*> presses;
+        const char* heldToTheEnd;   // null: the script ends with every key released
+    };
+    const Case cases[] = {
+        {"level selection", {"z"}, nullptr},
+        {"practice stage", {"down", "down", "z", "z"}, nullptr},
+        {"replay list", {"down", "z", "z"}, nullptr},
+        {"closet", {"down", "down", "down", "z"}, nullptr},
+        {"pad setting", {"down", "down", "down", "down", "z"}, nullptr},
+        {"pad setting left", {"down", "down", "down", "down", "z"}, "z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        HeadlessRun run;
+        run.Write("Option/score_easy.dat", "0\n");
+        KeyScript keys;
+        int last = keys.Menu(FIRST_TITLE, c.presses);
+        if (c.heldToTheEnd) keys.text += std::to_string(last + 10) + " " + c.heldToTheEnd + "\n";
+        run.Write("keys.txt", keys.text);
+        // --frames only keeps a run that would not end from hanging; closing it writes a line
+        ASSERT_EQ(run.Run("--no-draw --input keys.txt --statdump stats.txt --frames " + std::to_string(last + 1000)),
+                  0);
+        EXPECT_EQ(run.Lines("stats.txt").empty(), c.heldToTheEnd == nullptr);
+        EXPECT_EQ(run.Exists("Option/usepad.dat"), c.heldToTheEnd != nullptr);
+    }
+}
+
 TEST(FrontendE2eTest, TheDemoStartsAfter640IdleFrames)
 {
     HeadlessRun run;

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/shot_pool.h"
-#include "core/spawn.h"
+#include "core/player/shot_pool.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/bullet_family.h"
 #include "enemies/enemy_bullets.h"
 #include "tests/core/rules_test_support.h"

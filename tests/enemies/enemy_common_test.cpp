@@ -1,7 +1,7 @@
 // Common enemy kinds 0 to 7, run through the real family walk.
 #include "tests/enemies/enemy_test_support.h"
 
-#include "core/spawn.h"
+#include "core/world/spawn.h"
 #include "tests/core/rules_test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // these records show the rules alone.
 #include "tests/enemies/enemy_test_support.h"
 
-#include "core/spawn.h"
+#include "core/world/spawn.h"
 #include "tests/core/rules_test_support.h"
 
 namespace {
@@ -235,6 +235,61 @@ TEST_F(EnemyFamily, ParentRuleRaisesChildrenOfDyingOrGoneParents)
         UpdateEnemies(&enemyManager);
         EXPECT_EQ(child->state, c.expected);
         EXPECT_EQ(InList(enemyList, parent), c.parentState != OBJ_STATE_REMOVE);
+        ClearPlayLists();
+    }
+}
+
+// However an enemy is killed (by the parent rule, or by its own handler on touching a ground
+// structure) it starts its death at step 0, even when its start delay had long run out: the
+// burst comes in the second walk after the kill and the enemy leaves in the third.
+TEST_F(EnemyFamily, EveryKillStartsTheDeathFromStepZero)
+{
+    struct Case {
+        const char* name;
+        int32_t kind;
+        bool byParent;
+    };
+    const Case cases[] = {
+        {"stage-1 turret whose carrier dies", 15, true},
+        {"homing missile on a ground structure", 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* carrier = AddEnemy(kBare, 0, -100);
+        GameObject* ground = SpawnStageObject(1, &stageObjectList, 150 * kPx, -100 * kPx, 0);
+        ground->state = OBJ_STATE_ACTIVE;
+        ground->step = 1;
+        ground->hitClass = HIT_CLASS_STAGE_OBJECT;
+        ground->boxHalfW[0] = ground->boxHalfH[0] = 30;
+        GameObject* e = nullptr;
+        if (c.byParent) {
+            AttachEnemyPart(c.kind, &enemyList, 0, 21, 256, carrier, 0);
+            e = enemyList.last;
+        } else {
+            e = AddEnemy(c.kind, -150, -100, OBJ_STATE_SPAWNED);
+        }
+        invincibleTimer = 1;   // the missile makes for the ship
+        for (int32_t i = 0; i < 4; ++i) UpdateEnemies(&enemyManager);
+        ASSERT_EQ(e->state, OBJ_STATE_ACTIVE);
+        ASSERT_EQ(e->step, 1);   // started
+
+        if (c.byParent) {
+            carrier->state = OBJ_STATE_DYING;   // as a shot leaves it
+        } else {
+            e->x = ground->x;
+            e->y = ground->y;
+        }
+        UpdateEnemies(&enemyManager);   // the kill
+        EXPECT_EQ(e->state, OBJ_STATE_DYING);
+        EXPECT_EQ(e->step, 0);
+        const int32_t drawsByWalk[3] = {0, 18, 0};
+        for (int32_t walk = 0; walk < 3; ++walk) {
+            SCOPED_TRACE(walk + 1);
+            GameSrand(9);
+            UpdateEnemies(&enemyManager);
+            EXPECT_EQ(DrawsSince(9), drawsByWalk[walk]);
+            EXPECT_EQ(InList(enemyList, e), walk < 2);
+        }
         ClearPlayLists();
     }
 }

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/enemy_family.h"
 #include "platform/random.h"
 #include "tests/enemies/family_field.h"

@@ -1,8 +1,8 @@
 // Stage-6 enemies run through their real handlers on hand-made records.
 #include <cstdlib>
 
-#include "core/shot_pool.h"
-#include "core/shots.h"
+#include "core/player/shot_pool.h"
+#include "core/player/shots.h"
 #include "tests/enemies/stage_enemy_test_support.h"
 #include "tests/enemies/stage_pilot.h"
 

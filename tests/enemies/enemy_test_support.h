@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 #include "enemies/enemies.h"
 #include "enemies/enemy_family.h"
-#include "tests/enemies/family_field.h"
 #include "platform/random.h"
+#include "tests/enemies/family_field.h"
 
 constexpr int32_t kPx = 1024;
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/shot_pool.h"
+#include "core/player/shot_pool.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
 #include "platform/random.h"
 
 class SavedFamilyGlobals {

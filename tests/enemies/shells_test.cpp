@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/objects.h"
-#include "core/spawn.h"
+#include "core/world/objects.h"
+#include "core/world/spawn.h"
 #include "enemies/shells.h"
 #include "tests/core/rules_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statdump.h"
+#include "core/io/statdump.h"
 #include "tests/bosses/stage_start_fixture.h"
 
 namespace {

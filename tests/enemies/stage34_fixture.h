@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/spawn.h"
+#include "core/world/spawn.h"
 #include "tests/enemies/enemy_test_support.h"
 
 class Stage34Fixture : public EnemyFieldTest {

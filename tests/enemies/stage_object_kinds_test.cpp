@@ -1,5 +1,5 @@
 // The stage-object kinds, run through the family's update frame by frame.
-#include "core/field_math.h"
+#include "core/world/field_math.h"
 #include "enemies/enemy_family.h"
 #include "tests/enemies/stage_object_test_support.h"
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/field_math.h"
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/rules.h"
-#include "core/spawn.h"
+#include "core/world/field_math.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
+#include "core/world/rules.h"
+#include "core/world/spawn.h"
 #include "enemies/stage_objects.h"
 #include "tests/core/rules_test_support.h"
 #include "tests/enemies/family_field.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 #include "frontend/closet.h"
 #include "frontend/title_menu.h"
 #include "tests/frontend/frontend_scratch.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 #include "frontend/cutscenes.h"
 #include "frontend/scenes.h"
 #include "tests/frontend/frame_probe.h"

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
+#include "core/world/globals.h"
 #include "frontend/cutscenes.h"
 #include "frontend/ending.h"
 #include "frontend/results.h"
 #include "frontend/scenes.h"
+#include "game/main_loop.h"
 #include "tests/frontend/frame_probe.h"
 #include "tests/frontend/frontend_scratch.h"
 #include "tests/frontend/headless_screen.h"
@@ -111,23 +114,30 @@ TEST_F(EndingTest, AFullClearPlaysTheEndingSceneTheRollAndTheResults)
 }  // namespace
 
 // The roll in the stand-in folder: the first picture travelling in from the right, and the credit
-// blocks fading in, out, and nothing between two blocks.
+// blocks fading in, out, and nothing between two blocks. The credit words stand on a transparent
+// ground, so a credit shows as the brightest red across the middle row of its line.
 TEST(EndingPictures, PanelsTravelAndCreditBlocksComeAndGo)
 {
     WorkingFolder inside(StandInFolder());
     HeadlessScreen kit("", true);
     SetTransparentColor(255, 0, 255);
-    enum { CREDIT, PANEL };
-    FrameProbe probe({300, 400, 1300, 1690, 1750, 1900}, {{300, 400}, {600, 110}});
+    std::vector<std::pair<int, int>> points = {{600, 110}};   // the panel, then the credit's middle row
+    for (int x = 30; x < 626; x += 2) points.push_back({x, 421});
+    FrameProbe probe({300, 400, 1300, 1690, 1750, 1900}, points);
     fireLatch = 0;
     PlayEnding();
-    const Pixel creditBorder = {220, 200, 60};
-    EXPECT_TRUE(IsBlack(probe.At(300, PANEL)));   // the pictures move from frame 301 on
-    EXPECT_FALSE(IsBlack(probe.At(400, PANEL)));
-    EXPECT_TRUE(IsBlack(probe.At(400, CREDIT)));
-    EXPECT_EQ(probe.At(1300, CREDIT), creditBorder);
+    auto creditRed = [&](int32_t frame) {
+        int red = 0;
+        for (size_t point = 1; point < points.size(); ++point) red = std::max(red, int(probe.At(frame, point)[0]));
+        return red;
+    };
+    const int wordRed = 255;
+    EXPECT_TRUE(IsBlack(probe.At(300, 0)));   // the pictures move from frame 301 on
+    EXPECT_FALSE(IsBlack(probe.At(400, 0)));
+    EXPECT_EQ(creditRed(400), 0);
+    EXPECT_EQ(creditRed(1300), wordRed);
     // block 0 fading out: only its last line, at 255 less 4 a frame since frame 1635
-    EXPECT_NEAR(probe.At(1690, CREDIT)[0], 220 * 31 / 255, 2);
-    EXPECT_TRUE(IsBlack(probe.At(1750, CREDIT)));
-    EXPECT_EQ(probe.At(1900, CREDIT), creditBorder);
+    EXPECT_NEAR(creditRed(1690), wordRed * 31 / 255, 2);
+    EXPECT_EQ(creditRed(1750), 0);
+    EXPECT_EQ(creditRed(1900), wordRed);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
 

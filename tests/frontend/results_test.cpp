@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/globals.h"
-#include "core/replay.h"
+#include "core/io/replay.h"
+#include "core/world/globals.h"
 #include "frontend/results.h"
 #include "tests/frontend/frontend_scratch.h"
 #include "tests/frontend/headless_screen.h"

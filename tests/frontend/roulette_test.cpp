@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/globals.h"
-#include "core/pictures.h"
+#include "core/stage/pictures.h"
+#include "core/world/globals.h"
 #include "frontend/roulette.h"
 #include "frontend/scenes.h"
 #include "frontend/screen_pictures.h"

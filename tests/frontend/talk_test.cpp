@@ -6,11 +6,11 @@
 #include <map>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/music.h"
-#include "core/pictures.h"
-#include "core/rules.h"
-#include "core/stage_pictures.h"
+#include "core/stage/music.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "frontend/dialogue.h"
 #include "tests/enemies/enemy_test_support.h"
 #include "tests/platform/headless_kit.h"
@@ -291,8 +291,8 @@ TEST_F(TalkWindowDrawing, SpeakerInColourListenerDimmedWindowAtFullLean)
 
 }   // namespace
 
-#include "core/main_loop.h"
-#include "core/shots.h"
+#include "core/player/shots.h"
+#include "game/main_loop.h"
 #include "tests/frontend/headless_screen.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <utility>
 #include <string>
 
-#include "core/globals.h"
-#include "core/objects.h"
-#include "core/pictures.h"
-#include "core/replay.h"
+#include "core/io/replay.h"
+#include "core/stage/pictures.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 #include "frontend/closet.h"
 #include "frontend/title_menu.h"
 #include "tests/frontend/frontend_scratch.h"

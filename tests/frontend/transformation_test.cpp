@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 #include "frontend/scenes.h"
 #include "frontend/transformation.h"
 #include "tests/frontend/frame_probe.h"

@@ -17,15 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/objects.h"
-#include "core/replay.h"
-#include "core/statdump.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
+#include "core/world/objects.h"
 #include "frontend/cutscenes.h"
-#include "frontend/dialogue.h"
 #include "frontend/ending.h"
 #include "frontend/results.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 
 // What a child saw of one game, besides its statistics lines.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/statdump.h"
-#include "frontend/dialogue.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
 
 namespace {
 

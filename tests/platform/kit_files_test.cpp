@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "platform/harness.h"
 #include "platform/kit.h"
@@ -85,9 +87,28 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     HarnessInterruptNextWrite(3);
     EXPECT_FALSE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), "987654");
-    // The leftover of the interrupted write does not stand in the way of the next one.
+    std::vector<std::string> left = ListFolderFiles((folder / "Option").c_str());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
+
+    // The next save of the file removes what interrupted saves of it left, and nothing else: not
+    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy).
+    Put("Option/score_hard.dat.saving-Zz09aB", "stale");
+    const std::vector<std::string> kept = {
+        "Score_Hard.dat.saving-a1b2c3", "score_easy.dat.saving-a1b2c3", "score_hard.dat.saving-a1b2c",
+        "score_hard.dat.saving-a1b2c3d", "score_hard.dat.saving-a1-2c3", "score_hard.dat.backup",
+        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat",
+    };
+    for (const std::string& name : kept)
+        if (name != "score_hard.dat") Put("Option/" + name, "keep");
+    fs::create_directories(folder / "Option/score_hard.dat.saving-ABCDEF");
     ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
+    std::vector<std::string> now = ListFolderFiles((folder / "Option").c_str()), expected = kept;
+    std::sort(now.begin(), now.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(fs::is_directory(folder / "Option/score_hard.dat.saving-ABCDEF"));
     HarnessReset();
 }
 
@@ -138,6 +159,37 @@ TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
         EXPECT_FALSE(ReadFileStart((folder / name).c_str(), 512, bytes));
         EXPECT_FALSE(ReadWholeFile((folder / name).c_str(), bytes));
         EXPECT_TRUE(bytes.empty());
+    }
+}
+
+// Pictures and sounds larger than any the game can use are refused from their size alone, with a
+// line naming the file: an 8 GB sparse picture once took the game down reading it. A file of
+// exactly the largest size is still read (and then refused as no picture or sound at all).
+TEST_F(KitFiles, PicturesAndSoundsLargerThanTheGameCanUseAreRefusedUnread)
+{
+    const struct {
+        const char* name;
+        uintmax_t size;
+        bool tooLarge;
+    } cases[] = {
+        {"data/jiki.bmp", uintmax_t(128) << 20, false},
+        {"data/jiki.bmp", (uintmax_t(128) << 20) + 1, true},
+        {"data/jiki.bmp", uintmax_t(8) << 30, true},
+        {"data/shot.wav", 230'400'000, false},
+        {"data/shot.wav", 230'400'001, true},
+        {"data/stage1.ogg", uintmax_t(8) << 30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.size) + " bytes");
+        Put(c.name, "");
+        fs::resize_file(folder / c.name, c.size);
+        const bool picture = fs::path(c.name).extension() == ".bmp";
+        testing::internal::CaptureStderr();
+        if (picture) EXPECT_EQ(LoadImageFile((folder / c.name).c_str(), 0), -1);
+        else EXPECT_EQ(LoadSoundFile((folder / c.name).c_str(), 3, -1), -1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(folder / c.name), std::string::npos) << said;
+        EXPECT_EQ(said.find("more than the") != std::string::npos, c.tooLarge) << said;
     }
 }
 

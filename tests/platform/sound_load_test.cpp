@@ -3,6 +3,7 @@
 #include <ogg/ogg.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
@@ -151,12 +152,14 @@ TEST_F(SoundLoadTest, ASoundTooLongWhenDecodedIsRefused) {
   EXPECT_EQ(LoadSoundFile(WriteFixture("huge.wav", huge).c_str(), 3, -1), -1);
   SoundHandle small = LoadSoundFile(WriteFixture("small.wav", MakeWav(1000, 1, 8, std::vector<int32_t>(500, 20))).c_str(), 3, -1);
   EXPECT_NE(small, -1);
-  // An Ogg tune decoded whole is held to the same bound, read from its pages' length.
-  SetSoundLoadMode(0);
+  // An Ogg tune is held to the same bound, read from its pages' length, decoded whole or not.
   std::vector<uint8_t> longTune = MakeOgg(4000, 1, std::vector<float>(4000 * 301, 0.0f));
-  EXPECT_EQ(LoadSoundFile(WriteFixture("long.ogg", longTune).c_str(), 3, -1), -1);
   std::vector<uint8_t> shortTune = MakeOgg(4000, 1, Tone(4000, 1, 4000));
-  EXPECT_NE(LoadSoundFile(WriteFixture("short.ogg", shortTune).c_str(), 3, -1), -1);
+  for (int mode : {0, 2}) {
+    SetSoundLoadMode(mode);
+    EXPECT_EQ(LoadSoundFile(WriteFixture("long.ogg", longTune).c_str(), 3, -1), -1) << mode;
+    EXPECT_NE(LoadSoundFile(WriteFixture("short.ogg", shortTune).c_str(), 3, -1), -1) << mode;
+  }
 }
 
 // Debian's libvorbisfile overflows a heap buffer when a damaged stream is read to its end,
@@ -184,6 +187,50 @@ TEST_F(SoundLoadTest, AnOggThatDoesNotCloseItsStreamIsRefused) {
   for (int mode : {0, 2}) {
     SetSoundLoadMode(mode);
     EXPECT_EQ(LoadSoundFile(WriteFixture("open_ended.ogg", ogg).c_str(), 3, -1), -1) << mode;
+  }
+}
+
+// Files that once broke the sound layer (they are fuzz seeds too): two whose pages claim lengths
+// that overflowed the sums scaling them to the mixer's rate, and one that plays cleanly from the
+// start but whose seek back to it made Debian's libogg corrupt its heap. Each is loaded both ways
+// and looped as music is, through several passes; the sanitizers report any fault, and a refused
+// file leaves the mixer silent.
+TEST_F(SoundLoadTest, FilesThatOnceBrokeTheSoundLayerLoopSafely) {
+  struct Case {
+    const char* file;
+    bool loads;
+  } cases[] = {
+      {"ogg-length-overflow-1.ogg", false},
+      {"ogg-length-overflow-2.ogg", false},
+      {"ogg-libogg-negative-memmove.ogg", true},
+  };
+  for (int mode : {0, 2}) {
+    SetSoundLoadMode(mode);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (mode == 2 ? " streamed" : " decoded whole"));
+      std::string path = std::string(ORVANTE_SOURCE_DIR) + "/tests/platform/fixtures/" + c.file;
+      SoundHandle tune = LoadSoundFile(path.c_str(), 3, -1);
+      EXPECT_EQ(tune != -1, c.loads);
+      StartSound(tune, SOUND_PLAY_LOOP, 1);
+      int passes = 1;
+      bool heard = false;
+      int64_t last = 0;
+      for (int pulls = 0; pulls < 400 && passes < 4; ++pulls) {
+        for (int16_t sample : PullFrames(256)) heard = heard || sample != 0;
+        bool playing = false;
+        int64_t position = SoundTestVoicePosition(tune, 0, &playing);
+        if (position < last) ++passes;
+        last = position;
+        if (c.loads) {
+          ASSERT_TRUE(playing);
+        }
+      }
+      EXPECT_EQ(heard, c.loads);
+      if (c.loads) {
+        EXPECT_GE(passes, 3);
+      }
+      ReleaseAllSounds(0);
+    }
   }
 }
 

@@ -1,13 +1,24 @@
-// The stand-in art reads as the game means it: sprites are shapes, stages differ at a glance.
+// The stand-in art reads as the game means it: sprites are shapes, stages differ at a glance,
+// enemy fire never looks like the player's, and what a screen lays over something else lets it show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
-#include "core/pictures.h"
-#include "core/stage_pictures.h"
+#include "core/draw/panel.h"
+#include "core/stage/asset_tables.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
+#include "core/world/globals.h"
+#include "frontend/ending.h"
+#include "frontend/picture_tables.h"
+#include "frontend/scenes.h"
+#include "frontend/screen_pictures.h"
 #include "mkdata_fixture.h"
+#include "tests/frontend/frame_probe.h"
+#include "tests/frontend/headless_screen.h"
 
 namespace {
 
@@ -20,7 +31,23 @@ struct Bmp {
         const uint8_t* p = &bytes[54 + size_t(height - 1 - y) * row + size_t(x) * 3];
         *b = p[0], *g = p[1], *r = p[2];
     }
+    Pixel At(int x, int y) const {
+        int r, g, b;
+        At(x, y, &r, &g, &b);
+        return {uint8_t(r), uint8_t(g), uint8_t(b)};
+    }
 };
+
+const Pixel kMagenta = {255, 0, 255};
+const Pixel kOutline = {16, 16, 24};   // every word the generator writes has this outline, and no shape uses it
+
+// Outline pixels in the rectangle [x0, x1) x [y0, y1) of a sheet: how many words show there.
+int WordPixels(const Bmp& sheet, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) count += sheet.At(x, y) == kOutline;
+    return count;
+}
 
 Bmp ReadBmp(const std::string& path) {
     Bmp bmp;
@@ -51,30 +78,95 @@ bool IsTurnedSprite(const ImageHandle* cell) {
     return false;
 }
 
-}  // namespace
+// The pictures the field shows whole: the overlay scene, the curtain before it, the stage-6 pulse.
+bool IsFieldPicture(const ImageHandle* whole) {
+    if (whole == &melScenePicture || whole == &overlayPicture) return true;
+    for (const ImageHandle& scenery : scenerySprites)
+        if (whole == &scenery) return true;
+    return false;
+}
 
-TEST(MkdataArt, NoSpriteDrawnTurnedOrMirroredHoldsWords) {
-    // every word the generator writes has a one-pixel outline of this colour, and no shape uses it
-    int checked = 0;
+// The cells of every table whose handles lie in `first[0 .. count-1]`, with the file each is cut from.
+struct Cell {
+    const PictureFile* file;
+    const PictureCut* cut;
+    int index;
+    int x, y, w, h;
+};
+std::vector<Cell> CellsOf(const ImageHandle* first, size_t count) {
+    std::vector<Cell> cells;
     for (int32_t t = 0; t < pictureTableCount; t++)
         for (int32_t f = 0; f < pictureTables[t].count; f++) {
             const PictureFile& file = pictureTables[t].files[f];
             for (int c = 0; c < file.cutCount; c++) {
                 const PictureCut& cut = file.cuts[c];
-                if (!IsTurnedSprite(cut.target)) continue;
-                Bmp sheet = ReadBmp(file.path);
+                for (int i = 0; i < cut.count; i++)
+                    for (size_t k = 0; k < count; k++)
+                        if (cut.target + i == first + k)
+                            cells.push_back({&file, &cut, i, CutCellX(cut, i), CutCellY(cut, i), cut.w, cut.h});
+            }
+        }
+    return cells;
+}
+
+// The hue (0 to 359) most of a cell's coloured pixels share, from a histogram of 10-degree bins;
+// -1 when it has none. Magenta, dark rims and near-white cores are not colours here.
+int MainHue(const Bmp& sheet, const Cell& cell) {
+    int bins[36] = {};
+    for (int y = cell.y; y < cell.y + cell.h; y++)
+        for (int x = cell.x; x < cell.x + cell.w; x++) {
+            Pixel p = sheet.At(x, y);
+            int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+            if (p == kMagenta || high < 80 || (high - low) * 4 < high) continue;
+            double span = high - low, hue;
+            if (high == p[0]) hue = 60 * ((p[1] - p[2]) / span);
+            else if (high == p[1]) hue = 60 * (2 + (p[2] - p[0]) / span);
+            else hue = 60 * (4 + (p[0] - p[1]) / span);
+            if (hue < 0) hue += 360;
+            bins[int(hue) / 10 % 36]++;
+        }
+    int best = int(std::max_element(bins, bins + 36) - bins);
+    return bins[best] == 0 ? -1 : best * 10 + 5;
+}
+
+int HueDistance(int a, int b) {
+    int d = std::abs(a - b) % 360;
+    return std::min(d, 360 - d);
+}
+
+// A sheet per path, read once.
+const Bmp& Sheet(const std::string& path) {
+    static std::vector<std::pair<std::string, Bmp>> sheets;
+    for (const auto& [name, bmp] : sheets)
+        if (name == path) return bmp;
+    sheets.emplace_back(path, ReadBmp(path));
+    return sheets.back().second;
+}
+
+}  // namespace
+
+TEST(MkdataArt, NoSpriteOrFieldPictureHoldsWords) {
+    int checked = 0;
+    for (int32_t t = 0; t < pictureTableCount; t++)
+        for (int32_t f = 0; f < pictureTables[t].count; f++) {
+            const PictureFile& file = pictureTables[t].files[f];
+            if (file.cutCount == 0 && IsFieldPicture(file.whole)) {
+                const Bmp& sheet = Sheet(file.path);
                 ASSERT_GT(sheet.width, 0) << file.path;
+                EXPECT_EQ(WordPixels(sheet, 0, 0, sheet.width, sheet.height), 0) << file.path;
+                checked++;
+            }
+            for (int c = 0; c < file.cutCount; c++) {
+                const PictureCut& cut = file.cuts[c];
+                if (!IsTurnedSprite(cut.target) && !IsFieldPicture(cut.target)) continue;
                 for (int i = 0; i < cut.count; i++) {
-                    if (!IsTurnedSprite(cut.target + i)) continue;
-                    int outline = 0;
-                    for (int y = CutCellY(cut, i); y < CutCellY(cut, i) + cut.h; y++)
-                        for (int x = CutCellX(cut, i); x < CutCellX(cut, i) + cut.w; x++) {
-                            int r, g, b;
-                            sheet.At(x, y, &r, &g, &b);
-                            outline += r == 16 && g == 16 && b == 24;
-                        }
-                    EXPECT_EQ(outline, 0) << file.path << " cut " << c << " cell " << i << " ("
-                                          << (cut.label != nullptr ? cut.label : "") << ")";
+                    if (!IsTurnedSprite(cut.target + i) && !IsFieldPicture(cut.target + i)) continue;
+                    const Bmp& sheet = Sheet(file.path);
+                    ASSERT_GT(sheet.width, 0) << file.path;
+                    int x = CutCellX(cut, i), y = CutCellY(cut, i);
+                    EXPECT_EQ(WordPixels(sheet, x, y, x + cut.w, y + cut.h), 0)
+                        << file.path << " cut " << c << " cell " << i << " (" << (cut.label != nullptr ? cut.label : "")
+                        << ")";
                     checked++;
                 }
             }
@@ -96,5 +188,146 @@ TEST(MkdataArt, EveryStageHasItsOwnTiles) {
             sheets[b].At(2, 1801, &rb, &gb, &bb);
             EXPECT_TRUE(ra != rb || ga != gb || ba != bb) << "stages " << a + 1 << " and " << b + 1;
             EXPECT_FALSE(sheets[a].bytes == sheets[b].bytes) << "stages " << a + 1 << " and " << b + 1;
+        }
+}
+
+// Enemy fire never takes a hue of the player's shots, carries a light core, and keeps far enough
+// from magenta that no compression could turn it transparent.
+TEST(MkdataArt, EnemyFireNeverLooksLikeThePlayersShots) {
+    std::vector<int> shotHues, fireHues;
+    for (const Cell& cell : CellsOf(&shotSprites[0][0], 21 * 8)) {
+        if (cell.cut->role != ROLE_SHOT) continue;
+        int hue = MainHue(Sheet(cell.file->path), cell);
+        ASSERT_GE(hue, 0) << cell.file->path << " at " << cell.x << "," << cell.y;
+        shotHues.push_back(hue);
+    }
+    for (const Cell& cell : CellsOf(&bulletSprites[0][0], 40 * 16)) {
+        const Bmp& sheet = Sheet(cell.file->path);
+        ASSERT_GT(sheet.width, 0) << cell.file->path;
+        SCOPED_TRACE(std::string(cell.file->path) + " at " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+        int hue = MainHue(sheet, cell);
+        ASSERT_GE(hue, 0);
+        fireHues.push_back(hue);
+        bool lightCore = false;
+        for (int y = cell.y; y < cell.y + cell.h; y++)
+            for (int x = cell.x; x < cell.x + cell.w; x++) {
+                Pixel p = sheet.At(x, y);
+                lightCore = lightCore || std::min({p[0], p[1], p[2]}) >= 190;
+                if (p == kMagenta) continue;
+                int offMagenta = std::max({255 - p[0], int(p[1]), 255 - p[2]});
+                ASSERT_GE(offMagenta, 40) << "a colour near magenta at " << x << "," << y;
+            }
+        EXPECT_TRUE(lightCore);
+    }
+    ASSERT_GT(shotHues.size(), 50u);
+    ASSERT_GT(fireHues.size(), 300u);
+    for (int fire : fireHues)
+        for (int shot : shotHues) ASSERT_GE(HueDistance(fire, shot), 30) << "enemy fire " << fire << ", shot " << shot;
+}
+
+// The text painter folds "_" of a replay's name to cell 91, and the font shows an underscore there;
+// no character the game may print lands on an empty cell.
+TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    const PictureFile* font = nullptr;
+    for (int32_t f = 0; f < commonPictureFileCount; ++f)
+        if (commonPictureFiles[f].grid == fontGlyphs) font = &commonPictureFiles[f];
+    ASSERT_NE(font, nullptr);
+    LoadScreenPictures(font, 1);
+    auto ink = [](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) {
+                uint8_t rgb[3] = {};
+                EXPECT_TRUE(HarnessReadPixel(x, y, rgb));
+                count += rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
+            }
+        return count;
+    };
+    for (int c = 33; c <= 126; c++) {
+        const char text[2] = {char(c), 0};
+        ClearDrawTarget();
+        DrawFontText(100, 100, text);
+        EXPECT_GT(ink(98, 98, 122, 126), 0) << "'" << text << "' shows nothing";
+    }
+    ClearDrawTarget();
+    DrawFontText(100, 100, "easy_0");   // cell 4 holds the "_"
+    const int left = 100 + 20 * 4 - 2, right = left + 24;
+    EXPECT_EQ(ink(left, 98, right, 116), 0);   // nothing in the upper three quarters: no bracket
+    int bottomRowsFrom = 116, wide = 0;
+    for (int x = left; x < right; x++) wide += ink(x, bottomRowsFrom, x + 1, 126) > 0;
+    EXPECT_GE(wide, 10);   // a line across the cell's foot
+    ReleaseScreenPictures(font, 1);
+}
+
+// The results screen draws "data/yesno.bmp" at (123, 321) and its cursor, the font's 24 px cell
+// for ">" centred 10 px right of x 268, at y 360 on YES and 380 on NO: the question shows above,
+// each answer just right of its cursor, and nothing under the cursor.
+TEST(MkdataArt, TheSaveQuestionLeavesTheCursorRoomBesideEachAnswer) {
+    const Bmp& box = Sheet("data/yesno.bmp");
+    ASSERT_GT(box.width, 0);
+    const int cursorLeft = 268 + 10 - 12 - 123, cursorRight = cursorLeft + 24, besideRight = cursorRight + 80;
+    const int yesTop = 360 - 321, noTop = 380 - 321;
+    EXPECT_GT(WordPixels(box, 0, 0, box.width, yesTop), 0) << "the question";
+    EXPECT_EQ(WordPixels(box, cursorLeft, yesTop, cursorRight, box.height), 0) << "under the cursor";
+    EXPECT_GT(WordPixels(box, cursorRight, yesTop, besideRight, noTop), 0) << "YES";
+    EXPECT_GT(WordPixels(box, cursorRight, noTop + 4, besideRight, box.height), 0) << "NO";
+    EXPECT_EQ(WordPixels(box, besideRight, yesTop, box.width, box.height), 0) << "further along the rows";
+}
+
+// The flip-book pictures keep the transparent colour around the figure, so the backdrop drawn
+// behind picture 10 shows and flickers: frames 120, 122 and 124 differ beside the figure.
+TEST(MkdataArt, TheTransformationBackdropShowsAroundTheFigure) {
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    FrameProbe probe({120, 122, 124}, {{180, 40}, {460, 245}});
+    playMode = PLAY_MODE_NORMAL;
+    fireLatch = 0;
+    PlayTransformationScene();
+    for (size_t point = 0; point < 2; point++) {
+        EXPECT_FALSE(probe.At(120, point) == probe.At(122, point) && probe.At(122, point) == probe.At(124, point))
+            << "point " << point;
+    }
+}
+
+// The roll lays a block's credit lines one over another as they fade in: each line stands on the
+// transparent colour, and shows the line before it unchanged with something added, so a cross-fade
+// never shows two different lines on top of each other.
+TEST(MkdataArt, CreditLinesBuildOnEachOtherOnATransparentGround) {
+    const Bmp& staff = Sheet("data/staff.bmp");
+    ASSERT_GT(staff.width, 0);
+    std::vector<Cell> lines = CellsOf(&creditLines[0][0], CREDIT_BLOCKS * CREDIT_LINES);
+    ASSERT_EQ(lines.size(), size_t(CREDIT_BLOCKS * CREDIT_LINES));
+    auto cellOf = [&](int block, int line) {
+        for (const Cell& cell : lines)
+            if (cell.cut->target + cell.index == &creditLines[block][line]) return cell;
+        return Cell{};
+    };
+    for (int block = 0; block < CREDIT_BLOCKS; block++)
+        for (int line = 0; line < CREDIT_LINES; line++) {
+            SCOPED_TRACE("block " + std::to_string(block) + " line " + std::to_string(line));
+            const Cell cell = cellOf(block, line);
+            ASSERT_NE(cell.file, nullptr);
+            int ground = 0, ink = 0, added = 0, lost = 0;
+            for (int y = 0; y < cell.h; y++)
+                for (int x = 0; x < cell.w; x++) {
+                    Pixel p = staff.At(cell.x + x, cell.y + y);
+                    ground += p == kMagenta;
+                    ink += p != kMagenta;
+                    if (line == 0) continue;
+                    const Cell before = cellOf(block, line - 1);
+                    Pixel q = staff.At(before.x + x, before.y + y);
+                    lost += q != kMagenta && q != p;
+                    added += q == kMagenta && p != kMagenta;
+                }
+            EXPECT_GT(ground, cell.w * cell.h / 2);
+            EXPECT_GT(ink, 0);
+            EXPECT_EQ(lost, 0);
+            if (line > 0) {
+                EXPECT_GT(added, 0);
+            }
         }
 }

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/music.h"
-#include "core/rules.h"
-#include "core/sound_effects.h"
+#include "core/stage/music.h"
+#include "core/stage/sound_effects.h"
+#include "core/world/globals.h"
+#include "core/world/rules.h"
 #include "mkdata_fixture.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"

@@ -5,8 +5,9 @@
 #include <map>
 #include <set>
 
-#include "core/asset_tables.h"
-#include "core/globals.h"
+#include "core/stage/asset_tables.h"
+#include "core/world/globals.h"
+#include "frontend/picture_tables.h"
 #include "mkdata_fixture.h"
 #include "platform/kit.h"
 
@@ -115,31 +116,6 @@ TEST(MkdataOutput, DdsPicturesComeUncompressedAndDxtCompressed) {
     }
     EXPECT_GT(dxt, 0);
     EXPECT_GT(uncompressed, 0);
-}
-
-TEST(MkdataOutput, DemoReplayIsAPlausibleRecording) {
-    // the game asks for the lower-case spelling; resolution finds it in the one folder
-    std::vector<uint8_t> bytes;
-    {
-        WorkingFolder inside(StandInFolder());
-        ASSERT_TRUE(ReadWholeFile("option/mihon.rpy", bytes));
-    }
-    ASSERT_EQ(bytes.size(), 360000u);
-    for (int i = 0; i <= 32; i++) EXPECT_EQ(bytes[size_t(i)], 0) << i;
-    int firing = 0, moving = 0, warping = 0, changes = 0;
-    for (size_t i = 33; i < bytes.size(); i++) {
-        EXPECT_EQ(bytes[i] & ~0x3F, 0) << "frame byte " << i;
-        firing += (bytes[i] & INPUT_FIRE) != 0;
-        moving += (bytes[i] & (INPUT_LEFT | INPUT_RIGHT | INPUT_UP | INPUT_DOWN)) != 0;
-        warping += (bytes[i] & INPUT_WARP) != 0;
-        changes += bytes[i] != bytes[i - 1];
-    }
-    int frames = int(bytes.size()) - 33;
-    EXPECT_GT(firing, frames * 9 / 10);
-    EXPECT_GT(moving, frames / 2);
-    EXPECT_GT(warping, 0);
-    EXPECT_GT(changes, frames / 200);   // inputs change every second or two, not every frame
-    EXPECT_LT(changes, frames / 10);
 }
 
 TEST(MkdataOutput, EverySoundLoadsBackThroughTheKit) {

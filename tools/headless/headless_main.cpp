@@ -3,20 +3,34 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/replay.h"
-#include "core/statdump.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
+#include "game/main_loop.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
 #include "tools/headless/headless_options.h"
 
 static RunHooks hooks;
-static int32_t playFrameLimit;
+static int32_t playFrameLimit;   // 0 = none
+static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
+static bool endedWaiting;
 
-static void ClosePlayWhenDone(int32_t)
+// A screen reads the keys a pump hands out up to two frames later, and its note reaches the next
+// present: one still waiting at three presents in a row after the script's last entry went out
+// has seen that entry and will see nothing new.
+enum { WAITING_FRAMES_TO_END = 3 };
+
+static void AtPresent(int32_t)
 {
-    if (hooks.playFrames >= playFrameLimit) HarnessRequestClose();
+    if (playFrameLimit > 0 && hooks.playFrames >= playFrameLimit) HarnessRequestClose();
+    framesWaiting = hooks.waitingForPress && HarnessInputScriptUsedUp() ? framesWaiting + 1 : 0;
+    hooks.waitingForPress = 0;
+    // The game would wait for a player for ever; the run ends as the player's closing the window would.
+    if (framesWaiting >= WAITING_FRAMES_TO_END && !endedWaiting) {
+        endedWaiting = true;
+        HarnessRequestClose();
+    }
 }
 
 static bool LoadReplay(const char* path)
@@ -32,12 +46,13 @@ static bool LoadReplay(const char* path)
 
 int main(int argc, char** argv)
 {
+    int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
+                                      argc, argv);
+    if (answered >= 0) return answered;
     HeadlessOptions options;
     std::string error;
-    if (!ParseHeadlessOptions(argc, argv, &options, &error)) {
-        std::fprintf(stderr, "orvante-headless: %s\n%s", error.c_str(), HEADLESS_USAGE);
-        return 2;
-    }
+    if (!ParseHeadlessOptions(argc, argv, &options, &error))
+        return RefuseCommandLine("orvante-headless", error, HEADLESS_USAGE);
 
     HarnessReset();
     HarnessSetHeadless(true);
@@ -49,10 +64,8 @@ int main(int argc, char** argv)
     }
     for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
-    if (options.playFrames > 0) {
-        playFrameLimit = options.playFrames;
-        HarnessSetPresentHook(ClosePlayWhenDone);
-    }
+    playFrameLimit = options.playFrames;
+    HarnessSetPresentHook(AtPresent);
 
     if (!options.statdumpPath.empty()) {
         hooks.statFile = std::fopen(options.statdumpPath.c_str(), "w");
@@ -73,7 +86,9 @@ int main(int argc, char** argv)
 
     int32_t status = WinMain();
 
-    if (windowClosed == 1) WriteStatLine();   // a run closed early ends with its state once more
+    // A run cut short ends with its state once more. One that ended on a screen waiting for a press
+    // was not cut short: every game it played had ended and written its lines.
+    if (windowClosed == 1 && !endedWaiting) WriteStatLine();
     if (!options.recordPath.empty() && playMode == PLAY_MODE_NORMAL &&
         !SaveReplayFile(options.recordPath.c_str()))
         std::fprintf(stderr, "orvante-headless: cannot write the replay to %s\n", options.recordPath.c_str());

@@ -3,13 +3,26 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/globals.h"
+#include "core/world/globals.h"
 
 const char* const HEADLESS_USAGE =
-    "usage: orvante-headless [--frames N] [--play-frames N] [--input FILE] [--answer yes|no]\n"
-    "                        [--shot FRAME:FILE.png]... [--no-draw] [--start MODE:DIFFICULTY:STAGE]\n"
-    "                        [--replay FILE] [--record FILE] [--statdump FILE]\n"
-    "  MODE normal|practice|replay|demo, DIFFICULTY easy|normal|hard|insane, STAGE 1-6\n";
+    "usage: orvante-headless [OPTION]...\n"
+    "Runs the game headless in the current folder, a game folder (see orvante-mkdata).\n"
+    "  --frames N                     close after N presented frames (every screen counts)\n"
+    "  --play-frames N                close after N frames of play\n"
+    "  --input FILE                   lines \"FRAME KEY...\", the keys held from that frame on:\n"
+    "                                 down left right up z x c a s d q w escape space\n"
+    "                                 mouse1 mouse2 pad1..pad10\n"
+    "  --answer yes|no                the answer to the full-screen question (default no)\n"
+    "  --shot FRAME:FILE.png          save the picture presented at FRAME (repeatable)\n"
+    "  --no-draw                      skip the pixel work\n"
+    "  --start MODE:DIFFICULTY:STAGE  play one game at once, then end; MODE normal|practice|\n"
+    "                                 replay|demo, DIFFICULTY easy|normal|hard|insane, STAGE 1-6\n"
+    "  --replay FILE                  the replay that --start replay:... plays\n"
+    "  --record FILE                  write a normal game's replay to FILE at its end\n"
+    "  --statdump FILE                a statistics line at the end of every stage and game\n"
+    "  -h, --help                     this text\n"
+    "Once the input is used up, a screen that only a key press could end ends the run.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
@@ -47,19 +60,30 @@ static bool ParseStart(const std::string& text, HeadlessOptions* options)
     return true;
 }
 
+const ToolOption HEADLESS_OPTIONS[HEADLESS_OPTION_COUNT] = {
+    {"--frames", true}, {"--play-frames", true}, {"--input", true},  {"--answer", true},   {"--shot", true},
+    {"--no-draw", false}, {"--start", true},     {"--replay", true}, {"--record", true}, {"--statdump", true},
+};
+
+static const ToolOption* FindOption(const std::string& word)
+{
+    for (const ToolOption& option : HEADLESS_OPTIONS)
+        if (word == option.name) return &option;
+    return nullptr;
+}
+
 bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::string* error)
 {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        if (option == "--no-draw") {
-            options->noDraw = true;
-            continue;
-        }
-        static const char* const valued[] = {"--frames", "--play-frames", "--input", "--answer", "--shot",
-                                             "--start", "--replay", "--record", "--statdump"};
-        if (IndexOf(option, valued, 9) < 0) {
+        const ToolOption* known = FindOption(option);
+        if (!known) {
             *error = "unknown option " + option;
             return false;
+        }
+        if (!known->takesValue) {   // the one option without a value
+            options->noDraw = true;
+            continue;
         }
         if (i + 1 >= argc) {
             *error = option + " needs a value";

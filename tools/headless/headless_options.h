@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/command_line.h"
+
 struct HeadlessOptions {
     int32_t frames = 0;       // close after this many presented frames; 0 = never
     int32_t playFrames = 0;   // close after this many frames of play; 0 = never
@@ -22,3 +24,5 @@ struct HeadlessOptions {
 // false with a message in *error when the command line is wrong.
 bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::string* error);
 extern const char* const HEADLESS_USAGE;
+enum { HEADLESS_OPTION_COUNT = 10 };
+extern const ToolOption HEADLESS_OPTIONS[HEADLESS_OPTION_COUNT];

@@ -1,8 +1,13 @@
-// The attract demo's recording: 360,000 input bytes, one per frame of play from byte 33 on.
+// The attract demo's recording: 360,000 input bytes, one per frame of play from byte 33 on,
+// flown through the real game by a pilot.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
-enum { DEMO_REPLAY_SIZE = 360000, DEMO_REPLAY_FIRST_FRAME = 33 };
-
-std::vector<uint8_t> MakeDemoReplay();
+// Runs the program headless, without drawing, in `folder` (a game folder already written, the
+// demo aside), starting the demo as the title does, and fills the replay buffer one frame ahead
+// of play while the game reads it. Every choice is made by playing candidate moves ahead in
+// forked copies of this process. Returns the buffer as the demo file holds it; empty when the
+// game or a copy could not run. The same game code gives the same bytes on every run.
+std::vector<uint8_t> MakeDemoReplay(const std::filesystem::path& folder);

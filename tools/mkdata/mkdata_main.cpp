@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
+#include "tools/command_line.h"
 #include "tools/mkdata/demo_replay.h"
 #include "tools/mkdata/picture_art.h"
 #include "tools/mkdata/sound_synth.h"
@@ -50,16 +51,22 @@ bool WriteFolders(const std::filesystem::path& root) {
         if (error) return false;
     }
     // The game asks for "option/mihon.rpy" and resolves the folder's case, so one folder serves.
-    return WriteFile(root / "Option/mihon.rpy", MakeDemoReplay());
+    std::vector<uint8_t> demo = MakeDemoReplay(root);
+    return !demo.empty() && WriteFile(root / "Option/mihon.rpy", demo);
 }
 
 }  // namespace
 
+static const char* const MKDATA_USAGE =
+    "usage: orvante-mkdata DIR\n"
+    "Writes a complete stand-in game folder into DIR: data/ and newData/ (every picture, sound\n"
+    "effect and music file the game loads), Option/ with the demo replay, and replay/easy, normal,\n"
+    "hard and insane. Files of those names already in DIR are replaced; scores and options stay.\n";
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: orvante-mkdata DIR\n");
-        return 2;
-    }
+    int answered = AnswerHelpOrRefuse("orvante-mkdata", MKDATA_USAGE, nullptr, 0, argc, argv);
+    if (answered >= 0) return answered;
+    if (argc != 2) return RefuseCommandLine("orvante-mkdata", "one folder, DIR, is needed", MKDATA_USAGE);
     std::filesystem::path root = argv[1];
     if (!OpenTextFonts()) {
         std::fprintf(stderr, "orvante-mkdata: cannot open the DejaVu fonts (package fonts-dejavu-core)\n");

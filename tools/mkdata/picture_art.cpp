@@ -10,15 +10,24 @@
 // - Pictures the game paints over (the panel, the closet) show their labels and slots where the
 //   painters put their numbers, bars and figures.
 // - Costumes are layers of one figure, each inside the closet frame at its column's lift.
+// - Enemy fire (bullets, beams, muzzle flashes) is warm or pink with a light core; the player's
+//   shots are cool. No enemy bullet shares its main hue with a player's shot.
+// - A picture the game lays over another keeps the transparent colour around what it shows
+//   (flip-book pictures over their backdrop, credit lines over each other).
 // - Nothing random and nothing from the clock: the same bytes on every run.
 #include "tools/mkdata/picture_art.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
-#include "core/pictures.h"
-#include "core/stage_pictures.h"
+#include "core/stage/pictures.h"
+#include "core/stage/stage_pictures.h"
 #include "frontend/cutscenes.h"
+#include "frontend/ending.h"
+#include "frontend/picture_tables.h"
+#include "frontend/roulette.h"
+#include "frontend/transformation.h"
 #include "tools/mkdata/picture_files.h"
 #include "tools/mkdata/text.h"
 
@@ -69,6 +78,14 @@ RoleColours ColoursOf(PictureRole role) {
 constexpr Rgb kWhite = {255, 255, 255};
 constexpr Rgb kRim = {28, 24, 36};   // the dark edge that keeps a sprite readable on any tile
 
+// Enemy fire is warm or pink and the player's shots are cool, so a new player never takes one for
+// the other. The pinks keep their green at 60 or more, well off magenta, so no compression of a
+// sheet can turn one transparent.
+const Rgb enemyFireColours[8] = {{240, 60, 40},  {255, 125, 30}, {245, 60, 120}, {255, 185, 40},
+                                 {225, 75, 215}, {250, 95, 65},  {255, 95, 170}, {235, 70, 150}};
+const Rgb playerShotColours[6] = {{70, 220, 255}, {80, 230, 130},  {120, 130, 255},
+                                  {60, 225, 195}, {150, 240, 90}, {90, 160, 255}};
+
 // A bright colour around the wheel; the band around magenta is skipped.
 Rgb HueColour(int step, int saturation = 230, int value = 255) {
     int hue = (step * 97) % 300;   // degrees 0-299 with 300 taken out below
@@ -104,6 +121,8 @@ enum CellFamily {
     FAMILY_NONE, FAMILY_SHIP, FAMILY_COMPANION, FAMILY_ARM, FAMILY_GHOST, FAMILY_DANGER, FAMILY_ITEM,
     FAMILY_SPARK, FAMILY_ENEMY, FAMILY_BOSS, FAMILY_SHOT, FAMILY_BLAST, FAMILY_BULLET, FAMILY_PARTICLE,
     FAMILY_STAGE_OBJECT, FAMILY_COSTUME, FAMILY_SHIELD, FAMILY_WARP, FAMILY_SCENERY,
+    FAMILY_FIELD_BACKDROP,   // kind 0 the overlay scene, 1 the curtain that fades in before it
+    FAMILY_FLIP_BOOK, FAMILY_FLICKER, FAMILY_CREDIT,
 };
 
 struct CellKind {
@@ -117,6 +136,13 @@ struct SpriteTable {
     CellFamily family;
     int firstKind;
 };
+
+// Where `cell` lies in the handles first[0 .. count-1]; -1 when it is not one of them.
+int IndexIn(const ImageHandle* cell, const ImageHandle* first, int count) {
+    auto at = reinterpret_cast<uintptr_t>(cell), start = reinterpret_cast<uintptr_t>(first);
+    if (at < start || at >= start + size_t(count) * sizeof(ImageHandle)) return -1;
+    return int((at - start) / sizeof(ImageHandle));
+}
 
 CellKind KindOf(const ImageHandle* cell) {
     const SpriteTable tables[] = {
@@ -139,14 +165,16 @@ CellKind KindOf(const ImageHandle* cell) {
         {&warpRingSprite, 1, 1, FAMILY_WARP, 0},
         {&warpCoreSprite, 1, 1, FAMILY_WARP, 1},
         {&scenerySprites[0], 1, 8, FAMILY_SCENERY, 0},
+        {&melScenePicture, 1, 1, FAMILY_FIELD_BACKDROP, 0},
+        {&overlayPicture, 1, 1, FAMILY_FIELD_BACKDROP, 1},
+        {&flipBookPictures[0], 1, FLIP_BOOK_PICTURES, FAMILY_FLIP_BOOK, 0},
+        {&transformationBackdropA[0], 1, TRANSFORMATION_BACKDROPS, FAMILY_FLICKER, 0},
+        {&transformationBackdropB[0], 1, TRANSFORMATION_BACKDROPS, FAMILY_FLICKER, 1},
+        {&creditLines[0][0], CREDIT_BLOCKS, CREDIT_LINES, FAMILY_CREDIT, 0},
     };
-    auto at = reinterpret_cast<uintptr_t>(cell);
     for (const SpriteTable& table : tables) {
-        auto first = reinterpret_cast<uintptr_t>(table.first);
-        size_t count = size_t(table.kinds) * table.frames;
-        if (at < first || at >= first + count * sizeof(ImageHandle)) continue;
-        int index = int((at - first) / sizeof(ImageHandle));
-        return {table.family, table.firstKind + index / table.frames, index % table.frames};
+        int index = IndexIn(cell, table.first, table.kinds * table.frames);
+        if (index >= 0) return {table.family, table.firstKind + index / table.frames, index % table.frames};
     }
     return {FAMILY_NONE, 0, 0};
 }
@@ -158,12 +186,6 @@ const char* SparkWords(int kind) {
     if (kind >= 39 && kind <= 48) return "BONUS";
     if (kind == 55) return "HIT!";
     return nullptr;
-}
-
-// Cells whose table name is not the words the player should read.
-std::string WordsOf(const ImageHandle* cell, const std::string& label) {
-    if (cell == &captionStrip) return "PUSH Z KEY TO PLAY";
-    return label;
 }
 
 // ---- sprites: shapes by role, colour by kind ---------------------------------------------------
@@ -202,7 +224,7 @@ void PaintArm(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
 }
 
 void PaintShot(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
-    Rgb fill = HueColour(kind * 2 + 5, 150);
+    Rgb fill = playerShotColours[kind % 6];
     if (Elongated(w, h)) {
         Rimmed(raster, FillEllipse, x, y, w, h, fill);
         FillEllipse(raster, x + w / 4, y + h / 4, w - 2 * (w / 4), h - 2 * (h / 4), kWhite);
@@ -226,8 +248,8 @@ void PaintShot(Raster& raster, int x, int y, int w, int h, int kind, int frame) 
     }
 }
 
-void PaintBullet(Raster& raster, int x, int y, int w, int h, int kind, int frame) {
-    Rgb fill = HueColour(kind * 5 + 2);
+// Enemy fire: a warm or pink body with a light core.
+void PaintBullet(Raster& raster, int x, int y, int w, int h, Rgb fill, int frame) {
     Rimmed(raster, FillEllipse, x, y, w, h, fill);
     int inset = frame % 2 == 0 ? 3 : 4;
     int iw = std::max(1, w - 2 * (w / inset)), ih = std::max(1, h - 2 * (h / inset));
@@ -413,6 +435,8 @@ void PaintPanel(Raster& raster) {
 }
 
 const Rgb costumeRowColours[5] = {{225, 70, 70}, {70, 150, 240}, {80, 200, 100}, {240, 200, 50}, {180, 110, 230}};
+const char* const costumeRowWords[5] = {"RED", "BLUE", "GREEN", "YELLOW", "PURPLE"};
+const char* const costumePartWords[4] = {"HAIR", "TOP", "SKIRT", "SHOES"};   // the closet's headings
 const Rgb kSkin = {236, 192, 160};
 const Rgb kStaff = {90, 60, 120};
 
@@ -461,9 +485,8 @@ void PaintClosetBack(Raster& raster) {
     DrawTextCentred(raster, 10, 20, 230, 40, "CLOSET", 30, {255, 220, 140});
     FillRect(raster, 46, 184, 86, 114, slot);   // the stand of the dressed figure
     FrameRect(raster, 46, 184, 86, 114, edge);
-    static const char* const parts[4] = {"HAIR", "TOP", "SKIRT", "SHOES"};
     for (int column = 0; column < 4; column++) {
-        DrawTextCentred(raster, 264 + 91 * column, 6, 82, 24, parts[column], 14, {220, 210, 255});
+        DrawTextCentred(raster, 264 + 91 * column, 6, 82, 24, costumePartWords[column], 14, {220, 210, 255});
         for (int row = 0; row < 5; row++) {
             FillRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, slot);
             FrameRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, edge);
@@ -476,7 +499,173 @@ void PaintClosetCursor(Raster& raster) {
     for (int i = 0; i < 3; i++) FrameRect(raster, i, i, raster.width - 2 * i, raster.height - 2 * i, {255, 230, 80});
 }
 
+// ---- the overlay scene -------------------------------------------------------------------------
+
+constexpr int kFieldSize = 480;
+
+// The backdrop of the overlay scene: a night sky with bands of cloud and stars. The scene scrolls
+// it down the field, so its bottom meets its top.
+void PaintFieldScene(Raster& raster, int x, int y, int w, int h) {
+    const Rgb sky = {20, 18, 48}, cloud = {32, 28, 70}, star = {210, 215, 255};
+    FillRect(raster, x, y, w, h, sky);
+    for (int py = 0; py < h; py++)
+        for (int px = 0; px < w; px++)
+            if ((px + 2 * py) % 160 < 36) Plot(raster, x + px, y + py, cloud);   // 2 x 480 is six periods
+    for (uint32_t i = 0; i < 90; i++) {
+        uint32_t spread = (i + 1) * 2654435761u;   // scatters the stars without a pattern
+        int sx = int(spread % uint32_t(w)), sy = 2 + int((spread >> 13) % uint32_t(h - 4));
+        int size = 1 + int(i % 3 / 2);
+        FillRect(raster, x + sx, y + sy, size, size, star);
+    }
+}
+
+// The curtain that fades in over the field before the overlay scene: a dark whirl.
+void PaintFieldCurtain(Raster& raster, int x, int y, int w, int h) {
+    const Rgb rings[2] = {{36, 16, 58}, {60, 26, 90}};
+    int cx = x + w / 2, cy = y + h / 2;
+    for (int r = 360, i = 0; r > 0; r -= 24, i++) FillEllipse(raster, cx - r, cy - r, 2 * r, 2 * r, rings[i % 2]);
+    FillEllipse(raster, cx - 20, cy - 20, 40, 40, {150, 90, 220});
+}
+
+// The stage-6 pulse, added over the scene growing and shrinking: rings of light on the
+// transparent colour.
+void PaintPulse(Raster& raster, int x, int y, int w, int h) {
+    int cx = x + w / 2, cy = y + h / 2;
+    for (int r = 60; r <= 220; r += 40) FillRing(raster, cx - r, cy - r, 2 * r, 2 * r, 8, {140, 100, 255});
+    FillEllipse(raster, cx - 24, cy - 24, 48, 48, {200, 170, 255});
+}
+
+// ---- the transformation ----------------------------------------------------------------------------
+
+// A four-pointed spark.
+void Sparkle(Raster& raster, int cx, int cy, int r, Rgb color) {
+    FillDiamond(raster, cx - r, cy - r / 4, 2 * r, r / 2 + 1, color);
+    FillDiamond(raster, cx - r / 4, cy - r, r / 2 + 1, 2 * r, color);
+}
+
+// The flip-book: the figure in the closet's first dress lights up, takes the gold dress piece by
+// piece (hair, top, skirt, shoes) and ends in a burst of sparks. The ground stays transparent, so
+// the flickering backdrop the scene draws behind some pictures shows around the figure.
+void PaintFlipBook(Raster& raster, int x, int y, int w, int h, int n) {
+    const int changedAt[4] = {9, 15, 21, 27};   // the picture each column's piece changes in
+    const int goldRow = 3;
+    int cx = x + w / 2, cy = y + h / 2;
+    if (n >= 1 && n <= 8) {
+        // the glow: pictures 1 to 4 flicker bright and dim, then it widens
+        Rgb glow = n <= 4 && n % 2 == 0 ? Rgb{150, 130, 220} : Rgb{255, 240, 160};
+        int grow = n <= 4 ? 0 : (n - 4) * 6;
+        FillRing(raster, cx - 72 - grow, y + 6, 144 + 2 * grow, h - 12, 6 + grow / 3, glow);
+    }
+    Raster figure = MakeRaster(66, 94, kMagenta);
+    for (int column = 3; column >= 0; column--)
+        PaintCostume(figure, 0, 0, n >= changedAt[column] ? goldRow : 0, column);
+    DrawScaled(raster, cx - 66, cy - 94, figure, 2);
+    // a spark over the piece while it changes
+    const int pieceY[4] = {-70, -20, 20, 75};
+    for (int column = 0; column < 4; column++)
+        if (n >= changedAt[column] && n < changedAt[column] + 3)
+            Sparkle(raster, cx + 40 - 10 * (n - changedAt[column]), cy + pieceY[column], 14, kWhite);
+    if (n >= 29) {
+        // the burst: sparks fly out, and stay around the finished figure
+        static const int directions[8][2] = {{10, 0}, {7, 7}, {0, 10}, {-7, 7}, {-10, 0}, {-7, -7}, {0, -10}, {7, -7}};
+        int distance = 40 + (std::min(n, 34) - 29) * 12;
+        Rgb spark = n % 2 == 0 ? kWhite : Rgb{255, 230, 120};
+        for (const auto& d : directions)
+            Sparkle(raster, cx + d[0] * distance / 10, cy + d[1] * distance * 9 / 100, 9, spark);
+    }
+}
+
+// The flickering grounds behind the flip-book: A warm stripes, B cool rings, each of its three
+// pictures a step further on, so drawn in turn they flicker and move.
+void PaintFlicker(Raster& raster, int x, int y, int w, int h, int which, int phase) {
+    const Rgb warm[2] = {{90, 34, 24}, {170, 86, 40}}, cool[2] = {{24, 30, 86}, {60, 100, 180}};
+    for (int py = 0; py < h; py++)
+        for (int px = 0; px < w; px++) {
+            bool light;
+            if (which == 0) {
+                light = (px + py + phase * 12) % 36 < 18;
+            } else {
+                int dx = px - w / 2, dy = py - h / 2;
+                light = (int(std::sqrt(double(dx * dx + dy * dy))) + 30 - phase * 10) % 30 < 15;
+            }
+            Plot(raster, x + px, y + py, (which == 0 ? warm : cool)[light ? 1 : 0]);
+        }
+}
+
+// ---- words on screens ------------------------------------------------------------------------------
+
+// The staff roll. The roll lays a block's four lines one over another at one place as they fade
+// in, and fades the last one out alone: so line l holds the block's first l + 1 parts, each where
+// the whole credit puts it, on the transparent colour, and each new line only adds its part.
+const char* const creditParts[CREDIT_BLOCKS][CREDIT_LINES] = {
+    {"ORVANTE", "THE", "QUILLSTAR", "STAFF"},
+    {"GAME", "PROGRAM:", "THE ORVANTE", "TEAM"},
+    {"PICTURES", "AND", "SOUNDS:", "ORVANTE-MKDATA"},
+    {"LETTERS:", "DEJAVU", "SANS", "BOLD"},
+    {"THANK", "YOU", "FOR", "PLAYING"},
+};
+
+// The first `parts` parts of a block's credit.
+std::string CreditText(int block, int parts) {
+    std::string text;
+    for (int part = 0; part < parts; part++) {
+        if (part > 0) text += ' ';
+        text += creditParts[block][part];
+    }
+    return text;
+}
+
+void PaintCredit(Raster& raster, int x, int y, int w, int h, int block, int line) {
+    // one size for every block, the one the longest credit fits in
+    int size = 26;
+    for (int b = 0; b < CREDIT_BLOCKS; b++)
+        size = std::min(size, FittingSize(CreditText(b, CREDIT_LINES), w - 4, h, 26));
+    std::string whole = CreditText(block, CREDIT_LINES), shown = CreditText(block, line + 1);
+    int tw = 0, th = 0;
+    if (size == 0 || !MeasureText(whole, size, &tw, &th)) return;
+    DrawText(raster, x + (w - tw) / 2, y + (h - th) / 2, shown, size, {255, 240, 120});
+}
+
+// The results screen's offer to save the replay. The screen draws this picture at (123, 321)
+// and its ">", the font's 24 px cell centred 10 px right of x 268, at y 360 for YES or 380 for
+// NO: the question goes above, and each answer on its cursor's row, just right of the cursor.
+void PaintSaveQuestion(Raster& raster) {
+    const int pictureX = 123, pictureY = 321, cursorX = 268, cursorCell = 24;
+    const int answerY[2] = {360, 380};
+    const char* const answers[2] = {"YES", "NO"};
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    FillRect(raster, 0, 0, raster.width, raster.height, colours.fill);
+    FrameRect(raster, 0, 0, raster.width, raster.height, colours.dark);
+    DrawTextCentred(raster, 4, 3, raster.width - 8, answerY[0] - pictureY - 5, "SAVE REPLAY?", 22, colours.text);
+    int answerX = cursorX + 10 + cursorCell / 2 - pictureX + 6;
+    for (int i = 0; i < 2; i++) {
+        int size = 16, tw = 0, th = 0;
+        if (!MeasureText(answers[i], size, &tw, &th)) return;
+        DrawText(raster, answerX, answerY[i] - pictureY + (cursorCell - th) / 2, answers[i], size, kWhite);
+    }
+}
+
+// What each font cell shows. The text painter folds lower case to upper case and every code from
+// 91 to 96 to 91, which the game's texts reach only with the "_" of a replay's name; the cells it
+// never reaches, the control codes and the space stay empty.
+std::string FontCellText(int code) {
+    if (code == 91) return "_";
+    if (code <= 32 || (code > 91 && code <= 122) || code >= 127) return "";
+    return std::string(1, char(code));
+}
+
 // ---- every other cell ----------------------------------------------------------------------------
+
+// Cells whose table name is not the words the player should read. The roulette names a won
+// costume as the closet would: its colour, then the closet's heading for its column.
+std::string WordsOf(const ImageHandle* cell, const std::string& label) {
+    if (cell == &captionStrip) return "PUSH Z KEY TO PLAY";
+    int row = IndexIn(cell, rouletteRowLabels, ROULETTE_LABELS);   // rows 1 to 4
+    if (row >= 0) return costumeRowWords[row + 1];
+    int column = IndexIn(cell, rouletteColumnLabels, ROULETTE_LABELS);
+    if (column >= 0) return costumePartWords[column];
+    return label;
+}
 
 void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, const std::string& label, int frame,
                const ImageHandle* target, int stage) {
@@ -511,11 +700,13 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
         return;
     case FAMILY_BLAST:
     case FAMILY_PARTICLE: PaintExplosion(raster, x, y, w, h, cell, frame); return;
-    case FAMILY_BULLET:
-        if (role == ROLE_SHOT) PaintShot(raster, x, y, w, h, cell.kind + 3, cell.frame);
-        else if (role == ROLE_EFFECT) Rimmed(raster, FillEllipse, x, y, w, h, Mix(HueColour(cell.kind * 5 + 2), kWhite, 120));
-        else PaintBullet(raster, x, y, w, h, cell.kind, cell.frame);
+    case FAMILY_BULLET: {
+        // all enemy fire, the beams among them, never painted like the player's shots; a muzzle
+        // flash is paler
+        Rgb fill = enemyFireColours[cell.kind % 8];
+        PaintBullet(raster, x, y, w, h, role == ROLE_EFFECT ? Mix(fill, kWhite, 120) : fill, cell.frame);
         return;
+    }
     case FAMILY_SHIELD:
         FillRing(raster, x, y, w, h, 5, {90, 230, 255});
         FillRing(raster, x + 10, y + 10, w - 20, h - 20, 2, {200, 250, 255});
@@ -526,11 +717,23 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
         return;
     case FAMILY_COSTUME: PaintCostume(raster, x, y, cell.kind, cell.frame); return;
     case FAMILY_SCENERY: {
+        // stage 6 loads one field-sized picture into the first scenery handle: its pulse
+        if (w >= kFieldSize) {
+            PaintPulse(raster, x, y, w, h);
+            return;
+        }
         Rgb rock = Mix(stagePalettes[stage].line, Rgb{150, 150, 150}, 90);
         FillEllipse(raster, x + w / 8, y + h / 4, w / 2, h / 2, rock);
         FillEllipse(raster, x + w * 3 / 8, y + h / 8, w / 2, h * 5 / 8, Mix(rock, kWhite, 40));
         return;
     }
+    case FAMILY_FIELD_BACKDROP:
+        if (cell.kind == 0) PaintFieldScene(raster, x, y, w, h);
+        else PaintFieldCurtain(raster, x, y, w, h);
+        return;
+    case FAMILY_FLIP_BOOK: PaintFlipBook(raster, x, y, w, h, cell.frame); return;
+    case FAMILY_FLICKER: PaintFlicker(raster, x, y, w, h, cell.kind, cell.frame); return;
+    case FAMILY_CREDIT: PaintCredit(raster, x, y, w, h, cell.kind, cell.frame); return;
     case FAMILY_SPARK:
         if (SparkWords(cell.kind) == nullptr) {
             PaintSpark(raster, x, y, w, h, cell.kind, cell.frame + frame);
@@ -625,7 +828,10 @@ std::vector<PlannedPicture> PlanPictures() {
             picture.width = std::max<int>(picture.width, file.width);
             picture.height = std::max<int>(picture.height, file.height);
             // Nothing cut from it: it is shown whole, by a handle table or by a screen of its own.
-            if (file.cutCount == 0 && file.grid == nullptr) picture.whole = true;
+            if (file.cutCount == 0 && file.grid == nullptr) {
+                picture.whole = true;
+                if (picture.wholeTarget == nullptr) picture.wholeTarget = file.whole;
+            }
             for (int c = 0; c < file.cutCount; c++) {
                 const PictureCut& cut = file.cuts[c];
                 picture.cuts.push_back(&cut);
@@ -657,7 +863,9 @@ Raster PaintPicture(const PlannedPicture& picture) {
         if (path == "data/waku.bmp") PaintPanel(raster);
         else if (path == "data/closet.bmp") PaintClosetBack(raster);
         else if (path == "data/closetcur.bmp") PaintClosetCursor(raster);
-        else PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, nullptr, stage);
+        else if (path == "data/yesno.bmp") PaintSaveQuestion(raster);
+        else
+            PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, picture.wholeTarget, stage);
     }
     for (const PictureCut* cut : picture.cuts)
         for (int i = 0; i < cut->count; i++) {
@@ -676,9 +884,10 @@ Raster PaintPicture(const PlannedPicture& picture) {
         }
     for (const PictureFile* grid : picture.grids)
         for (int n = 0; n < grid->gridCount; n++) {
-            if (n <= 32 || n >= 127) continue;   // control codes and space stay empty
+            std::string shown = FontCellText(n);
+            if (shown.empty()) continue;
             int x = n % grid->gridAcross * grid->cellWidth, y = n / grid->gridAcross * grid->cellHeight;
-            DrawTextCentred(raster, x, y, grid->cellWidth, grid->cellHeight, std::string(1, char(n)), grid->cellHeight,
+            DrawTextCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
                             ColoursOf(ROLE_FONT).text);
         }
     return raster;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 #include "tools/mkdata/raster.h"
 
 struct PlannedPicture {
@@ -13,6 +13,7 @@ struct PlannedPicture {
     PictureRole role = ROLE_SCREEN;
     const char* label = nullptr;
     bool whole = false;                       // shown whole somewhere: art over the full picture
+    const ImageHandle* wholeTarget = nullptr; // the handle it is first loaded whole into
     std::vector<const PictureCut*> cuts;      // in table order
     std::vector<const PictureFile*> grids;
 };

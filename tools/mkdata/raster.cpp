@@ -96,6 +96,15 @@ void FillTriangleDown(Raster& raster, int x, int y, int w, int h, Rgb color) {
     }
 }
 
+void DrawScaled(Raster& raster, int x, int y, const Raster& source, int scale) {
+    for (int sy = 0; sy < source.height; sy++)
+        for (int sx = 0; sx < source.width; sx++) {
+            Rgb c = PixelAt(source, sx, sy);
+            if (c.r == kMagenta.r && c.g == kMagenta.g && c.b == kMagenta.b) continue;
+            FillRect(raster, x + sx * scale, y + sy * scale, scale, scale, c);
+        }
+}
+
 Rgb Mix(Rgb from, Rgb to, int amount) {
     auto channel = [amount](int a, int b) { return uint8_t(a + (b - a) * amount / 256); };
     return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b)};

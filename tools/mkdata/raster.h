@@ -25,5 +25,8 @@ void FillDiamond(Raster& raster, int x, int y, int w, int h, Rgb color);
 void FillTriangleUp(Raster& raster, int x, int y, int w, int h, Rgb color);
 void FillRing(Raster& raster, int x, int y, int w, int h, int thickness, Rgb color);
 void FillTriangleDown(Raster& raster, int x, int y, int w, int h, Rgb color);
+// Copies `source` with its top-left corner at (x, y), each pixel as a square of `scale` by `scale`;
+// its magenta stays out, so what lies under shows there.
+void DrawScaled(Raster& raster, int x, int y, const Raster& source, int scale);
 // A colour `amount` (0 to 256) of the way from `from` to `to`.
 Rgb Mix(Rgb from, Rgb to, int amount);

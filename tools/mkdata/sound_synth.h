@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_tables.h"
+#include "core/stage/asset_tables.h"
 
 std::vector<uint8_t> SynthesizeEffectWav(const SoundEffectFile& effect);
 // Empty when the encoder fails.

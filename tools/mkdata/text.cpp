@@ -65,28 +65,27 @@ void DrawText(Raster& raster, int x, int y, const std::string& text, int size, R
     SDL_FreeSurface(surface);
 }
 
-void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color) {
+int FittingSize(const std::string& text, int w, int h, int maxSize) {
     for (int size = maxSize; size >= 7; size--) {
         int tw = 0, th = 0;
-        if (!MeasureText(text, size, &tw, &th)) return;
-        if (tw <= w && th <= h) {
-            DrawText(raster, x + (w - tw) / 2, y + (h - th) / 2, text, size, color);
-            return;
-        }
+        if (!MeasureText(text, size, &tw, &th)) return 0;
+        if (tw <= w && th <= h) return size;
     }
+    return 0;
+}
+
+void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color) {
+    int size = FittingSize(text, w, h, maxSize), tw = 0, th = 0;
+    if (size == 0 || !MeasureText(text, size, &tw, &th)) return;
+    DrawText(raster, x + (w - tw) / 2, y + (h - th) / 2, text, size, color);
 }
 
 void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
                           Rgb color) {
-    for (int size = maxSize; size >= 7; size--) {
-        int tw = 0, th = 0;
-        if (!MeasureText(text, size, &tw, &th)) return;
-        if (tw > w || th > h) continue;
-        TTF_Font* font = FontOfSize(size);
-        SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (surface == nullptr) return;
-        StampSurface(raster, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, color);
-        SDL_FreeSurface(surface);
-        return;
-    }
+    int size = FittingSize(text, w, h, maxSize), tw = 0, th = 0;
+    if (size == 0 || !MeasureText(text, size, &tw, &th)) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(FontOfSize(size), text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) return;
+    StampSurface(raster, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, color);
+    SDL_FreeSurface(surface);
 }

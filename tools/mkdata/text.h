@@ -11,6 +11,8 @@ void CloseTextFonts();
 
 // Text box of `text` in a font of `size` pixels; false when nothing would show.
 bool MeasureText(const std::string& text, int size, int* width, int* height);
+// The largest size from maxSize down to 7 in which `text` fits a box of w by h; 0 when none does.
+int FittingSize(const std::string& text, int w, int h, int maxSize);
 // Draws `text` with its box's top-left corner at (x, y), with a one-pixel dark outline.
 void DrawText(Raster& raster, int x, int y, const std::string& text, int size, Rgb color);
 // Draws `text` centred in the box (x, y, w, h) in the largest size from maxSize down to 7 that

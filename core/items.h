@@ -1,5 +1,0 @@
-// Items.
-#pragma once
-#include "core/objects.h"
-
-void UpdateItems(ItemManager* manager);

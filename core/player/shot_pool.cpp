@@ -1,0 +1,3 @@
+#include "core/player/shot_pool.h"
+
+ShotPool shotPool;

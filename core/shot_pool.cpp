@@ -1,3 +1,0 @@
-#include "core/shot_pool.h"
-
-ShotPool shotPool;

@@ -1,0 +1,5 @@
+// Items.
+#pragma once
+#include "core/world/objects.h"
+
+void UpdateItems(ItemManager* manager);
