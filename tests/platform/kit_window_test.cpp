@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
-#include "core/main_loop.h"
-#include "core/replay.h"
-#include "core/statdump.h"
+#include "core/io/replay.h"
+#include "core/io/statdump.h"
+#include "core/world/globals.h"
+#include "game/main_loop.h"
 #include "platform/gpu_target.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
