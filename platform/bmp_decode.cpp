@@ -126,11 +126,13 @@ bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image)
     return true;
 }
 
-bool PeekImage(const uint8_t* data, size_t size, int& width, int& height)
+// The header readers touch no byte past IMAGE_HEAD_BYTES and measure the pixels against the
+// size alone, so the whole file's size stands for the bytes after the head.
+bool PeekImage(const uint8_t* head, size_t fileSize, int& width, int& height)
 {
-    if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return PeekDds(data, size, width, height);
+    if (fileSize >= 4 && std::memcmp(head, "DDS ", 4) == 0) return PeekDds(head, fileSize, width, height);
     Bmp24 bmp;
-    if (!ReadBmp24(data, size, bmp)) return false;
+    if (!ReadBmp24(head, fileSize, bmp)) return false;
     width = bmp.width;
     height = bmp.height;
     return true;

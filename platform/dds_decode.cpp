@@ -10,6 +10,7 @@
 namespace {
 
 constexpr size_t DDS_DATA_OFFSET = 128;   // magic + 124-byte header
+static_assert(DDS_DATA_OFFSET <= IMAGE_HEAD_BYTES, "a peek must see the whole header");
 constexpr uint32_t DDSD_PITCH = 0x8;
 constexpr uint32_t DDPF_ALPHAPIXELS = 0x1;
 constexpr uint32_t DDPF_FOURCC = 0x4;
@@ -158,10 +159,10 @@ void DecodeBlocks(const DdsLayout& layout, uint8_t* rgba)
 
 }  // namespace
 
-bool PeekDds(const uint8_t* data, size_t size, int& width, int& height)
+bool PeekDds(const uint8_t* head, size_t fileSize, int& width, int& height)
 {
     DdsLayout layout;
-    if (!ReadLayout(data, size, layout)) return false;
+    if (!ReadLayout(head, fileSize, layout)) return false;
     width = layout.width;
     height = layout.height;
     return true;

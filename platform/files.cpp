@@ -179,31 +179,61 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
     return ReadFileStart(path, std::numeric_limits<size_t>::max(), bytes);
 }
 
+namespace {
+
+void ReportTooLarge(const char* kind, const char* path, size_t size, size_t limit)
+{
+    std::fprintf(stderr, "cannot load %s %s: %zu bytes, more than the %zu of the largest %s the game can use\n", kind,
+                 path, size, limit, kind);
+}
+
+// The data file opened and measured, or -1 with a line on standard error: missing, or larger than
+// `limit` before a byte is read.
+int OpenDataFile(const char* kind, const char* path, size_t limit, size_t& size)
+{
+    const int fd = OpenRegularFile(path, size);
+    if (fd < 0) {
+        ReportLoadFailure(kind, path, true);
+        return -1;
+    }
+    if (size > limit) {
+        close(fd);
+        ReportTooLarge(kind, path, size, limit);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     size_t size = 0;
-    const int fd = OpenRegularFile(path, size);
-    if (fd < 0) {
+    const int fd = OpenDataFile(kind, path, limit, size);
+    if (fd < 0) return false;
+    // One byte past the limit tells a file that grew after it was measured. The size is known
+    // to be within reason, so it is taken in one piece.
+    bytes.reserve(size + 1);
+    if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
         ReportLoadFailure(kind, path, true);
         return false;
     }
-    if (size > limit) {
-        close(fd);
-    } else {
-        // One byte past the limit tells a file that grew after it was measured. The size is known
-        // to be within reason, so it is taken in one piece.
-        bytes.reserve(size + 1);
-        if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
-            ReportLoadFailure(kind, path, true);
-            return false;
-        }
-        if (bytes.size() <= limit) return true;
-        size = bytes.size();
-        bytes.clear();
-    }
-    std::fprintf(stderr, "cannot load %s %s: %zu bytes, more than the %zu of the largest %s the game can use\n", kind,
-                 path, size, limit, kind);
+    if (bytes.size() <= limit) return true;
+    ReportTooLarge(kind, path, bytes.size(), limit);
+    bytes.clear();
+    return false;
+}
+
+bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
+                      size_t& size)
+{
+    head.clear();
+    size = 0;
+    const int fd = OpenDataFile(kind, path, limit, size);
+    if (fd < 0) return false;
+    if (ReadOpenFile(fd, headBytes, headBytes, head)) return true;
+    ReportLoadFailure(kind, path, true);
     return false;
 }
 

@@ -21,9 +21,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image);
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& image);
 
 // The sides of a picture whose reading can wait: true only when DecodeImage is sure to take the
-// same bytes (DDS files, and the uncompressed 24-bit BMPs our own reader takes); false when the
-// file is refused or only reading it tells (other BMPs, read by SDL).
-bool PeekImage(const uint8_t* data, size_t size, int& width, int& height);
-bool PeekDds(const uint8_t* data, size_t size, int& width, int& height);
+// file (DDS files, and the uncompressed 24-bit BMPs our own reader takes), as long as the file
+// stays as it is; false when the file is refused or only reading it tells (other BMPs, read by
+// SDL). Only the header is looked at: `head` holds the file's first min(`fileSize`,
+// IMAGE_HEAD_BYTES) bytes, and `fileSize` is the whole file's, so the pixels need not be read.
+constexpr size_t IMAGE_HEAD_BYTES = 128;
+bool PeekImage(const uint8_t* head, size_t fileSize, int& width, int& height);
+bool PeekDds(const uint8_t* head, size_t fileSize, int& width, int& height);
 // A BMP through SDL's reader, whatever its kind.
 bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image);

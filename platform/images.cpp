@@ -1,5 +1,6 @@
 // Picture handles. A sheet lives as long as any handle cut from it, so releasing a sub-image
 // never frees its sheet, and releasing the sheet's own handle leaves its sub-images drawable.
+#include <algorithm>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -63,8 +64,9 @@ void TakePixels(Sheet& sheet, std::vector<uint8_t>&& rgba)
 std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return nullptr;
+    std::vector<uint8_t> head;
+    size_t fileSize = 0;
+    if (!ReadDataFileHead("picture", path, kMaxPictureFileBytes, IMAGE_HEAD_BYTES, head, fileSize)) return nullptr;
     auto sheet = std::make_shared<Sheet>();
     sheet->keyed = colorKey.set;
     sheet->key[0] = colorKey.r;
@@ -72,12 +74,14 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
     sheet->key[2] = colorKey.b;
     // Most pictures are only read when first drawn, so start-up reads only what its first
     // screens show; where the header alone cannot promise the read will succeed, it happens now.
-    if (PeekImage(bytes.data(), bytes.size(), sheet->width, sheet->height)) {
+    if (head.size() == std::min(fileSize, IMAGE_HEAD_BYTES) &&
+        PeekImage(head.data(), fileSize, sheet->width, sheet->height)) {
         sheet->pending = true;
-        sheet->encoded = std::move(bytes);
         sheet->path = path;
         return sheet;
     }
+    std::vector<uint8_t> bytes;
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return nullptr;
     DecodedImage image;
     if (!DecodeImage(bytes.data(), bytes.size(), image)) {
         ReportLoadFailure("picture", path, false);
@@ -100,16 +104,19 @@ uint64_t NewSheetSerial()
 bool PrepareSheet(Sheet& sheet)
 {
     if (sheet.pending) {
+        // The file was taken on its header's word; a file changed since then draws nothing.
         sheet.pending = false;
+        sheet.unreadable = true;
+        std::vector<uint8_t> bytes;
         DecodedImage image;
-        const bool read = DecodeImage(sheet.encoded.data(), sheet.encoded.size(), image) &&
-                          image.width == sheet.width && image.height == sheet.height;
-        sheet.encoded = std::vector<uint8_t>();
-        if (read) {
-            TakePixels(sheet, std::move(image.rgba));
-        } else {
-            sheet.unreadable = true;
-            ReportLoadFailure("picture", sheet.path.c_str(), false);
+        if (ReadDataFile("picture", sheet.path.c_str(), kMaxPictureFileBytes, bytes)) {
+            if (DecodeImage(bytes.data(), bytes.size(), image) && image.width == sheet.width &&
+                image.height == sheet.height) {
+                sheet.unreadable = false;
+                TakePixels(sheet, std::move(image.rgba));
+            } else {
+                ReportLoadFailure("picture", sheet.path.c_str(), false);
+            }
         }
     }
     if (sheet.unreadable) return false;

@@ -15,10 +15,9 @@ struct Sheet {
     int height = 0;
     std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
     bool opaque = false;              // every texel fully opaque: drawn without blending
-    // A sheet is read when first drawn (PrepareSheet): until then it holds its file's bytes, the
-    // transparent colour in force when it was loaded, and its path for a message if reading fails.
+    // A sheet is read when first drawn (PrepareSheet): until then it holds its file's path and the
+    // transparent colour in force when it was loaded.
     bool pending = false;
-    std::vector<uint8_t> encoded;
     bool keyed = false;
     uint8_t key[3] = {};
     std::string path;

@@ -34,6 +34,9 @@ void ReportLoadFailure(const char* kind, const char* path, bool missing);
 // kind the game can use) is refused from its size, before a byte is read, and the line on standard
 // error names it and both sizes; a missing one is reported as ReportLoadFailure does.
 bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes);
+// The same checks, but only the first `headBytes` of the file are read; `size` is the whole file's.
+bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
+                      size_t& size);
 
 // Files: the interruption point of the next write, for tests (-1 = none).
 int64_t TakeWriteInterruption();

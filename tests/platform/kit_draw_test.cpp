@@ -2,6 +2,9 @@
 // blend rules (a = texel alpha * amount / 255; results rounded to nearest).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "tests/platform/headless_kit.h"
 #include "tests/platform/test_images.h"
 
@@ -17,10 +20,15 @@ class KitDraw : public HeadlessKit {
 protected:
     testimg::ScratchFolder folder;
 
-    ImageHandle Load(const std::vector<uint8_t>& bytes, const char* name = "p.dds")
+    int loads = 0;
+
+    // A picture is read when first drawn, so every load without a name of its own gets a file
+    // of its own.
+    ImageHandle Load(const std::vector<uint8_t>& bytes, const char* name = nullptr)
     {
-        testimg::WriteBytes(folder / name, bytes);
-        ImageHandle handle = LoadImageFile((folder / name).c_str(), 0);
+        const std::string file = name ? name : "p" + std::to_string(++loads) + ".dds";
+        testimg::WriteBytes(folder / file, bytes);
+        ImageHandle handle = LoadImageFile((folder / file).c_str(), 0);
         EXPECT_GT(handle, 0);
         return handle;
     }
@@ -203,6 +211,26 @@ TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
     EXPECT_EQ(Pixel(0, 1), BACKGROUND);
     EXPECT_EQ(Pixel(1, 1), (Rgb{255, 0, 254}));
     EXPECT_EQ(Pixel(2, 1), (Rgb{10, 20, 30}));
+}
+
+// A picture is read when first drawn, on its header's word: one whose file changed in between
+// (other sides, cut short, gone) draws nothing rather than other pixels; an unchanged one draws.
+TEST_F(KitDraw, APictureWhoseFileChangedBeforeItsFirstDrawDrawsNothing)
+{
+    const std::vector<uint8_t> red = testimg::Bmp24(2, 2, std::vector<Rgba>(4, {200, 0, 0, 255}));
+    const ImageHandle kept = Load(red, "kept.bmp");
+    const ImageHandle resized = Load(red, "resized.bmp");
+    const ImageHandle cut = Load(red, "cut.bmp");
+    const ImageHandle gone = Load(red, "gone.bmp");
+    testimg::WriteBytes(folder / "resized.bmp", testimg::Bmp24(3, 3, std::vector<Rgba>(9, {0, 200, 0, 255})));
+    testimg::WriteBytes(folder / "cut.bmp", std::vector<uint8_t>(red.begin(), red.end() - 4));
+    std::filesystem::remove(folder / "gone.bmp");
+
+    PaintBackground();
+    const ImageHandle handles[] = {kept, resized, cut, gone};
+    for (int i = 0; i < 4; ++i) DrawImageAt(10 * i, 0, handles[i], 1);
+    EXPECT_EQ(Pixel(1, 1), (Rgb{200, 0, 0}));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(Pixel(10 * i, 0), BACKGROUND) << i;
 }
 
 // A 2x1 picture, A left of B, around the point (100, 100).

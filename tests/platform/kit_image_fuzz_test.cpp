@@ -2,6 +2,7 @@
 // and the loader: each must be refused or decoded, never read out of bounds (run under ASan).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/image_decode.h"
@@ -92,7 +93,9 @@ TEST(KitImageFuzz, PeekingPromisesWhatReadingGives)
             DecodedImage image;
             const bool decodes = DecodeImage(file.data(), file.size(), image);
             int width = 0, height = 0;
-            if (PeekImage(file.data(), file.size(), width, height)) {
+            // Only the head is there to be looked at, so a peek past it is an overflow.
+            const std::vector<uint8_t> head(file.begin(), file.begin() + std::min(file.size(), IMAGE_HEAD_BYTES));
+            if (PeekImage(head.data(), file.size(), width, height)) {
                 ++peeked;
                 ASSERT_TRUE(decodes) << "seed " << &seed - &Seeds()[0] << " mutation " << i;
                 EXPECT_EQ(width, image.width);
@@ -105,7 +108,7 @@ TEST(KitImageFuzz, PeekingPromisesWhatReadingGives)
             const bool sdlDecodes = DecodeBmpWithSdl(file.data(), file.size(), bySdl);
             ASSERT_EQ(decodes, sdlDecodes);
             if (!decodes) continue;
-            ours += PeekImage(file.data(), file.size(), width, height);
+            ours += PeekImage(head.data(), file.size(), width, height);
             EXPECT_EQ(image.width, bySdl.width);
             EXPECT_EQ(image.height, bySdl.height);
             EXPECT_TRUE(image.rgba == bySdl.rgba);
