@@ -41,6 +41,11 @@ std::string CurrentGlRenderer();
 // done by one of Mesa's software rasterisers.
 bool NamesSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer);
 
+// True when the machine shows a graphics device under `devices` (normally "/dev"): a DRI card or
+// render node, an NVIDIA device, or WSL's GPU. Without one OpenGL can only draw in software, so
+// there is nothing to ask it.
+bool HasGraphicsDevice(const std::string& devices);
+
 enum DrawPath { DRAW_PATH_GPU, DRAW_PATH_SOFT };
 // The path for a window: `setting` is ORVANTE_RENDERER ("soft" or "gpu"; null or empty when
 // unset), `softwareRasteriser` what NamesSoftwareRasteriser found. Any other setting is named

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/gpu_target.h"
@@ -54,6 +55,7 @@ bool CreateTarget(int width, int height)
 
 // What OpenGL a window here would draw with.
 struct OpenGlProbe {
+    bool noDevice = false; // no graphics device: OpenGL, not asked, could only draw in software
     bool known = false;    // false when the probe did not run: decide as if there were a card
     bool present = false;  // a context could be had
     std::string renderer;  // its renderer string
@@ -135,7 +137,8 @@ OpenGlProbe FinishOpenGlProbe(const ProbeChild& child)
 // stderr.
 bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe)
 {
-    const bool software = probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer));
+    const bool software =
+        probe.noDevice || (probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer)));
     std::string complaint;
     drawPath = ChooseDrawPath(setting, software, &complaint);
     if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
@@ -149,7 +152,10 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
                       : software || softwareRenderer ? "no graphics card"
                                                      : "graphics card";
     const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
-    const std::string gl = probe.known ? (probe.present ? probe.renderer : "none") : gpuSet ? "not asked" : "not known";
+    const std::string gl = probe.known    ? (probe.present ? probe.renderer : "none")
+                           : gpuSet       ? "not asked"
+                           : probe.noDevice ? "not asked, no graphics device"
+                                          : "not known";
     std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
                  why, gl.c_str(), GpuRendererName());
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
@@ -169,6 +175,18 @@ bool NamesSoftwareRasteriser(const std::string& rendererName, const std::string&
     if (rendererName == "software") return true;
     for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
         if (ContainsWord(glRenderer, rasteriser)) return true;
+    return false;
+}
+
+bool HasGraphicsDevice(const std::string& devices)
+{
+    std::error_code error;
+    if (std::filesystem::exists(devices + "/dxg", error) || std::filesystem::exists(devices + "/nvidia0", error))
+        return true;
+    for (const auto& entry : std::filesystem::directory_iterator(devices + "/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
     return false;
 }
 
@@ -255,10 +273,12 @@ int StartPlatform()
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
         SoftCreate(DEFAULT_WIDTH, DEFAULT_HEIGHT);
     } else {
-        // Told to draw with the renderer, the window has nothing to ask of OpenGL.
+        // Told to draw with the renderer, the window has nothing to ask of OpenGL; with no
+        // graphics device, OpenGL would draw in software, so there is no need to ask either.
         const char* setting = std::getenv("ORVANTE_RENDERER");
         const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
-        const ProbeChild probe = gpuSet ? ProbeChild() : StartOpenGlProbe();
+        const bool device = gpuSet || HasGraphicsDevice("/dev");
+        const ProbeChild probe = device && !gpuSet ? StartOpenGlProbe() : ProbeChild();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             FinishOpenGlProbe(probe);
             return -1;
@@ -267,7 +287,8 @@ int StartPlatform()
         if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
         window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
-        const OpenGlProbe openGl = FinishOpenGlProbe(probe);
+        OpenGlProbe openGl = FinishOpenGlProbe(probe);
+        openGl.noDevice = !device;
         if (!window || !StartWindowDrawing(window, setting, openGl)) {
             GpuDestroy();
             SoftDestroy();

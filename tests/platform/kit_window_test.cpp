@@ -45,6 +45,35 @@ TEST(KitWindowPath, SoftwareRasterisersAreToldFromGraphicsCards)
         EXPECT_EQ(NamesSoftwareRasteriser(c.renderer, c.gl), c.software) << c.renderer << " / " << c.gl;
 }
 
+TEST(KitWindowPath, GraphicsDevicesAreToldFromTheirNodes)
+{
+    const struct {
+        std::vector<std::string> nodes;
+        bool device;
+    } cases[] = {
+        {{}, false},
+        {{"dri/"}, false},
+        {{"dri/by-path/", "null", "fb0", "nvidiactl"}, false},
+        {{"dri/card0"}, true},
+        {{"dri/renderD128"}, true},
+        {{"nvidia0"}, true},
+        {{"dxg"}, true},
+    };
+    for (const auto& c : cases) {
+        std::string pattern = (fs::temp_directory_path() / "orvante-dev-XXXXXX").string();
+        const fs::path devices = mkdtemp(pattern.data());
+        std::string shown;
+        for (const std::string& node : c.nodes) {
+            shown += node + " ";
+            fs::create_directories((devices / node).parent_path());
+            if (node.back() != '/') std::ofstream(devices / node).put('\n');
+        }
+        EXPECT_EQ(HasGraphicsDevice(devices.string()), c.device) << shown;
+        fs::remove_all(devices);
+    }
+    EXPECT_FALSE(HasGraphicsDevice("/no/such/folder"));
+}
+
 TEST(KitWindowPath, TheSettingOverridesDetectionAndAnUnknownOneIsNamed)
 {
     const struct {
