@@ -7,16 +7,14 @@
 // Run it in a game folder (orvante-mkdata's output). Prints figures only; nothing here passes or
 // fails.
 //   bench_attract_memory_bench [--no-draw] [FRAMES...]    (default 10000 40000 80000)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench/run_in_child.h"
 #include "core/world/globals.h"
 #include "frontend/cutscenes.h"
 #include "game/main_loop.h"
@@ -45,15 +43,10 @@ double WallSeconds()
     return now.tv_sec + now.tv_nsec / 1e9;
 }
 
-// The loop for `frames` presented frames in a child process; its figures come back through a pipe.
+// The loop for `frames` presented frames in a process of its own.
 Figures Measure(int32_t frames, bool drawing)
 {
-    int ends[2];
-    if (pipe(ends) != 0) return {};
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
+    return RunInChild<Figures>([&] {
         HarnessReset();
         HarnessSetHeadless(true);
         HarnessSetDrawing(drawing);
@@ -65,18 +58,9 @@ Figures Measure(int32_t frames, bool drawing)
         Figures figures;
         figures.seconds = WallSeconds() - start;
         figures.livePictures = livePicturesAtOpening;
-        rusage usage;
-        getrusage(RUSAGE_SELF, &usage);
-        figures.peakMb = usage.ru_maxrss / 1024.0;
-        ssize_t written = write(ends[1], &figures, sizeof figures);
-        _exit(written == sizeof figures ? 0 : 1);
-    }
-    close(ends[1]);
-    Figures result;
-    if (child < 0 || read(ends[0], &result, sizeof result) != sizeof result) result = {};
-    close(ends[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return result;
+        figures.peakMb = PeakMegabytes();
+        return figures;
+    });
 }
 
 }  // namespace

@@ -23,8 +23,6 @@
 // saving the pictures slows that run, so its figures are not to be read.
 //   bench_stage_figures_bench [--stage N] [--frames N (0: none)] [--draw-frames N (0: none)] [--fire]
 //                             [--window] [--window-frames N] [--shots DIR]
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -34,6 +32,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/run_in_child.h"
 #include "core/io/statdump.h"
 #include "core/world/globals.h"
 #include "game/main_loop.h"
@@ -107,17 +106,11 @@ void OnPresent(int32_t frame)
     }
 }
 
-// Plays one stage in a child process and hands its figures back through a pipe. A window run
-// draws with `renderer` ("gpu" or "soft").
+// Plays one stage in a process of its own. A window run draws with `renderer` ("gpu" or "soft").
 Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const char* shots = nullptr,
                 const char* renderer = nullptr)
 {
-    int ends[2];
-    if (pipe(ends) != 0) return {};
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
+    return RunInChild<Figures>([&] {
         HarnessReset();
         HarnessSetHeadless(headless);
         HarnessSetDrawing(drawing);
@@ -137,18 +130,9 @@ Figures Measure(int stage, bool headless, bool drawing, int32_t frames, const ch
         runStartWall = Seconds(CLOCK_MONOTONIC);
         runStartCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         WinMain();
-        rusage usage;
-        getrusage(RUSAGE_SELF, &usage);
-        figures.peakMb = usage.ru_maxrss / 1024.0;
-        ssize_t written = write(ends[1], &figures, sizeof figures);
-        _exit(written == sizeof figures ? 0 : 1);
-    }
-    close(ends[1]);
-    Figures result;
-    if (child < 0 || read(ends[0], &result, sizeof result) != sizeof result) result = {};
-    close(ends[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return result;
+        figures.peakMb = PeakMegabytes();
+        return figures;
+    });
 }
 
 // One column: the value, or a dash where there is none.
