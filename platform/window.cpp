@@ -31,6 +31,7 @@ struct WindowSettings {
 } settings;
 
 bool started = false;
+bool devicesStarted = false;   // pads and sound, after the first picture
 SDL_Window* window = nullptr;
 uint64_t lastPresentTicks = 0;   // wall time of the last present, for a mixer with no device
 int targetWidth = 640, targetHeight = 480;
@@ -302,7 +303,6 @@ int StartPlatform()
     targetHeight = DEFAULT_HEIGHT;
     started = true;
     StartInput();
-    SoundStartup();   // a machine without sound still plays
     lastPresentTicks = SDL_GetTicks64();
     return 0;
 }
@@ -325,9 +325,6 @@ int PresentFrame()
         else
             GpuPresent();
     }
-    // Pads come up once the first picture is out: SDL announces the ones already plugged in as
-    // it finds them, and the pump opens the first.
-    if (!PlatformIsHeadless() && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     CountPresentedFrame();
     if (PlatformIsHeadless()) {
         HeadlessOnPresent();
@@ -339,6 +336,14 @@ int PresentFrame()
         lastPresentTicks = now;
     }
     RunPresentHook();
+    // Pads and sound come up once the first picture is out, so that the window shows as soon as
+    // it can: SDL announces the pads already plugged in as it finds them (the pump opens the
+    // first), and until the sound device opens the mixer is moved on by wall time, as without one.
+    if (!PlatformIsHeadless() && !devicesStarted) {
+        devicesStarted = true;
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SoundStartup();   // a machine without sound still plays
+    }
     return 0;
 }
 
@@ -369,6 +374,7 @@ int ShutDownPlatform()
     window = nullptr;
     drawPath = DRAW_PATH_GPU;
     started = false;
+    devicesStarted = false;
     SDL_Quit();
     return 0;
 }
