@@ -183,24 +183,34 @@ inline RunKind KindOf(uint8_t alpha)
     return alpha == 0 ? RUN_CLEAR : alpha == 255 ? RUN_SOLID : RUN_MIXED;
 }
 
+// Calls found(x, end, kind) for each run of one kind of texel in count texels from rgba.
+template <typename Found>
+void ForEachRun(const uint8_t* rgba, int count, Found found)
+{
+    const uint8_t* alpha = rgba + 3;
+    for (int x = 0; x < count;) {
+        const int start = x;
+        const RunKind kind = KindOf(alpha[x * 4]);
+        // To the run's end, one kind of texel at a time.
+        if (kind == RUN_CLEAR)
+            while (++x < count && alpha[x * 4] == 0) {}
+        else if (kind == RUN_SOLID)
+            while (++x < count && alpha[x * 4] == 255) {}
+        else
+            while (++x < count && KindOf(alpha[x * 4]) == RUN_MIXED) {}
+        found(start, x, kind);
+    }
+}
+
 void MapRuns(Sheet& sheet)
 {
     sheet.runStart.assign(size_t(sheet.height) + 1, 0);
     for (int y = 0; y < sheet.height; ++y) {
         sheet.runStart[y] = int32_t(sheet.runX.size());
-        const uint8_t* alpha = &sheet.rgba[size_t(y) * sheet.width * 4 + 3];
-        for (int x = 0; x < sheet.width;) {
-            const RunKind kind = KindOf(alpha[x * 4]);
+        ForEachRun(&sheet.rgba[size_t(y) * sheet.width * 4], sheet.width, [&sheet](int x, int, RunKind kind) {
             sheet.runX.push_back(x);
             sheet.runKind.push_back(kind);
-            // To the run's end, one kind of texel at a time.
-            if (kind == RUN_CLEAR)
-                while (++x < sheet.width && alpha[x * 4] == 0) {}
-            else if (kind == RUN_SOLID)
-                while (++x < sheet.width && alpha[x * 4] == 255) {}
-            else
-                while (++x < sheet.width && KindOf(alpha[x * 4]) == RUN_MIXED) {}
-        }
+        });
     }
     sheet.runStart[sheet.height] = int32_t(sheet.runX.size());
 }
@@ -216,6 +226,16 @@ inline void CopyTexels(uint8_t* dst, const uint8_t* texel, int64_t count)
     for (; count > 0; --count, dst += 4, texel += 4) std::memcpy(dst, texel, 4);
 }
 
+// count texels of one run onto dst.
+inline void PutRun(uint8_t* dst, const uint8_t* texel, int64_t count, RunKind kind, const DrawStyle& style,
+                   TexelWay way)
+{
+    if (kind == RUN_SOLID && way == WAY_PLAIN)
+        CopyTexels(dst, texel, count);
+    else
+        PutTexels(dst, texel, count, style, way);
+}
+
 // Sheet texels [sx0, sx1) of row sy onto dst, run by run.
 void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* dst, const DrawStyle& style,
              TexelWay way)
@@ -227,19 +247,8 @@ void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* 
     for (int64_t x = sx0; x < sx1; ++run) {
         const int64_t runEnd = std::min(sx1, run + 1 < end ? int64_t(run[1]) : int64_t(sheet.width));
         const int64_t count = runEnd - x;
-        switch (sheet.runKind[run - &sheet.runX[0]]) {
-        case RUN_CLEAR:
-            break;
-        case RUN_SOLID:
-            if (way == WAY_PLAIN) {
-                CopyTexels(dst, texel, count);
-                break;
-            }
-            [[fallthrough]];
-        default:
-            PutTexels(dst, texel, count, style, way);
-            break;
-        }
+        const RunKind kind = RunKind(sheet.runKind[run - &sheet.runX[0]]);
+        if (kind != RUN_CLEAR) PutRun(dst, texel, count, kind, style, way);
         dst += count * 4;
         texel += count * 4;
         x = runEnd;
@@ -450,15 +459,27 @@ struct TurnKeyHash {
     }
 };
 
+// A copy keeps only the runs a draw can see: count texels of one kind from column x, stored one
+// after another in the copy's texels from texel `first` on. Transparent stretches are not kept,
+// so drawing a copy costs its visible texels and nothing for the corners a turn leaves empty.
+struct CopyRun {
+    int32_t x, count;
+    uint32_t first;
+    RunKind kind;
+};
+
 struct TurnedCopy {
-    std::shared_ptr<Sheet> texels;
-    int top = 0;   // the copy's first row less the centre's
+    int width = 0, height = 0;
+    int top = 0;                   // the copy's first row less the centre's
+    std::vector<uint32_t> rowRuns; // row r's runs are runs[rowRuns[r]] up to runs[rowRuns[r + 1]]
+    std::vector<CopyRun> runs;
+    std::vector<uint8_t> texels;
     std::list<TurnKey>::iterator age;
 };
 
-constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels kept (their run maps besides)
+constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels and runs kept
 constexpr int64_t TURN_COPY_MAX_PIXELS = 256 * 256;
-constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy costs besides its texels
+constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy costs besides its texels and runs
 
 bool keepTurnedCopies = true;
 std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
@@ -467,7 +488,8 @@ size_t turnedBytes = 0;
 
 size_t CopyBytes(const TurnedCopy& copy)
 {
-    return TURN_COPY_OVERHEAD + copy.texels->rgba.size();
+    return TURN_COPY_OVERHEAD + copy.texels.size() + copy.runs.size() * sizeof(CopyRun) +
+           copy.rowRuns.size() * sizeof(uint32_t);
 }
 
 void ForgetOldestTurns()
@@ -487,6 +509,36 @@ void ForgetAllTurns()
     turnedBytes = 0;
 }
 
+// Lays out the copy's rows from the sample walk, one row at a time through a scratch row.
+void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0,
+                TurnedCopy& copy)
+{
+    static std::vector<uint8_t> row;
+    static std::vector<CopyRun> runs;
+    static std::vector<uint8_t> texels;
+    copy.width = turn.right - x0 + 1;
+    copy.height = turn.bottom - turn.top + 1;
+    copy.top = turn.top - int(at.cy);
+    copy.rowRuns.resize(size_t(copy.height) + 1);
+    runs.clear();
+    texels.clear();
+    row.resize(size_t(copy.width) * 4);
+    const DrawStyle record;
+    for (int r = 0; r < copy.height; ++r) {
+        std::fill(row.begin(), row.end(), 0);
+        TurnedRowFrom(picture, at, turn, inSheet, x0, turn.right, turn.top + r, row.data(), record, WAY_RECORD);
+        copy.rowRuns[r] = uint32_t(runs.size());
+        ForEachRun(row.data(), copy.width, [&](int x, int end, RunKind kind) {
+            if (kind == RUN_CLEAR) return;
+            runs.push_back({x, end - x, uint32_t(texels.size() / 4), kind});
+            texels.insert(texels.end(), &row[size_t(x) * 4], &row[size_t(end) * 4]);
+        });
+    }
+    copy.rowRuns[copy.height] = uint32_t(runs.size());
+    copy.runs.assign(runs.begin(), runs.end());
+    copy.texels.assign(texels.begin(), texels.end());
+}
+
 // The copy of this turn with its rows starting at column x0, made now if there is none; null when
 // it is not to be kept.
 const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0)
@@ -502,19 +554,30 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
     }
     turnAges.push_front(key);
     copy.age = turnAges.begin();
-    auto texels = std::make_shared<Sheet>();
-    texels->width = turn.right - x0 + 1;
-    texels->height = turn.bottom - turn.top + 1;
-    texels->rgba.assign(size_t(texels->width) * texels->height * 4, 0);
-    const DrawStyle record;
-    for (int py = turn.top; py <= turn.bottom; ++py)
-        TurnedRowFrom(picture, at, turn, inSheet, x0, turn.right, py,
-                      &texels->rgba[size_t(py - turn.top) * texels->width * 4], record, WAY_RECORD);
-    copy.texels = std::move(texels);
-    copy.top = turn.top - int(at.cy);
+    RecordTurn(picture, at, turn, inSheet, x0, copy);
     turnedBytes += CopyBytes(copy);
     ForgetOldestTurns();
     return turnedCopies.count(key) ? &copy : nullptr;
+}
+
+// A copy with its top-left at (x, y), clipped to the target.
+void DrawCopy(const TurnedCopy& copy, int x, int y, const DrawStyle& style)
+{
+    const int64_t u0 = std::max(int64_t(0), -int64_t(x)), v0 = std::max(int64_t(0), -int64_t(y));
+    const int64_t u1 = std::min(int64_t(copy.width), int64_t(width) - x);
+    const int64_t v1 = std::min(int64_t(copy.height), int64_t(height) - y);
+    if (u0 >= u1 || v0 >= v1) return;
+    const TexelWay way = WayOf(style);
+    for (int64_t v = v0; v < v1; ++v) {
+        uint8_t* row = PixelAt(x, y + v);
+        for (uint32_t r = copy.rowRuns[v]; r < copy.rowRuns[v + 1]; ++r) {
+            const CopyRun& run = copy.runs[r];
+            const int64_t from = std::max(int64_t(run.x), u0), to = std::min(int64_t(run.x) + run.count, u1);
+            if (from < to)
+                PutRun(row + from * 4, &copy.texels[(run.first + size_t(from - run.x)) * 4], to - from, run.kind,
+                       style, way);
+        }
+    }
 }
 
 void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& style)
@@ -527,8 +590,7 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
     if (x0 > x1 || y0 > y1) return;
     if (keepTurnedCopies && !style.opaque && turn.whole && at.cx == std::floor(at.cx) && at.cy == std::floor(at.cy)) {
         if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, inSheet, x0)) {
-            const Picture upright{copy->texels, 0, 0, copy->texels->width, copy->texels->height};
-            DrawUpright(upright, x0, int(at.cy) + copy->top, style);
+            DrawCopy(*copy, x0, int(at.cy) + copy->top, style);
             return;
         }
     }
