@@ -483,6 +483,11 @@ constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy costs besides it
 
 bool keepTurnedCopies = true;
 std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
+// Hashes of turns drawn lately without a copy: a copy is made the second time a turn is drawn,
+// so a picture that keeps turning, whose turns never come back, is walked and never copied.
+// A clash of hashes only makes a copy early.
+constexpr size_t TURNS_SEEN = 4096;
+uint64_t turnsSeen[TURNS_SEEN];
 std::list<TurnKey> turnAges;   // most recently drawn first
 size_t turnedBytes = 0;
 
@@ -504,6 +509,7 @@ void ForgetOldestTurns()
 
 void ForgetAllTurns()
 {
+    std::fill(std::begin(turnsSeen), std::end(turnsSeen), 0);
     turnedCopies.clear();
     turnAges.clear();
     turnedBytes = 0;
@@ -546,12 +552,18 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
     if (int64_t(turn.right - x0 + 1) * (turn.bottom - turn.top + 1) > TURN_COPY_MAX_PIXELS) return nullptr;
     TurnKey key{picture.sheet->serial, picture.x, picture.y, picture.width, picture.height,
                 std::bit_cast<uint64_t>(at.scale), std::bit_cast<uint64_t>(at.angle), x0 - int(at.cx), at.mirror};
-    auto [found, added] = turnedCopies.try_emplace(key);
-    TurnedCopy& copy = found->second;
-    if (!added) {
-        turnAges.splice(turnAges.begin(), turnAges, copy.age);
-        return &copy;
+    const size_t hash = TurnKeyHash()(key);
+    auto found = turnedCopies.find(key);
+    if (found != turnedCopies.end()) {
+        turnAges.splice(turnAges.begin(), turnAges, found->second.age);
+        return &found->second;
     }
+    uint64_t& seen = turnsSeen[hash % TURNS_SEEN];
+    if (seen != (hash | 1)) {
+        seen = hash | 1;
+        return nullptr;
+    }
+    TurnedCopy& copy = turnedCopies[key];
     turnAges.push_front(key);
     copy.age = turnAges.begin();
     RecordTurn(picture, at, turn, inSheet, x0, copy);
