@@ -295,20 +295,27 @@ bool NarrowRun(double start, double step, int size, double& first, double& last)
     return first <= last;
 }
 
+// Where a walk reads a picture's texels: for a picture wholly inside its sheet, rows rowBytes
+// apart from origin, its top-left texel; otherwise (origin null) each read is tested against the
+// sheet's bounds.
+struct TexelRows {
+    const uint8_t* origin = nullptr;
+    size_t rowBytes = 0;
+};
+
 // One row of a turned picture: count pixels from dst, the sample point (u, v) moving by
 // (stepU, stepV) a pixel. Each pixel is tested; only the texel reads skip the sheet's bounds
 // when the picture lies wholly inside its sheet.
 template <TexelWay Way, bool Mirror, bool InSheet>
-void TurnedRowAs(const Picture& picture, uint8_t* dst, int count, double u, double v, double stepU, double stepV,
-                 const DrawStyle& drawStyle)
+void TurnedRowAs(const Picture& picture, const TexelRows& rows, uint8_t* dst, int count, double u, double v,
+                 double stepU, double stepV, const DrawStyle& drawStyle)
 {
     // Locals, not reads through the references, as every pixel store may alias them.
     const DrawStyle style = drawStyle;
     const int pictureWidth = picture.width;
     const double uLimit = picture.width, vLimit = picture.height;
-    const size_t rowBytes = size_t(picture.sheet->width) * 4;
-    const uint8_t* origin =
-        InSheet ? &picture.sheet->rgba[size_t(picture.y) * rowBytes + size_t(picture.x) * 4] : nullptr;
+    const size_t rowBytes = rows.rowBytes;
+    const uint8_t* origin = rows.origin;
     ShadeMemo memo;
     for (int i = 0; i < count; ++i, dst += 4, u += stepU, v += stepV) {
         if (!(u >= 0 && v >= 0 && u < uLimit && v < vLimit)) continue;
@@ -324,28 +331,28 @@ void TurnedRowAs(const Picture& picture, uint8_t* dst, int count, double u, doub
 }
 
 template <TexelWay Way>
-void TurnedRowWay(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, int count, double u, double v,
-                  double stepU, double stepV, const DrawStyle& style)
+void TurnedRowWay(const Picture& picture, bool mirror, const TexelRows& rows, uint8_t* dst, int count, double u,
+                  double v, double stepU, double stepV, const DrawStyle& style)
 {
     if (mirror) {
-        if (inSheet) TurnedRowAs<Way, true, true>(picture, dst, count, u, v, stepU, stepV, style);
-        else TurnedRowAs<Way, true, false>(picture, dst, count, u, v, stepU, stepV, style);
+        if (rows.origin) TurnedRowAs<Way, true, true>(picture, rows, dst, count, u, v, stepU, stepV, style);
+        else TurnedRowAs<Way, true, false>(picture, rows, dst, count, u, v, stepU, stepV, style);
     } else {
-        if (inSheet) TurnedRowAs<Way, false, true>(picture, dst, count, u, v, stepU, stepV, style);
-        else TurnedRowAs<Way, false, false>(picture, dst, count, u, v, stepU, stepV, style);
+        if (rows.origin) TurnedRowAs<Way, false, true>(picture, rows, dst, count, u, v, stepU, stepV, style);
+        else TurnedRowAs<Way, false, false>(picture, rows, dst, count, u, v, stepU, stepV, style);
     }
 }
 
-void TurnedRow(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, int count, double u, double v,
-               double stepU, double stepV, const DrawStyle& style, TexelWay way)
+void TurnedRow(const Picture& picture, bool mirror, const TexelRows& rows, uint8_t* dst, int count, double u,
+               double v, double stepU, double stepV, const DrawStyle& style, TexelWay way)
 {
     switch (way) {
-    case WAY_PLAIN: TurnedRowWay<WAY_PLAIN>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_PLAIN: TurnedRowWay<WAY_PLAIN>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style); break;
     case WAY_PLAIN_ADD:
-        TurnedRowWay<WAY_PLAIN_ADD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style);
+        TurnedRowWay<WAY_PLAIN_ADD>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style);
         break;
-    case WAY_SHADED: TurnedRowWay<WAY_SHADED>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
-    case WAY_RECORD: TurnedRowWay<WAY_RECORD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_SHADED: TurnedRowWay<WAY_SHADED>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_RECORD: TurnedRowWay<WAY_RECORD>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style); break;
     }
 }
 
@@ -404,13 +411,31 @@ bool InSheet(const Picture& picture)
            int64_t(picture.y) + picture.height <= sheet.height;
 }
 
+std::vector<uint8_t> packedTexels;
+
+// The rows a walk covering `walked` pixels reads. A turn reads its picture's rows in steps across
+// them; in a wide sheet those rows lie a sheet's width apart, where the cache holds few of them at
+// once, so a picture not much larger than the walk is first packed into rows of its own.
+TexelRows RowsFor(const Picture& picture, int64_t walked)
+{
+    if (!InSheet(picture)) return {};
+    const Sheet& sheet = *picture.sheet;
+    const size_t sheetRow = size_t(sheet.width) * 4, pictureRow = size_t(picture.width) * 4;
+    const uint8_t* origin = sheet.rgba.data() + size_t(picture.y) * sheetRow + size_t(picture.x) * 4;
+    if (sheetRow == pictureRow || int64_t(picture.width) * picture.height > 2 * walked) return {origin, sheetRow};
+    packedTexels.resize(pictureRow * size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(&packedTexels[y * pictureRow], origin + y * sheetRow, pictureRow);
+    return {packedTexels.data(), pictureRow};
+}
+
 // Row py of a turned picture, walked over columns x0 to x1 with the row's pixel x0 at rowStart.
 // Each target pixel (px, py) takes the texel under its top-left corner, mapped back through the
 // turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
 // (x - width / 2, y - height / 2). What a row draws depends on x0 - cx and py - cy, never on
 // where on the target the picture stands.
-void TurnedRowFrom(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0, int x1, int py,
-                   uint8_t* rowStart, const DrawStyle& style, TexelWay way)
+void TurnedRowFrom(const Picture& picture, const TexelRows& rows, const Placement& at, const Turn& turn, int x0, int x1,
+                   int py, uint8_t* rowStart, const DrawStyle& style, TexelWay way)
 {
     // Nudges sample points that land on a texel edge to the texel they start, whatever
     // rounding the sine and cosine carry.
@@ -427,7 +452,7 @@ void TurnedRowFrom(const Picture& picture, const Placement& at, const Turn& turn
     const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
     u += from * turn.stepU;
     v += from * turn.stepV;
-    TurnedRow(picture, at.mirror, inSheet, rowStart + size_t(from) * 4, to - from + 1, u, v, turn.stepU, turn.stepV,
+    TurnedRow(picture, at.mirror, rows, rowStart + size_t(from) * 4, to - from + 1, u, v, turn.stepU, turn.stepV,
               style, way);
 }
 
@@ -486,8 +511,8 @@ std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
 // Hashes of turns drawn lately without a copy: a copy is made the second time a turn is drawn,
 // so a picture that keeps turning, whose turns never come back, is walked and never copied.
 // A clash of hashes only makes a copy early.
-constexpr size_t TURNS_SEEN = 4096;
-uint64_t turnsSeen[TURNS_SEEN];
+constexpr int TURNS_SEEN_BITS = 12;
+uint64_t turnsSeen[size_t(1) << TURNS_SEEN_BITS];
 std::list<TurnKey> turnAges;   // most recently drawn first
 size_t turnedBytes = 0;
 
@@ -516,8 +541,7 @@ void ForgetAllTurns()
 }
 
 // Lays out the copy's rows from the sample walk, one row at a time through a scratch row.
-void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0,
-                TurnedCopy& copy)
+void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, int x0, TurnedCopy& copy)
 {
     static std::vector<uint8_t> row;
     static std::vector<CopyRun> runs;
@@ -530,9 +554,10 @@ void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, b
     texels.clear();
     row.resize(size_t(copy.width) * 4);
     const DrawStyle record;
+    const TexelRows rows = RowsFor(picture, int64_t(copy.width) * copy.height);
     for (int r = 0; r < copy.height; ++r) {
         std::fill(row.begin(), row.end(), 0);
-        TurnedRowFrom(picture, at, turn, inSheet, x0, turn.right, turn.top + r, row.data(), record, WAY_RECORD);
+        TurnedRowFrom(picture, rows, at, turn, x0, turn.right, turn.top + r, row.data(), record, WAY_RECORD);
         copy.rowRuns[r] = uint32_t(runs.size());
         ForEachRun(row.data(), copy.width, [&](int x, int end, RunKind kind) {
             if (kind == RUN_CLEAR) return;
@@ -547,7 +572,7 @@ void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, b
 
 // The copy of this turn with its rows starting at column x0, made now if there is none; null when
 // it is not to be kept.
-const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0)
+const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, int x0)
 {
     if (int64_t(turn.right - x0 + 1) * (turn.bottom - turn.top + 1) > TURN_COPY_MAX_PIXELS) return nullptr;
     TurnKey key{picture.sheet->serial, picture.x, picture.y, picture.width, picture.height,
@@ -558,7 +583,8 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
         turnAges.splice(turnAges.begin(), turnAges, found->second.age);
         return &found->second;
     }
-    uint64_t& seen = turnsSeen[hash % TURNS_SEEN];
+    // The hash's high bits, stirred, pick the slot: its low bits vary little between turns.
+    uint64_t& seen = turnsSeen[(uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> (64 - TURNS_SEEN_BITS)];
     if (seen != (hash | 1)) {
         seen = hash | 1;
         return nullptr;
@@ -566,7 +592,7 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
     TurnedCopy& copy = turnedCopies[key];
     turnAges.push_front(key);
     copy.age = turnAges.begin();
-    RecordTurn(picture, at, turn, inSheet, x0, copy);
+    RecordTurn(picture, at, turn, x0, copy);
     turnedBytes += CopyBytes(copy);
     ForgetOldestTurns();
     return turnedCopies.count(key) ? &copy : nullptr;
@@ -596,19 +622,18 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
 {
     Turn turn;
     if (!MakeTurn(picture, at, turn)) return;
-    const bool inSheet = InSheet(picture);
     const int x0 = std::max(0, turn.left), x1 = std::min(width - 1, turn.right);
     const int y0 = std::max(0, turn.top), y1 = std::min(height - 1, turn.bottom);
     if (x0 > x1 || y0 > y1) return;
     if (keepTurnedCopies && !style.opaque && turn.whole && at.cx == std::floor(at.cx) && at.cy == std::floor(at.cy)) {
-        if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, inSheet, x0)) {
+        if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, x0)) {
             DrawCopy(*copy, x0, int(at.cy) + copy->top, style);
             return;
         }
     }
     const TexelWay way = WayOf(style);
-    for (int py = y0; py <= y1; ++py)
-        TurnedRowFrom(picture, at, turn, inSheet, x0, x1, py, PixelAt(x0, py), style, way);
+    const TexelRows rows = RowsFor(picture, int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
+    for (int py = y0; py <= y1; ++py) TurnedRowFrom(picture, rows, at, turn, x0, x1, py, PixelAt(x0, py), style, way);
 }
 
 }  // namespace
