@@ -303,12 +303,20 @@ struct TexelRows {
     size_t rowBytes = 0;
 };
 
-// One row of a turned picture: count pixels from dst, the sample point (u, v) moving by
-// (stepU, stepV) a pixel. Each pixel is tested; only the texel reads skip the sheet's bounds
-// when the picture lies wholly inside its sheet.
+// Where one row of a walk starts: count pixels from dst, the first sampled at (u, v).
+struct RowWalk {
+    uint8_t* dst = nullptr;
+    int count = 0;
+    double u = 0, v = 0;
+};
+
+// Four rows of a turned picture, each sample point moving by (stepU, stepV) a pixel. Each pixel is
+// tested; only the texel reads skip the sheet's bounds when the picture lies wholly inside its
+// sheet. A row's sample point is a chain of sums, each waiting on the one before; rows walked
+// side by side keep the processor busy while it waits.
 template <TexelWay Way, bool Mirror, bool InSheet>
-void TurnedRowAs(const Picture& picture, const TexelRows& rows, uint8_t* dst, int count, double u, double v,
-                 double stepU, double stepV, const DrawStyle& drawStyle)
+void TurnedRowsAs(const Picture& picture, const TexelRows& rows, RowWalk a, RowWalk b, RowWalk c, RowWalk d,
+                  double stepU, double stepV, const DrawStyle& drawStyle)
 {
     // Locals, not reads through the references, as every pixel store may alias them.
     const DrawStyle style = drawStyle;
@@ -317,42 +325,56 @@ void TurnedRowAs(const Picture& picture, const TexelRows& rows, uint8_t* dst, in
     const size_t rowBytes = rows.rowBytes;
     const uint8_t* origin = rows.origin;
     ShadeMemo memo;
-    for (int i = 0; i < count; ++i, dst += 4, u += stepU, v += stepV) {
-        if (!(u >= 0 && v >= 0 && u < uLimit && v < vLimit)) continue;
-        int iu = int(u);
-        const int iv = int(v);
-        if (Mirror) iu = pictureWidth - 1 - iu;
-        if (InSheet) {
-            PutTexelAs<Way>(dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style, memo);
-        } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
-            PutTexelAs<Way>(dst, texel, style, memo);
+    auto step = [&](RowWalk& walk) {
+        if (walk.u >= 0 && walk.v >= 0 && walk.u < uLimit && walk.v < vLimit) {
+            int iu = int(walk.u);
+            const int iv = int(walk.v);
+            if (Mirror) iu = pictureWidth - 1 - iu;
+            if (InSheet) {
+                PutTexelAs<Way>(walk.dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style, memo);
+            } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
+                PutTexelAs<Way>(walk.dst, texel, style, memo);
+            }
         }
+        walk.dst += 4;
+        walk.u += stepU;
+        walk.v += stepV;
+    };
+    const int all = std::min({a.count, b.count, c.count, d.count});
+    for (int i = 0; i < all; ++i) {
+        step(a);
+        step(b);
+        step(c);
+        step(d);
     }
+    for (int i = all; i < a.count; ++i) step(a);
+    for (int i = all; i < b.count; ++i) step(b);
+    for (int i = all; i < c.count; ++i) step(c);
+    for (int i = all; i < d.count; ++i) step(d);
 }
 
 template <TexelWay Way>
-void TurnedRowWay(const Picture& picture, bool mirror, const TexelRows& rows, uint8_t* dst, int count, double u,
-                  double v, double stepU, double stepV, const DrawStyle& style)
+void TurnedRowsWay(const Picture& picture, bool mirror, const TexelRows& rows, const RowWalk (&walks)[4],
+                   double stepU, double stepV, const DrawStyle& style)
 {
+    const auto& [a, b, c, d] = walks;
     if (mirror) {
-        if (rows.origin) TurnedRowAs<Way, true, true>(picture, rows, dst, count, u, v, stepU, stepV, style);
-        else TurnedRowAs<Way, true, false>(picture, rows, dst, count, u, v, stepU, stepV, style);
+        if (rows.origin) TurnedRowsAs<Way, true, true>(picture, rows, a, b, c, d, stepU, stepV, style);
+        else TurnedRowsAs<Way, true, false>(picture, rows, a, b, c, d, stepU, stepV, style);
     } else {
-        if (rows.origin) TurnedRowAs<Way, false, true>(picture, rows, dst, count, u, v, stepU, stepV, style);
-        else TurnedRowAs<Way, false, false>(picture, rows, dst, count, u, v, stepU, stepV, style);
+        if (rows.origin) TurnedRowsAs<Way, false, true>(picture, rows, a, b, c, d, stepU, stepV, style);
+        else TurnedRowsAs<Way, false, false>(picture, rows, a, b, c, d, stepU, stepV, style);
     }
 }
 
-void TurnedRow(const Picture& picture, bool mirror, const TexelRows& rows, uint8_t* dst, int count, double u,
-               double v, double stepU, double stepV, const DrawStyle& style, TexelWay way)
+void TurnedRows(const Picture& picture, bool mirror, const TexelRows& rows, const RowWalk (&walks)[4],
+                double stepU, double stepV, const DrawStyle& style, TexelWay way)
 {
     switch (way) {
-    case WAY_PLAIN: TurnedRowWay<WAY_PLAIN>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style); break;
-    case WAY_PLAIN_ADD:
-        TurnedRowWay<WAY_PLAIN_ADD>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style);
-        break;
-    case WAY_SHADED: TurnedRowWay<WAY_SHADED>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style); break;
-    case WAY_RECORD: TurnedRowWay<WAY_RECORD>(picture, mirror, rows, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_PLAIN: TurnedRowsWay<WAY_PLAIN>(picture, mirror, rows, walks, stepU, stepV, style); break;
+    case WAY_PLAIN_ADD: TurnedRowsWay<WAY_PLAIN_ADD>(picture, mirror, rows, walks, stepU, stepV, style); break;
+    case WAY_SHADED: TurnedRowsWay<WAY_SHADED>(picture, mirror, rows, walks, stepU, stepV, style); break;
+    case WAY_RECORD: TurnedRowsWay<WAY_RECORD>(picture, mirror, rows, walks, stepU, stepV, style); break;
     }
 }
 
@@ -434,8 +456,8 @@ TexelRows RowsFor(const Picture& picture, int64_t walked)
 // turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
 // (x - width / 2, y - height / 2). What a row draws depends on x0 - cx and py - cy, never on
 // where on the target the picture stands.
-void TurnedRowFrom(const Picture& picture, const TexelRows& rows, const Placement& at, const Turn& turn, int x0, int x1,
-                   int py, uint8_t* rowStart, const DrawStyle& style, TexelWay way)
+RowWalk StartRow(const Picture& picture, const Placement& at, const Turn& turn, int x0, int x1, int py,
+                 uint8_t* rowStart)
 {
     // Nudges sample points that land on a texel edge to the texel they start, whatever
     // rounding the sine and cosine carry.
@@ -448,17 +470,28 @@ void TurnedRowFrom(const Picture& picture, const TexelRows& rows, const Placemen
     // walked (give or take a pixel); the test in the loop still decides every pixel.
     double first = 0, last = x1 - x0;
     if (!NarrowRun(u, turn.stepU, picture.width, first, last) || !NarrowRun(v, turn.stepV, picture.height, first, last))
-        return;
+        return {};
     const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
-    u += from * turn.stepU;
-    v += from * turn.stepV;
-    TurnedRow(picture, at.mirror, rows, rowStart + size_t(from) * 4, to - from + 1, u, v, turn.stepU, turn.stepV,
-              style, way);
+    return {rowStart + size_t(from) * 4, to - from + 1, u + from * turn.stepU, v + from * turn.stepV};
+}
+
+// Rows top to bottom of a turned picture over columns x0 to x1, row py's pixel x0 at
+// rowStart(py), four at a time.
+template <typename RowStartAt>
+void WalkTurn(const Picture& picture, const TexelRows& rows, const Placement& at, const Turn& turn, int x0, int x1,
+              int top, int bottom, RowStartAt rowStart, const DrawStyle& style, TexelWay way)
+{
+    for (int py = top; py <= bottom; py += 4) {
+        RowWalk walks[4];
+        for (int r = 0; r < 4 && py + r <= bottom; ++r)
+            walks[r] = StartRow(picture, at, turn, x0, x1, py + r, rowStart(py + r));
+        TurnedRows(picture, at.mirror, rows, walks, turn.stepU, turn.stepV, style, way);
+    }
 }
 
 // Turned pictures kept as upright ones. Drawn with its centre on a whole pixel, a turned picture
 // covers the same pixels with the same texels wherever it stands, as long as its rows start the
-// same distance from the centre (see TurnedRowFrom): at its box's left column, or at the target's
+// same distance from the centre (see StartRow): at its box's left column, or at the target's
 // left edge for a picture standing across it. So such a turn's texels are laid out once in a
 // picture of their own, which then draws as an upright picture does, run by run: a sprite that
 // keeps its turn from frame to frame (or comes back to it) costs a copy. Only draws that honour
@@ -543,7 +576,7 @@ void ForgetAllTurns()
 // Lays out the copy's rows from the sample walk, one row at a time through a scratch row.
 void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, int x0, TurnedCopy& copy)
 {
-    static std::vector<uint8_t> row;
+    static std::vector<uint8_t> walked;
     static std::vector<CopyRun> runs;
     static std::vector<uint8_t> texels;
     copy.width = turn.right - x0 + 1;
@@ -552,17 +585,19 @@ void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, i
     copy.rowRuns.resize(size_t(copy.height) + 1);
     runs.clear();
     texels.clear();
-    row.resize(size_t(copy.width) * 4);
+    const size_t rowBytes = size_t(copy.width) * 4;
+    walked.assign(rowBytes * copy.height, 0);
     const DrawStyle record;
     const TexelRows rows = RowsFor(picture, int64_t(copy.width) * copy.height);
+    WalkTurn(picture, rows, at, turn, x0, turn.right, turn.top, turn.bottom,
+             [&](int py) { return &walked[size_t(py - turn.top) * rowBytes]; }, record, WAY_RECORD);
     for (int r = 0; r < copy.height; ++r) {
-        std::fill(row.begin(), row.end(), 0);
-        TurnedRowFrom(picture, rows, at, turn, x0, turn.right, turn.top + r, row.data(), record, WAY_RECORD);
+        const uint8_t* row = &walked[size_t(r) * rowBytes];
         copy.rowRuns[r] = uint32_t(runs.size());
-        ForEachRun(row.data(), copy.width, [&](int x, int end, RunKind kind) {
+        ForEachRun(row, copy.width, [&](int x, int end, RunKind kind) {
             if (kind == RUN_CLEAR) return;
             runs.push_back({x, end - x, uint32_t(texels.size() / 4), kind});
-            texels.insert(texels.end(), &row[size_t(x) * 4], &row[size_t(end) * 4]);
+            texels.insert(texels.end(), row + size_t(x) * 4, row + size_t(end) * 4);
         });
     }
     copy.rowRuns[copy.height] = uint32_t(runs.size());
@@ -633,7 +668,7 @@ void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& st
     }
     const TexelWay way = WayOf(style);
     const TexelRows rows = RowsFor(picture, int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
-    for (int py = y0; py <= y1; ++py) TurnedRowFrom(picture, rows, at, turn, x0, x1, py, PixelAt(x0, py), style, way);
+    WalkTurn(picture, rows, at, turn, x0, x1, y0, y1, [x0](int py) { return PixelAt(x0, py); }, style, way);
 }
 
 }  // namespace
