@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -188,6 +189,78 @@ TEST_F(KitBlit, TurnedCopiesDrawWhatTheWalkDraws)
         for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
             ASSERT_TRUE(std::equal(&walked[i][p * 4], &walked[i][p * 4 + 3], &pixels[p * 4]))
                 << "draw " << i << " pixel " << p % kWidth << "," << p / kWidth;
+    }
+}
+
+// Each pixel of a turned picture on its own: the texel under the pixel's top-left corner, mapped
+// back through the turn and the scale (nudged off texel edges as the drawing does).
+void ReferenceTurned(const Picture& picture, const Placement& at, const DrawStyle& style, std::vector<uint8_t>& target)
+{
+    const Sheet& sheet = *picture.sheet;
+    const double c = std::cos(at.angle), s = std::sin(at.angle);
+    for (int py = 0; py < kHeight; ++py) {
+        for (int px = 0; px < kWidth; ++px) {
+            const double dx = px - at.cx, dy = py - at.cy;
+            const double u = (dx * c + dy * s) / at.scale + picture.width / 2.0 + 1e-7;
+            const double v = (-dx * s + dy * c) / at.scale + picture.height / 2.0 + 1e-7;
+            if (!(u >= 0 && v >= 0 && u < picture.width && v < picture.height)) continue;
+            const int sx = picture.x + (at.mirror ? picture.width - 1 - int(u) : int(u)), sy = picture.y + int(v);
+            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
+            const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
+            const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
+            if (a == 0) continue;
+            uint8_t* dst = &target[(size_t(py) * kWidth + px) * 3];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int source = Round255(texel[ch] * style.tint[ch]);
+                dst[ch] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[ch] + Round255(source * a))
+                                                          : Round255(source * a + dst[ch] * (255 - a)));
+            }
+        }
+    }
+}
+
+// Turned, scaled and mirrored pictures, whole or reaching outside their sheet, standing inside
+// the target or across its edges, on whole pixels or between them: walked, and drawn again from
+// their kept copies, every pixel is the reference's.
+TEST_F(KitBlit, TurnedDrawingMatchesThePerPixelSums)
+{
+    Lcg rng;
+    std::vector<Picture> pictures;
+    for (bool opaqueSheet : {false, true})
+        for (const Cut& cut : {Cut{0, 0, 12, 9}, Cut{2, 1, 7, 6}, Cut{-2, -3, 8, 7}, Cut{5, 4, 9, 8}})
+            pictures.push_back({RandomSheet(rng, opaqueSheet), cut.x, cut.y, cut.width, cut.height});
+    const double angles[] = {0.3, 1.1, 2.0, 3.5, 4.7, 5.9};
+    const double scales[] = {1.0, 1.5, 0.7, 2.25};
+    const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
+    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());
+    for (int i = 0; i < 600; ++i) {
+        const Picture& picture = pictures[size_t(rng.Next(int(pictures.size())))];
+        Placement at;
+        at.rotated = true;
+        at.cx = rng.Next(kWidth + 24) - 12 + (rng.Next(4) == 0 ? 0.5 : 0.0);
+        at.cy = rng.Next(kHeight + 24) - 12 + (rng.Next(4) == 0 ? 0.25 : 0.0);
+        at.angle = angles[rng.Next(6)];
+        at.scale = scales[rng.Next(4)];
+        at.mirror = rng.Next(2) == 1;
+        DrawStyle style;
+        style.mode = rng.Next(3);
+        style.amount = style.mode == BLEND_NONE ? 255 : std::vector<int>{255, 130}[rng.Next(2)];
+        std::copy_n(tints[rng.Next(2)], 3, style.tint);
+        style.opaque = rng.Next(5) == 0;
+        std::vector<uint8_t> background(size_t(kWidth) * kHeight * 3);
+        for (uint8_t& b : background) b = uint8_t(rng.Next(256));
+        std::vector<uint8_t> expected = background;
+        ReferenceTurned(picture, at, style, expected);
+        // Walked, then drawn twice more with copies kept: the second sight of a turn makes its copy.
+        for (int round = 0; round < 3; ++round) {
+            SoftKeepTurnedCopies(round > 0);
+            for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p) std::copy_n(&background[p * 3], 3, &pixels[p * 4]);
+            SoftDrawPicture(picture, at, style);
+            for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
+                ASSERT_TRUE(std::equal(&expected[p * 3], &expected[p * 3 + 3], &pixels[p * 4]))
+                    << "draw " << i << " round " << round << " pixel " << p % kWidth << "," << p / kWidth
+                    << " angle " << at.angle << " scale " << at.scale << " at " << at.cx << "," << at.cy;
+        }
     }
 }
 
