@@ -155,23 +155,13 @@ inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& styl
     dst[2] = static_cast<uint8_t>(Div255Round(texel[2] * a + dst[2] * keep));
 }
 
-// count texels in a row, each with the way's own loop.
+// count texels in a row, each with the way's own loop. The style and memo are the draw's own
+// locals (out of reach of the pixel stores); the memo goes from run to run, as a picture's runs
+// are mostly of one colour.
 template <TexelWay Way>
-void PutTexelsAs(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& drawStyle)
+inline void PutTexelsAs(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& style, ShadeMemo& memo)
 {
-    const DrawStyle style = drawStyle;  // kept out of reach of the pixel stores
-    ShadeMemo memo;
     for (int64_t i = 0; i < count; ++i, dst += 4, texel += 4) PutTexelAs<Way>(dst, texel, style, memo);
-}
-
-void PutTexels(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& style, TexelWay way)
-{
-    switch (way) {
-    case WAY_PLAIN: PutTexelsAs<WAY_PLAIN>(dst, texel, count, style); break;
-    case WAY_PLAIN_ADD: PutTexelsAs<WAY_PLAIN_ADD>(dst, texel, count, style); break;
-    case WAY_SHADED: PutTexelsAs<WAY_SHADED>(dst, texel, count, style); break;
-    case WAY_RECORD: PutTexelsAs<WAY_RECORD>(dst, texel, count, style); break;
-    }
 }
 
 // Texel runs by alpha: a row is walked run by run, so transparent stretches cost nothing and
@@ -227,18 +217,20 @@ inline void CopyTexels(uint8_t* dst, const uint8_t* texel, int64_t count)
 }
 
 // count texels of one run onto dst.
-inline void PutRun(uint8_t* dst, const uint8_t* texel, int64_t count, RunKind kind, const DrawStyle& style,
-                   TexelWay way)
+template <TexelWay Way>
+inline void PutRunAs(uint8_t* dst, const uint8_t* texel, int64_t count, RunKind kind, const DrawStyle& style,
+                     ShadeMemo& memo)
 {
-    if (kind == RUN_SOLID && way == WAY_PLAIN)
+    if (Way == WAY_PLAIN && kind == RUN_SOLID)
         CopyTexels(dst, texel, count);
     else
-        PutTexels(dst, texel, count, style, way);
+        PutTexelsAs<Way>(dst, texel, count, style, memo);
 }
 
 // Sheet texels [sx0, sx1) of row sy onto dst, run by run.
-void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* dst, const DrawStyle& style,
-             TexelWay way)
+template <TexelWay Way>
+inline void BlitRowAs(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* dst, const DrawStyle& style,
+                      ShadeMemo& memo)
 {
     const int32_t* first = &sheet.runX[sheet.runStart[sy]];
     const int32_t* end = &sheet.runX[0] + sheet.runStart[sy + 1];
@@ -248,10 +240,27 @@ void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* 
         const int64_t runEnd = std::min(sx1, run + 1 < end ? int64_t(run[1]) : int64_t(sheet.width));
         const int64_t count = runEnd - x;
         const RunKind kind = RunKind(sheet.runKind[run - &sheet.runX[0]]);
-        if (kind != RUN_CLEAR) PutRun(dst, texel, count, kind, style, way);
+        if (kind != RUN_CLEAR) PutRunAs<Way>(dst, texel, count, kind, style, memo);
         dst += count * 4;
         texel += count * 4;
         x = runEnd;
+    }
+}
+
+// Sheet texels [sx0, sx1) of rows sy0 to sy1 - 1, the first landing at dst and each next a target
+// row further on.
+template <TexelWay Way>
+void UprightRowsAs(const Sheet& sheet, int64_t sx0, int64_t sx1, int64_t sy0, int64_t sy1, uint8_t* dst,
+                   const DrawStyle& drawStyle)
+{
+    const DrawStyle style = drawStyle;
+    ShadeMemo memo;
+    const size_t rowBytes = size_t(width) * 4;
+    for (int64_t sy = sy0; sy < sy1; ++sy, dst += rowBytes) {
+        if (style.opaque)
+            PutTexelsAs<Way>(dst, &sheet.rgba[(size_t(sy) * sheet.width + size_t(sx0)) * 4], sx1 - sx0, style, memo);
+        else
+            BlitRowAs<Way>(sheet, sy, sx0, sx1, dst, style, memo);
     }
 }
 
@@ -275,13 +284,14 @@ void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
         for (int64_t v = v0; v < v1; ++v) CopyTexels(target(v), source(v), u1 - u0);
         return;
     }
-    if (style.opaque) {
-        for (int64_t v = v0; v < v1; ++v) PutTexels(target(v), source(v), u1 - u0, style, way);
-        return;
+    if (!style.opaque && sheet.runStart.empty()) MapRuns(sheet);
+    const int64_t sx0 = picture.x + u0, sx1 = picture.x + u1, sy0 = picture.y + v0, sy1 = picture.y + v1;
+    switch (way) {
+    case WAY_PLAIN: UprightRowsAs<WAY_PLAIN>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
+    case WAY_PLAIN_ADD: UprightRowsAs<WAY_PLAIN_ADD>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
+    case WAY_SHADED: UprightRowsAs<WAY_SHADED>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
+    case WAY_RECORD: break;
     }
-    if (sheet.runStart.empty()) MapRuns(sheet);
-    for (int64_t v = v0; v < v1; ++v)
-        BlitRow(sheet, picture.y + v, picture.x + u0, picture.x + u1, target(v), style, way);
 }
 
 // Narrows [first, last] to the steps k where start + k * step lies in [0, size).
@@ -634,22 +644,34 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
 }
 
 // A copy with its top-left at (x, y), clipped to the target.
-void DrawCopy(const TurnedCopy& copy, int x, int y, const DrawStyle& style)
+template <TexelWay Way>
+void DrawCopyAs(const TurnedCopy& copy, int x, int y, const DrawStyle& drawStyle)
 {
     const int64_t u0 = std::max(int64_t(0), -int64_t(x)), v0 = std::max(int64_t(0), -int64_t(y));
     const int64_t u1 = std::min(int64_t(copy.width), int64_t(width) - x);
     const int64_t v1 = std::min(int64_t(copy.height), int64_t(height) - y);
     if (u0 >= u1 || v0 >= v1) return;
-    const TexelWay way = WayOf(style);
+    const DrawStyle style = drawStyle;
+    ShadeMemo memo;
     for (int64_t v = v0; v < v1; ++v) {
         uint8_t* row = PixelAt(x, y + v);
         for (uint32_t r = copy.rowRuns[v]; r < copy.rowRuns[v + 1]; ++r) {
             const CopyRun& run = copy.runs[r];
             const int64_t from = std::max(int64_t(run.x), u0), to = std::min(int64_t(run.x) + run.count, u1);
             if (from < to)
-                PutRun(row + from * 4, &copy.texels[(run.first + size_t(from - run.x)) * 4], to - from, run.kind,
-                       style, way);
+                PutRunAs<Way>(row + from * 4, &copy.texels[(run.first + size_t(from - run.x)) * 4], to - from,
+                              run.kind, style, memo);
         }
+    }
+}
+
+void DrawCopy(const TurnedCopy& copy, int x, int y, const DrawStyle& style)
+{
+    switch (WayOf(style)) {
+    case WAY_PLAIN: DrawCopyAs<WAY_PLAIN>(copy, x, y, style); break;
+    case WAY_PLAIN_ADD: DrawCopyAs<WAY_PLAIN_ADD>(copy, x, y, style); break;
+    case WAY_SHADED: DrawCopyAs<WAY_SHADED>(copy, x, y, style); break;
+    case WAY_RECORD: break;
     }
 }
 

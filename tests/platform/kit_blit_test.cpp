@@ -60,12 +60,17 @@ protected:
     }
 };
 
-std::shared_ptr<Sheet> RandomSheet(Lcg& rng, bool opaque)
+// With stretches, most texels repeat the one before, as in pictures drawn in flat colours.
+std::shared_ptr<Sheet> RandomSheet(Lcg& rng, bool opaque, bool stretches = false)
 {
     auto sheet = std::make_shared<Sheet>();
     sheet->width = 12;
     sheet->height = 9;
     for (int i = 0; i < sheet->width * sheet->height; ++i) {
+        if (stretches && i > 0 && rng.Next(4) != 0) {
+            sheet->rgba.insert(sheet->rgba.end(), sheet->rgba.end() - 4, sheet->rgba.end());
+            continue;
+        }
         const int kind = opaque ? 1 : rng.Next(3);  // transparent, opaque, or in between
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
@@ -114,30 +119,31 @@ TEST_F(KitBlit, DrawingMatchesThePerPixelSums)
     const Cut cuts[] = {{0, 0, 12, 9}, {3, 2, 5, 4}, {-2, -3, 8, 7}, {8, 5, 10, 10}};
     const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
     for (bool opaqueSheet : {false, true})
-        for (Way way : {UPRIGHT, TURNED, TURNED_MIRRORED})
-            for (const Cut& cut : cuts)
-                for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD})
-                    for (int amount : {255, 130, 0})
-                        for (const auto& tint : tints)
-                            for (bool opaque : {false, true}) {
-                                if (mode == BLEND_NONE && amount != 255) continue;
-                                DrawStyle style;
-                                style.mode = mode;
-                                style.amount = amount;
-                                std::copy(tint, tint + 3, style.tint);
-                                style.opaque = opaque;
-                                for (int at : {-6, 0, 25, 35}) {
-                                    SCOPED_TRACE(testing::Message()
-                                                 << "sheet opaque " << opaqueSheet << " way " << way << " cut "
-                                                 << cut.x << "," << cut.y << " mode " << mode << " amount "
-                                                 << amount << " tint " << int(tint[0]) << " opaque " << opaque
-                                                 << " at " << at);
-                                    // A fresh sheet each time, so no map the drawing keeps of one is reused.
-                                    const Picture picture{RandomSheet(rng, opaqueSheet), cut.x, cut.y, cut.width,
-                                                          cut.height};
-                                    ExpectLikeReference(picture, way, at, style, rng);
+        for (bool stretches : {false, true})
+            for (Way way : {UPRIGHT, TURNED, TURNED_MIRRORED})
+                for (const Cut& cut : cuts)
+                    for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD})
+                        for (int amount : {255, 130, 0})
+                            for (const auto& tint : tints)
+                                for (bool opaque : {false, true}) {
+                                    if (mode == BLEND_NONE && amount != 255) continue;
+                                    DrawStyle style;
+                                    style.mode = mode;
+                                    style.amount = amount;
+                                    std::copy(tint, tint + 3, style.tint);
+                                    style.opaque = opaque;
+                                    for (int at : {-6, 0, 25, 35}) {
+                                        SCOPED_TRACE(testing::Message()
+                                                     << "sheet opaque " << opaqueSheet << " stretches " << stretches
+                                                     << " way " << way << " cut " << cut.x << "," << cut.y
+                                                     << " mode " << mode << " amount " << amount << " tint "
+                                                     << int(tint[0]) << " opaque " << opaque << " at " << at);
+                                        // A fresh sheet each time, so no map the drawing keeps of one is reused.
+                                        const Picture picture{RandomSheet(rng, opaqueSheet, stretches), cut.x, cut.y,
+                                                              cut.width, cut.height};
+                                        ExpectLikeReference(picture, way, at, style, rng);
+                                    }
                                 }
-                            }
 }
 
 // A turned picture drawn again comes from a kept upright copy of its texels. Whatever the turn,
@@ -227,8 +233,9 @@ TEST_F(KitBlit, TurnedDrawingMatchesThePerPixelSums)
     Lcg rng;
     std::vector<Picture> pictures;
     for (bool opaqueSheet : {false, true})
-        for (const Cut& cut : {Cut{0, 0, 12, 9}, Cut{2, 1, 7, 6}, Cut{-2, -3, 8, 7}, Cut{5, 4, 9, 8}})
-            pictures.push_back({RandomSheet(rng, opaqueSheet), cut.x, cut.y, cut.width, cut.height});
+        for (bool stretches : {false, true})
+            for (const Cut& cut : {Cut{0, 0, 12, 9}, Cut{2, 1, 7, 6}, Cut{-2, -3, 8, 7}, Cut{5, 4, 9, 8}})
+                pictures.push_back({RandomSheet(rng, opaqueSheet, stretches), cut.x, cut.y, cut.width, cut.height});
     const double angles[] = {0.3, 1.1, 2.0, 3.5, 4.7, 5.9};
     const double scales[] = {1.0, 1.5, 0.7, 2.25};
     const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
