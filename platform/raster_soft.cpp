@@ -74,26 +74,36 @@ inline void Apply(uint8_t* dst, const Blend& blend)
     for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>((blend.part[c] + dst[c] * blend.keep) / 255);
 }
 
-// The last texel shaded in a walk and the blend it gave: pictures are mostly stretches of one
-// colour, so a walk mostly meets the texel it just shaded.
+// The last texels shaded in a draw and the blends they gave, one for each of a few slots picked
+// by the texel: pictures are mostly a few flat colours, so a draw mostly meets the texel it has
+// just shaded, or one it shaded before its runs went from one colour to another and back.
 struct ShadeMemo {
-    uint32_t texel = 0;
-    bool known = false, visible = false;
-    Blend blend;
+    struct Entry {
+        uint32_t texel = 0;
+        bool known = false;
+        const Blend* blend = nullptr;   // null when the texel leaves the pixel as it is
+        Blend made;
+    };
+    const Entry* last = nullptr;
+    Entry entries[4];
 };
 
-inline bool ShadeOnce(const uint8_t* texel, const DrawStyle& style, ShadeMemo& memo)
+// The texel's blend, or null when it leaves the pixel as it is.
+inline const Blend* ShadeOnce(const uint8_t* texel, const DrawStyle& style, ShadeMemo& memo)
 {
     uint32_t word;
     std::memcpy(&word, texel, 4);
-    if (!memo.known || word != memo.texel) {
-        memo.texel = word;
-        memo.known = true;
+    if (memo.last && memo.last->texel == word) return memo.last->blend;
+    ShadeMemo::Entry& entry = memo.entries[(word * 0x9E3779B1u) >> 30];
+    if (!entry.known || word != entry.texel) {
+        entry.texel = word;
+        entry.known = true;
         Source source;
-        memo.visible = Shade(texel, style, source);
-        if (memo.visible) memo.blend = Prepare(source, style.mode);
+        entry.blend = Shade(texel, style, source) ? &entry.made : nullptr;
+        if (entry.blend) entry.made = Prepare(source, style.mode);
     }
-    return memo.visible;
+    memo.last = &entry;
+    return entry.blend;
 }
 
 // The texel of a picture at (u, v) in picture coordinates; null outside its sheet.
@@ -126,7 +136,7 @@ inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& styl
         return;
     }
     if (Way == WAY_SHADED) {
-        if (ShadeOnce(texel, style, memo)) Apply(dst, memo.blend);
+        if (const Blend* blend = ShadeOnce(texel, style, memo)) Apply(dst, *blend);
         return;
     }
     const int a = style.opaque ? 255 : texel[3];
@@ -523,7 +533,10 @@ struct TurnKeyHash {
                               uint64_t(uint32_t(k.width)) << 32 | uint32_t(k.height), k.scale, k.angle,
                               uint64_t(uint32_t(k.left)) << 1 | uint64_t(k.mirror)})
             h = (h ^ part) * 0x100000001B3ull + (h >> 29);
-        return size_t(h);
+        // Stirred so every bit of the key reaches every bit of the hash.
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return size_t(h ^ (h >> 31));
     }
 };
 
@@ -553,9 +566,10 @@ bool keepTurnedCopies = true;
 std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
 // Hashes of turns drawn lately without a copy: a copy is made the second time a turn is drawn,
 // so a picture that keeps turning, whose turns never come back, is walked and never copied.
-// A clash of hashes only makes a copy early.
-constexpr int TURNS_SEEN_BITS = 12;
-uint64_t turnsSeen[size_t(1) << TURNS_SEEN_BITS];
+// Two hashes share a slot, the newer first, so two turns drawn in turn don't keep pushing each
+// other out. A clash of hashes only makes a copy early.
+constexpr int TURNS_SEEN_BITS = 11;
+uint64_t turnsSeen[size_t(1) << TURNS_SEEN_BITS][2];
 std::list<TurnKey> turnAges;   // most recently drawn first
 size_t turnedBytes = 0;
 
@@ -577,7 +591,7 @@ void ForgetOldestTurns()
 
 void ForgetAllTurns()
 {
-    std::fill(std::begin(turnsSeen), std::end(turnsSeen), 0);
+    std::fill(&turnsSeen[0][0], &turnsSeen[0][0] + 2 * (size_t(1) << TURNS_SEEN_BITS), 0);
     turnedCopies.clear();
     turnAges.clear();
     turnedBytes = 0;
@@ -628,10 +642,11 @@ const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, con
         turnAges.splice(turnAges.begin(), turnAges, found->second.age);
         return &found->second;
     }
-    // The hash's high bits, stirred, pick the slot: its low bits vary little between turns.
-    uint64_t& seen = turnsSeen[(uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> (64 - TURNS_SEEN_BITS)];
-    if (seen != (hash | 1)) {
-        seen = hash | 1;
+    uint64_t* seen = turnsSeen[uint64_t(hash) >> (64 - TURNS_SEEN_BITS)];
+    const uint64_t mark = uint64_t(hash) | 1;   // never 0, an empty place
+    if (seen[0] != mark && seen[1] != mark) {
+        seen[1] = seen[0];
+        seen[0] = mark;
         return nullptr;
     }
     TurnedCopy& copy = turnedCopies[key];
