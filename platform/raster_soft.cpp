@@ -453,6 +453,7 @@ bool InSheet(const Picture& picture)
            int64_t(picture.y) + picture.height <= sheet.height;
 }
 
+// A picture packed into rows of its own, kept from walk to walk.
 std::vector<uint8_t> packedTexels;
 
 // The rows a walk covering `walked` pixels reads. A turn reads its picture's rows in steps across
@@ -597,36 +598,38 @@ void ForgetAllTurns()
     turnedBytes = 0;
 }
 
-// Lays out the copy's rows from the sample walk, one row at a time through a scratch row.
+// A turn being laid out as a copy, kept from copy to copy: its walked rows, then their runs and
+// texels.
+std::vector<uint8_t> walkedTexels, keptTexels;
+std::vector<CopyRun> keptRuns;
+
+// Lays out the copy's rows from the sample walk, walked into scratch rows and then kept run by run.
 void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, int x0, TurnedCopy& copy)
 {
-    static std::vector<uint8_t> walked;
-    static std::vector<CopyRun> runs;
-    static std::vector<uint8_t> texels;
     copy.width = turn.right - x0 + 1;
     copy.height = turn.bottom - turn.top + 1;
     copy.top = turn.top - int(at.cy);
     copy.rowRuns.resize(size_t(copy.height) + 1);
-    runs.clear();
-    texels.clear();
+    keptRuns.clear();
+    keptTexels.clear();
     const size_t rowBytes = size_t(copy.width) * 4;
-    walked.assign(rowBytes * copy.height, 0);
+    walkedTexels.assign(rowBytes * copy.height, 0);
     const DrawStyle record;
     const TexelRows rows = RowsFor(picture, int64_t(copy.width) * copy.height);
     WalkTurn(picture, rows, at, turn, x0, turn.right, turn.top, turn.bottom,
-             [&](int py) { return &walked[size_t(py - turn.top) * rowBytes]; }, record, WAY_RECORD);
+             [&](int py) { return &walkedTexels[size_t(py - turn.top) * rowBytes]; }, record, WAY_RECORD);
     for (int r = 0; r < copy.height; ++r) {
-        const uint8_t* row = &walked[size_t(r) * rowBytes];
-        copy.rowRuns[r] = uint32_t(runs.size());
+        const uint8_t* row = &walkedTexels[size_t(r) * rowBytes];
+        copy.rowRuns[r] = uint32_t(keptRuns.size());
         ForEachRun(row, copy.width, [&](int x, int end, RunKind kind) {
             if (kind == RUN_CLEAR) return;
-            runs.push_back({x, end - x, uint32_t(texels.size() / 4), kind});
-            texels.insert(texels.end(), row + size_t(x) * 4, row + size_t(end) * 4);
+            keptRuns.push_back({x, end - x, uint32_t(keptTexels.size() / 4), kind});
+            keptTexels.insert(keptTexels.end(), row + size_t(x) * 4, row + size_t(end) * 4);
         });
     }
-    copy.rowRuns[copy.height] = uint32_t(runs.size());
-    copy.runs.assign(runs.begin(), runs.end());
-    copy.texels.assign(texels.begin(), texels.end());
+    copy.rowRuns[copy.height] = uint32_t(keptRuns.size());
+    copy.runs = keptRuns;
+    copy.texels = keptTexels;
 }
 
 // The copy of this turn with its rows starting at column x0, made now if there is none; null when
@@ -720,6 +723,8 @@ void SoftCreate(int w, int h)
 void SoftDestroy()
 {
     ForgetAllTurns();
+    for (std::vector<uint8_t>* scratch : {&packedTexels, &walkedTexels, &keptTexels}) *scratch = {};
+    keptRuns = {};
     width = height = 0;
     pixels.clear();
     pixels.shrink_to_fit();

@@ -17,26 +17,33 @@ constexpr int kWidth = 40, kHeight = 30;
 
 int Round255(int value) { return (value + 127) / 255; }
 
-// Each pixel on its own, in the plainest form of the target's maths.
+// Texel (sx, sy) of the sheet onto the target's pixel (three bytes a pixel), in the plainest form
+// of the target's maths; nothing outside the sheet or the target.
+void ReferencePixel(const Sheet& sheet, int sx, int sy, const DrawStyle& style, std::vector<uint8_t>& target, int tx,
+                    int ty)
+{
+    if (tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) return;
+    if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) return;
+    const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
+    const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
+    if (a == 0) return;
+    uint8_t* dst = &target[(size_t(ty) * kWidth + tx) * 3];
+    for (int c = 0; c < 3; ++c) {
+        const int source = Round255(texel[c] * style.tint[c]);
+        dst[c] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[c] + Round255(source * a))
+                                                 : Round255(source * a + dst[c] * (255 - a)));
+    }
+}
+
+// Each pixel on its own.
 void ReferenceUpright(const Picture& picture, int x, int y, const DrawStyle& style, bool mirror,
                       std::vector<uint8_t>& target)
 {
     const Sheet& sheet = *picture.sheet;
     for (int v = 0; v < picture.height; ++v) {
         for (int u = 0; u < picture.width; ++u) {
-            const int tx = x + u, ty = y + v, sy = picture.y + v;
             const int sx = picture.x + (mirror ? picture.width - 1 - u : u);
-            if (tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) continue;
-            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
-            const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
-            const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
-            if (a == 0) continue;
-            uint8_t* dst = &target[(size_t(ty) * kWidth + tx) * 3];
-            for (int c = 0; c < 3; ++c) {
-                const int source = Round255(texel[c] * style.tint[c]);
-                dst[c] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[c] + Round255(source * a))
-                                                         : Round255(source * a + dst[c] * (255 - a)));
-            }
+            ReferencePixel(sheet, sx, picture.y + v, style, target, x + u, y + v);
         }
     }
 }
@@ -202,7 +209,6 @@ TEST_F(KitBlit, TurnedCopiesDrawWhatTheWalkDraws)
 // back through the turn and the scale (nudged off texel edges as the drawing does).
 void ReferenceTurned(const Picture& picture, const Placement& at, const DrawStyle& style, std::vector<uint8_t>& target)
 {
-    const Sheet& sheet = *picture.sheet;
     const double c = std::cos(at.angle), s = std::sin(at.angle);
     for (int py = 0; py < kHeight; ++py) {
         for (int px = 0; px < kWidth; ++px) {
@@ -210,17 +216,8 @@ void ReferenceTurned(const Picture& picture, const Placement& at, const DrawStyl
             const double u = (dx * c + dy * s) / at.scale + picture.width / 2.0 + 1e-7;
             const double v = (-dx * s + dy * c) / at.scale + picture.height / 2.0 + 1e-7;
             if (!(u >= 0 && v >= 0 && u < picture.width && v < picture.height)) continue;
-            const int sx = picture.x + (at.mirror ? picture.width - 1 - int(u) : int(u)), sy = picture.y + int(v);
-            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
-            const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
-            const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
-            if (a == 0) continue;
-            uint8_t* dst = &target[(size_t(py) * kWidth + px) * 3];
-            for (int ch = 0; ch < 3; ++ch) {
-                const int source = Round255(texel[ch] * style.tint[ch]);
-                dst[ch] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[ch] + Round255(source * a))
-                                                          : Round255(source * a + dst[ch] * (255 - a)));
-            }
+            const int sx = picture.x + (at.mirror ? picture.width - 1 - int(u) : int(u));
+            ReferencePixel(*picture.sheet, sx, picture.y + int(v), style, target, px, py);
         }
     }
 }
