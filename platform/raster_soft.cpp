@@ -414,7 +414,10 @@ bool MakeTurn(const Picture& picture, const Placement& at, Turn& turn)
     if (!(std::fabs(at.cx) <= 1e9 && std::fabs(at.cy) <= 1e9)) return false;
     // Whatever the turn, the picture lies within this distance of its centre: one far enough off
     // the target is dropped before any sine is taken.
-    const double reach = std::fabs(at.scale) * std::hypot(double(picture.width), double(picture.height)) / 2 + 4;
+    // (The squares are exact, and the root within a hair of the true diagonal, far inside the
+    // four pixels to spare.)
+    const double diagonal = std::sqrt(double(picture.width) * picture.width + double(picture.height) * picture.height);
+    const double reach = std::fabs(at.scale) * diagonal / 2 + 4;
     if (at.cx + reach < 0 || at.cy + reach < 0 || at.cx - reach > width || at.cy - reach > height) return false;
     turn.c = std::cos(at.angle);
     turn.s = std::sin(at.angle);
