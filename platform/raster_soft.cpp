@@ -74,26 +74,36 @@ inline void Apply(uint8_t* dst, const Blend& blend)
     for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>((blend.part[c] + dst[c] * blend.keep) / 255);
 }
 
-// The last texel shaded in a walk and the blend it gave: pictures are mostly stretches of one
-// colour, so a walk mostly meets the texel it just shaded.
+// The last texels shaded in a draw and the blends they gave, one for each of a few slots picked
+// by the texel: pictures are mostly a few flat colours, so a draw mostly meets the texel it has
+// just shaded, or one it shaded before its runs went from one colour to another and back.
 struct ShadeMemo {
-    uint32_t texel = 0;
-    bool known = false, visible = false;
-    Blend blend;
+    struct Entry {
+        uint32_t texel = 0;
+        bool known = false;
+        const Blend* blend = nullptr;   // null when the texel leaves the pixel as it is
+        Blend made;
+    };
+    const Entry* last = nullptr;
+    Entry entries[4];
 };
 
-inline bool ShadeOnce(const uint8_t* texel, const DrawStyle& style, ShadeMemo& memo)
+// The texel's blend, or null when it leaves the pixel as it is.
+inline const Blend* ShadeOnce(const uint8_t* texel, const DrawStyle& style, ShadeMemo& memo)
 {
     uint32_t word;
     std::memcpy(&word, texel, 4);
-    if (!memo.known || word != memo.texel) {
-        memo.texel = word;
-        memo.known = true;
+    if (memo.last && memo.last->texel == word) return memo.last->blend;
+    ShadeMemo::Entry& entry = memo.entries[(word * 0x9E3779B1u) >> 30];
+    if (!entry.known || word != entry.texel) {
+        entry.texel = word;
+        entry.known = true;
         Source source;
-        memo.visible = Shade(texel, style, source);
-        if (memo.visible) memo.blend = Prepare(source, style.mode);
+        entry.blend = Shade(texel, style, source) ? &entry.made : nullptr;
+        if (entry.blend) entry.made = Prepare(source, style.mode);
     }
-    return memo.visible;
+    memo.last = &entry;
+    return entry.blend;
 }
 
 // The texel of a picture at (u, v) in picture coordinates; null outside its sheet.
@@ -126,7 +136,7 @@ inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& styl
         return;
     }
     if (Way == WAY_SHADED) {
-        if (ShadeOnce(texel, style, memo)) Apply(dst, memo.blend);
+        if (const Blend* blend = ShadeOnce(texel, style, memo)) Apply(dst, *blend);
         return;
     }
     const int a = style.opaque ? 255 : texel[3];
@@ -155,23 +165,13 @@ inline void PutTexelAs(uint8_t* dst, const uint8_t* texel, const DrawStyle& styl
     dst[2] = static_cast<uint8_t>(Div255Round(texel[2] * a + dst[2] * keep));
 }
 
-// count texels in a row, each with the way's own loop.
+// count texels in a row, each with the way's own loop. The style and memo are the draw's own
+// locals (out of reach of the pixel stores); the memo goes from run to run, as a picture's runs
+// are mostly of one colour.
 template <TexelWay Way>
-void PutTexelsAs(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& drawStyle)
+inline void PutTexelsAs(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& style, ShadeMemo& memo)
 {
-    const DrawStyle style = drawStyle;  // kept out of reach of the pixel stores
-    ShadeMemo memo;
     for (int64_t i = 0; i < count; ++i, dst += 4, texel += 4) PutTexelAs<Way>(dst, texel, style, memo);
-}
-
-void PutTexels(uint8_t* dst, const uint8_t* texel, int64_t count, const DrawStyle& style, TexelWay way)
-{
-    switch (way) {
-    case WAY_PLAIN: PutTexelsAs<WAY_PLAIN>(dst, texel, count, style); break;
-    case WAY_PLAIN_ADD: PutTexelsAs<WAY_PLAIN_ADD>(dst, texel, count, style); break;
-    case WAY_SHADED: PutTexelsAs<WAY_SHADED>(dst, texel, count, style); break;
-    case WAY_RECORD: PutTexelsAs<WAY_RECORD>(dst, texel, count, style); break;
-    }
 }
 
 // Texel runs by alpha: a row is walked run by run, so transparent stretches cost nothing and
@@ -183,24 +183,34 @@ inline RunKind KindOf(uint8_t alpha)
     return alpha == 0 ? RUN_CLEAR : alpha == 255 ? RUN_SOLID : RUN_MIXED;
 }
 
+// Calls found(x, end, kind) for each run of one kind of texel in count texels from rgba.
+template <typename Found>
+void ForEachRun(const uint8_t* rgba, int count, Found found)
+{
+    const uint8_t* alpha = rgba + 3;
+    for (int x = 0; x < count;) {
+        const int start = x;
+        const RunKind kind = KindOf(alpha[x * 4]);
+        // To the run's end, one kind of texel at a time.
+        if (kind == RUN_CLEAR)
+            while (++x < count && alpha[x * 4] == 0) {}
+        else if (kind == RUN_SOLID)
+            while (++x < count && alpha[x * 4] == 255) {}
+        else
+            while (++x < count && KindOf(alpha[x * 4]) == RUN_MIXED) {}
+        found(start, x, kind);
+    }
+}
+
 void MapRuns(Sheet& sheet)
 {
     sheet.runStart.assign(size_t(sheet.height) + 1, 0);
     for (int y = 0; y < sheet.height; ++y) {
         sheet.runStart[y] = int32_t(sheet.runX.size());
-        const uint8_t* alpha = &sheet.rgba[size_t(y) * sheet.width * 4 + 3];
-        for (int x = 0; x < sheet.width;) {
-            const RunKind kind = KindOf(alpha[x * 4]);
+        ForEachRun(&sheet.rgba[size_t(y) * sheet.width * 4], sheet.width, [&sheet](int x, int, RunKind kind) {
             sheet.runX.push_back(x);
             sheet.runKind.push_back(kind);
-            // To the run's end, one kind of texel at a time.
-            if (kind == RUN_CLEAR)
-                while (++x < sheet.width && alpha[x * 4] == 0) {}
-            else if (kind == RUN_SOLID)
-                while (++x < sheet.width && alpha[x * 4] == 255) {}
-            else
-                while (++x < sheet.width && KindOf(alpha[x * 4]) == RUN_MIXED) {}
-        }
+        });
     }
     sheet.runStart[sheet.height] = int32_t(sheet.runX.size());
 }
@@ -216,9 +226,21 @@ inline void CopyTexels(uint8_t* dst, const uint8_t* texel, int64_t count)
     for (; count > 0; --count, dst += 4, texel += 4) std::memcpy(dst, texel, 4);
 }
 
+// count texels of one run onto dst.
+template <TexelWay Way>
+inline void PutRunAs(uint8_t* dst, const uint8_t* texel, int64_t count, RunKind kind, const DrawStyle& style,
+                     ShadeMemo& memo)
+{
+    if (Way == WAY_PLAIN && kind == RUN_SOLID)
+        CopyTexels(dst, texel, count);
+    else
+        PutTexelsAs<Way>(dst, texel, count, style, memo);
+}
+
 // Sheet texels [sx0, sx1) of row sy onto dst, run by run.
-void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* dst, const DrawStyle& style,
-             TexelWay way)
+template <TexelWay Way>
+inline void BlitRowAs(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* dst, const DrawStyle& style,
+                      ShadeMemo& memo)
 {
     const int32_t* first = &sheet.runX[sheet.runStart[sy]];
     const int32_t* end = &sheet.runX[0] + sheet.runStart[sy + 1];
@@ -227,22 +249,28 @@ void BlitRow(const Sheet& sheet, int64_t sy, int64_t sx0, int64_t sx1, uint8_t* 
     for (int64_t x = sx0; x < sx1; ++run) {
         const int64_t runEnd = std::min(sx1, run + 1 < end ? int64_t(run[1]) : int64_t(sheet.width));
         const int64_t count = runEnd - x;
-        switch (sheet.runKind[run - &sheet.runX[0]]) {
-        case RUN_CLEAR:
-            break;
-        case RUN_SOLID:
-            if (way == WAY_PLAIN) {
-                CopyTexels(dst, texel, count);
-                break;
-            }
-            [[fallthrough]];
-        default:
-            PutTexels(dst, texel, count, style, way);
-            break;
-        }
+        const RunKind kind = RunKind(sheet.runKind[run - &sheet.runX[0]]);
+        if (kind != RUN_CLEAR) PutRunAs<Way>(dst, texel, count, kind, style, memo);
         dst += count * 4;
         texel += count * 4;
         x = runEnd;
+    }
+}
+
+// Sheet texels [sx0, sx1) of rows sy0 to sy1 - 1, the first landing at dst and each next a target
+// row further on.
+template <TexelWay Way>
+void UprightRowsAs(const Sheet& sheet, int64_t sx0, int64_t sx1, int64_t sy0, int64_t sy1, uint8_t* dst,
+                   const DrawStyle& drawStyle)
+{
+    const DrawStyle style = drawStyle;
+    ShadeMemo memo;
+    const size_t rowBytes = size_t(width) * 4;
+    for (int64_t sy = sy0; sy < sy1; ++sy, dst += rowBytes) {
+        if (style.opaque)
+            PutTexelsAs<Way>(dst, &sheet.rgba[(size_t(sy) * sheet.width + size_t(sx0)) * 4], sx1 - sx0, style, memo);
+        else
+            BlitRowAs<Way>(sheet, sy, sx0, sx1, dst, style, memo);
     }
 }
 
@@ -266,13 +294,14 @@ void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
         for (int64_t v = v0; v < v1; ++v) CopyTexels(target(v), source(v), u1 - u0);
         return;
     }
-    if (style.opaque) {
-        for (int64_t v = v0; v < v1; ++v) PutTexels(target(v), source(v), u1 - u0, style, way);
-        return;
+    if (!style.opaque && sheet.runStart.empty()) MapRuns(sheet);
+    const int64_t sx0 = picture.x + u0, sx1 = picture.x + u1, sy0 = picture.y + v0, sy1 = picture.y + v1;
+    switch (way) {
+    case WAY_PLAIN: UprightRowsAs<WAY_PLAIN>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
+    case WAY_PLAIN_ADD: UprightRowsAs<WAY_PLAIN_ADD>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
+    case WAY_SHADED: UprightRowsAs<WAY_SHADED>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
+    case WAY_RECORD: break;
     }
-    if (sheet.runStart.empty()) MapRuns(sheet);
-    for (int64_t v = v0; v < v1; ++v)
-        BlitRow(sheet, picture.y + v, picture.x + u0, picture.x + u1, target(v), style, way);
 }
 
 // Narrows [first, last] to the steps k where start + k * step lies in [0, size).
@@ -286,57 +315,86 @@ bool NarrowRun(double start, double step, int size, double& first, double& last)
     return first <= last;
 }
 
-// One row of a turned picture: count pixels from dst, the sample point (u, v) moving by
-// (stepU, stepV) a pixel. Each pixel is tested; only the texel reads skip the sheet's bounds
-// when the picture lies wholly inside its sheet.
+// Where a walk reads a picture's texels: for a picture wholly inside its sheet, rows rowBytes
+// apart from origin, its top-left texel; otherwise (origin null) each read is tested against the
+// sheet's bounds.
+struct TexelRows {
+    const uint8_t* origin = nullptr;
+    size_t rowBytes = 0;
+};
+
+// Where one row of a walk starts: count pixels from dst, the first sampled at (u, v).
+struct RowWalk {
+    uint8_t* dst = nullptr;
+    int count = 0;
+    double u = 0, v = 0;
+};
+
+// Four rows of a turned picture, each sample point moving by (stepU, stepV) a pixel. Each pixel is
+// tested; only the texel reads skip the sheet's bounds when the picture lies wholly inside its
+// sheet. A row's sample point is a chain of sums, each waiting on the one before; rows walked
+// side by side keep the processor busy while it waits.
 template <TexelWay Way, bool Mirror, bool InSheet>
-void TurnedRowAs(const Picture& picture, uint8_t* dst, int count, double u, double v, double stepU, double stepV,
-                 const DrawStyle& drawStyle)
+void TurnedRowsAs(const Picture& picture, const TexelRows& rows, RowWalk a, RowWalk b, RowWalk c, RowWalk d,
+                  double stepU, double stepV, const DrawStyle& drawStyle)
 {
     // Locals, not reads through the references, as every pixel store may alias them.
     const DrawStyle style = drawStyle;
     const int pictureWidth = picture.width;
     const double uLimit = picture.width, vLimit = picture.height;
-    const size_t rowBytes = size_t(picture.sheet->width) * 4;
-    const uint8_t* origin =
-        InSheet ? &picture.sheet->rgba[size_t(picture.y) * rowBytes + size_t(picture.x) * 4] : nullptr;
+    const size_t rowBytes = rows.rowBytes;
+    const uint8_t* origin = rows.origin;
     ShadeMemo memo;
-    for (int i = 0; i < count; ++i, dst += 4, u += stepU, v += stepV) {
-        if (!(u >= 0 && v >= 0 && u < uLimit && v < vLimit)) continue;
-        int iu = int(u);
-        const int iv = int(v);
-        if (Mirror) iu = pictureWidth - 1 - iu;
-        if (InSheet) {
-            PutTexelAs<Way>(dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style, memo);
-        } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
-            PutTexelAs<Way>(dst, texel, style, memo);
+    auto step = [&](RowWalk& walk) {
+        if (walk.u >= 0 && walk.v >= 0 && walk.u < uLimit && walk.v < vLimit) {
+            int iu = int(walk.u);
+            const int iv = int(walk.v);
+            if (Mirror) iu = pictureWidth - 1 - iu;
+            if (InSheet) {
+                PutTexelAs<Way>(walk.dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style, memo);
+            } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
+                PutTexelAs<Way>(walk.dst, texel, style, memo);
+            }
         }
+        walk.dst += 4;
+        walk.u += stepU;
+        walk.v += stepV;
+    };
+    const int all = std::min({a.count, b.count, c.count, d.count});
+    for (int i = 0; i < all; ++i) {
+        step(a);
+        step(b);
+        step(c);
+        step(d);
     }
+    for (int i = all; i < a.count; ++i) step(a);
+    for (int i = all; i < b.count; ++i) step(b);
+    for (int i = all; i < c.count; ++i) step(c);
+    for (int i = all; i < d.count; ++i) step(d);
 }
 
 template <TexelWay Way>
-void TurnedRowWay(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, int count, double u, double v,
-                  double stepU, double stepV, const DrawStyle& style)
+void TurnedRowsWay(const Picture& picture, bool mirror, const TexelRows& rows, const RowWalk (&walks)[4],
+                   double stepU, double stepV, const DrawStyle& style)
 {
+    const auto& [a, b, c, d] = walks;
     if (mirror) {
-        if (inSheet) TurnedRowAs<Way, true, true>(picture, dst, count, u, v, stepU, stepV, style);
-        else TurnedRowAs<Way, true, false>(picture, dst, count, u, v, stepU, stepV, style);
+        if (rows.origin) TurnedRowsAs<Way, true, true>(picture, rows, a, b, c, d, stepU, stepV, style);
+        else TurnedRowsAs<Way, true, false>(picture, rows, a, b, c, d, stepU, stepV, style);
     } else {
-        if (inSheet) TurnedRowAs<Way, false, true>(picture, dst, count, u, v, stepU, stepV, style);
-        else TurnedRowAs<Way, false, false>(picture, dst, count, u, v, stepU, stepV, style);
+        if (rows.origin) TurnedRowsAs<Way, false, true>(picture, rows, a, b, c, d, stepU, stepV, style);
+        else TurnedRowsAs<Way, false, false>(picture, rows, a, b, c, d, stepU, stepV, style);
     }
 }
 
-void TurnedRow(const Picture& picture, bool mirror, bool inSheet, uint8_t* dst, int count, double u, double v,
-               double stepU, double stepV, const DrawStyle& style, TexelWay way)
+void TurnedRows(const Picture& picture, bool mirror, const TexelRows& rows, const RowWalk (&walks)[4],
+                double stepU, double stepV, const DrawStyle& style, TexelWay way)
 {
     switch (way) {
-    case WAY_PLAIN: TurnedRowWay<WAY_PLAIN>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
-    case WAY_PLAIN_ADD:
-        TurnedRowWay<WAY_PLAIN_ADD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style);
-        break;
-    case WAY_SHADED: TurnedRowWay<WAY_SHADED>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
-    case WAY_RECORD: TurnedRowWay<WAY_RECORD>(picture, mirror, inSheet, dst, count, u, v, stepU, stepV, style); break;
+    case WAY_PLAIN: TurnedRowsWay<WAY_PLAIN>(picture, mirror, rows, walks, stepU, stepV, style); break;
+    case WAY_PLAIN_ADD: TurnedRowsWay<WAY_PLAIN_ADD>(picture, mirror, rows, walks, stepU, stepV, style); break;
+    case WAY_SHADED: TurnedRowsWay<WAY_SHADED>(picture, mirror, rows, walks, stepU, stepV, style); break;
+    case WAY_RECORD: TurnedRowsWay<WAY_RECORD>(picture, mirror, rows, walks, stepU, stepV, style); break;
     }
 }
 
@@ -356,7 +414,10 @@ bool MakeTurn(const Picture& picture, const Placement& at, Turn& turn)
     if (!(std::fabs(at.cx) <= 1e9 && std::fabs(at.cy) <= 1e9)) return false;
     // Whatever the turn, the picture lies within this distance of its centre: one far enough off
     // the target is dropped before any sine is taken.
-    const double reach = std::fabs(at.scale) * std::hypot(double(picture.width), double(picture.height)) / 2 + 4;
+    // (The squares are exact, and the root within a hair of the true diagonal, far inside the
+    // four pixels to spare.)
+    const double diagonal = std::sqrt(double(picture.width) * picture.width + double(picture.height) * picture.height);
+    const double reach = std::fabs(at.scale) * diagonal / 2 + 4;
     if (at.cx + reach < 0 || at.cy + reach < 0 || at.cx - reach > width || at.cy - reach > height) return false;
     turn.c = std::cos(at.angle);
     turn.s = std::sin(at.angle);
@@ -395,13 +456,32 @@ bool InSheet(const Picture& picture)
            int64_t(picture.y) + picture.height <= sheet.height;
 }
 
+// A picture packed into rows of its own, kept from walk to walk.
+std::vector<uint8_t> packedTexels;
+
+// The rows a walk covering `walked` pixels reads. A turn reads its picture's rows in steps across
+// them; in a wide sheet those rows lie a sheet's width apart, where the cache holds few of them at
+// once, so a picture not much larger than the walk is first packed into rows of its own.
+TexelRows RowsFor(const Picture& picture, int64_t walked)
+{
+    if (!InSheet(picture)) return {};
+    const Sheet& sheet = *picture.sheet;
+    const size_t sheetRow = size_t(sheet.width) * 4, pictureRow = size_t(picture.width) * 4;
+    const uint8_t* origin = sheet.rgba.data() + size_t(picture.y) * sheetRow + size_t(picture.x) * 4;
+    if (sheetRow == pictureRow || int64_t(picture.width) * picture.height > 2 * walked) return {origin, sheetRow};
+    packedTexels.resize(pictureRow * size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(&packedTexels[y * pictureRow], origin + y * sheetRow, pictureRow);
+    return {packedTexels.data(), pictureRow};
+}
+
 // Row py of a turned picture, walked over columns x0 to x1 with the row's pixel x0 at rowStart.
 // Each target pixel (px, py) takes the texel under its top-left corner, mapped back through the
 // turn and the scale; upright at scale 1 this covers exactly what DrawImageAt would at
 // (x - width / 2, y - height / 2). What a row draws depends on x0 - cx and py - cy, never on
 // where on the target the picture stands.
-void TurnedRowFrom(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0, int x1, int py,
-                   uint8_t* rowStart, const DrawStyle& style, TexelWay way)
+RowWalk StartRow(const Picture& picture, const Placement& at, const Turn& turn, int x0, int x1, int py,
+                 uint8_t* rowStart)
 {
     // Nudges sample points that land on a texel edge to the texel they start, whatever
     // rounding the sine and cosine carry.
@@ -414,17 +494,28 @@ void TurnedRowFrom(const Picture& picture, const Placement& at, const Turn& turn
     // walked (give or take a pixel); the test in the loop still decides every pixel.
     double first = 0, last = x1 - x0;
     if (!NarrowRun(u, turn.stepU, picture.width, first, last) || !NarrowRun(v, turn.stepV, picture.height, first, last))
-        return;
+        return {};
     const int from = std::max(0, int(first) - 1), to = std::min(x1 - x0, int(last) + 1);
-    u += from * turn.stepU;
-    v += from * turn.stepV;
-    TurnedRow(picture, at.mirror, inSheet, rowStart + size_t(from) * 4, to - from + 1, u, v, turn.stepU, turn.stepV,
-              style, way);
+    return {rowStart + size_t(from) * 4, to - from + 1, u + from * turn.stepU, v + from * turn.stepV};
+}
+
+// Rows top to bottom of a turned picture over columns x0 to x1, row py's pixel x0 at
+// rowStart(py), four at a time.
+template <typename RowStartAt>
+void WalkTurn(const Picture& picture, const TexelRows& rows, const Placement& at, const Turn& turn, int x0, int x1,
+              int top, int bottom, RowStartAt rowStart, const DrawStyle& style, TexelWay way)
+{
+    for (int py = top; py <= bottom; py += 4) {
+        RowWalk walks[4];
+        for (int r = 0; r < 4 && py + r <= bottom; ++r)
+            walks[r] = StartRow(picture, at, turn, x0, x1, py + r, rowStart(py + r));
+        TurnedRows(picture, at.mirror, rows, walks, turn.stepU, turn.stepV, style, way);
+    }
 }
 
 // Turned pictures kept as upright ones. Drawn with its centre on a whole pixel, a turned picture
 // covers the same pixels with the same texels wherever it stands, as long as its rows start the
-// same distance from the centre (see TurnedRowFrom): at its box's left column, or at the target's
+// same distance from the centre (see StartRow): at its box's left column, or at the target's
 // left edge for a picture standing across it. So such a turn's texels are laid out once in a
 // picture of their own, which then draws as an upright picture does, run by run: a sprite that
 // keeps its turn from frame to frame (or comes back to it) costs a copy. Only draws that honour
@@ -446,28 +537,50 @@ struct TurnKeyHash {
                               uint64_t(uint32_t(k.width)) << 32 | uint32_t(k.height), k.scale, k.angle,
                               uint64_t(uint32_t(k.left)) << 1 | uint64_t(k.mirror)})
             h = (h ^ part) * 0x100000001B3ull + (h >> 29);
-        return size_t(h);
+        // Stirred so every bit of the key reaches every bit of the hash.
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return size_t(h ^ (h >> 31));
     }
 };
 
+// A copy keeps only the runs a draw can see: count texels of one kind from column x, stored one
+// after another in the copy's texels from texel `first` on. Transparent stretches are not kept,
+// so drawing a copy costs its visible texels and nothing for the corners a turn leaves empty.
+struct CopyRun {
+    int32_t x, count;
+    uint32_t first;
+    RunKind kind;
+};
+
 struct TurnedCopy {
-    std::shared_ptr<Sheet> texels;
-    int top = 0;   // the copy's first row less the centre's
+    int width = 0, height = 0;
+    int top = 0;                   // the copy's first row less the centre's
+    std::vector<uint32_t> rowRuns; // row r's runs are runs[rowRuns[r]] up to runs[rowRuns[r + 1]]
+    std::vector<CopyRun> runs;
+    std::vector<uint8_t> texels;
     std::list<TurnKey>::iterator age;
 };
 
-constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels kept (their run maps besides)
+constexpr size_t TURN_COPIES_BUDGET = 16 << 20;   // bytes of texels and runs kept
 constexpr int64_t TURN_COPY_MAX_PIXELS = 256 * 256;
-constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy costs besides its texels
+constexpr size_t TURN_COPY_OVERHEAD = 128;       // what a copy costs besides its texels and runs
 
 bool keepTurnedCopies = true;
 std::unordered_map<TurnKey, TurnedCopy, TurnKeyHash> turnedCopies;
+// Hashes of turns drawn lately without a copy: a copy is made the second time a turn is drawn,
+// so a picture that keeps turning, whose turns never come back, is walked and never copied.
+// Two hashes share a slot, the newer first, so two turns drawn in turn don't keep pushing each
+// other out. A clash of hashes only makes a copy early.
+constexpr int TURNS_SEEN_BITS = 11;
+uint64_t turnsSeen[size_t(1) << TURNS_SEEN_BITS][2];
 std::list<TurnKey> turnAges;   // most recently drawn first
 size_t turnedBytes = 0;
 
 size_t CopyBytes(const TurnedCopy& copy)
 {
-    return TURN_COPY_OVERHEAD + copy.texels->rgba.size();
+    return TURN_COPY_OVERHEAD + copy.texels.size() + copy.runs.size() * sizeof(CopyRun) +
+           copy.rowRuns.size() * sizeof(uint32_t);
 }
 
 void ForgetOldestTurns()
@@ -482,59 +595,123 @@ void ForgetOldestTurns()
 
 void ForgetAllTurns()
 {
+    std::fill(&turnsSeen[0][0], &turnsSeen[0][0] + 2 * (size_t(1) << TURNS_SEEN_BITS), 0);
     turnedCopies.clear();
     turnAges.clear();
     turnedBytes = 0;
 }
 
+// A turn being laid out as a copy, kept from copy to copy: its walked rows, then their runs and
+// texels.
+std::vector<uint8_t> walkedTexels, keptTexels;
+std::vector<CopyRun> keptRuns;
+
+// Lays out the copy's rows from the sample walk, walked into scratch rows and then kept run by run.
+void RecordTurn(const Picture& picture, const Placement& at, const Turn& turn, int x0, TurnedCopy& copy)
+{
+    copy.width = turn.right - x0 + 1;
+    copy.height = turn.bottom - turn.top + 1;
+    copy.top = turn.top - int(at.cy);
+    copy.rowRuns.resize(size_t(copy.height) + 1);
+    keptRuns.clear();
+    keptTexels.clear();
+    const size_t rowBytes = size_t(copy.width) * 4;
+    walkedTexels.assign(rowBytes * copy.height, 0);
+    const DrawStyle record;
+    const TexelRows rows = RowsFor(picture, int64_t(copy.width) * copy.height);
+    WalkTurn(picture, rows, at, turn, x0, turn.right, turn.top, turn.bottom,
+             [&](int py) { return &walkedTexels[size_t(py - turn.top) * rowBytes]; }, record, WAY_RECORD);
+    for (int r = 0; r < copy.height; ++r) {
+        const uint8_t* row = &walkedTexels[size_t(r) * rowBytes];
+        copy.rowRuns[r] = uint32_t(keptRuns.size());
+        ForEachRun(row, copy.width, [&](int x, int end, RunKind kind) {
+            if (kind == RUN_CLEAR) return;
+            keptRuns.push_back({x, end - x, uint32_t(keptTexels.size() / 4), kind});
+            keptTexels.insert(keptTexels.end(), row + size_t(x) * 4, row + size_t(end) * 4);
+        });
+    }
+    copy.rowRuns[copy.height] = uint32_t(keptRuns.size());
+    copy.runs = keptRuns;
+    copy.texels = keptTexels;
+}
+
 // The copy of this turn with its rows starting at column x0, made now if there is none; null when
 // it is not to be kept.
-const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, bool inSheet, int x0)
+const TurnedCopy* TurnedCopyFor(const Picture& picture, const Placement& at, const Turn& turn, int x0)
 {
     if (int64_t(turn.right - x0 + 1) * (turn.bottom - turn.top + 1) > TURN_COPY_MAX_PIXELS) return nullptr;
     TurnKey key{picture.sheet->serial, picture.x, picture.y, picture.width, picture.height,
                 std::bit_cast<uint64_t>(at.scale), std::bit_cast<uint64_t>(at.angle), x0 - int(at.cx), at.mirror};
-    auto [found, added] = turnedCopies.try_emplace(key);
-    TurnedCopy& copy = found->second;
-    if (!added) {
-        turnAges.splice(turnAges.begin(), turnAges, copy.age);
-        return &copy;
+    const size_t hash = TurnKeyHash()(key);
+    auto found = turnedCopies.find(key);
+    if (found != turnedCopies.end()) {
+        turnAges.splice(turnAges.begin(), turnAges, found->second.age);
+        return &found->second;
     }
+    uint64_t* seen = turnsSeen[uint64_t(hash) >> (64 - TURNS_SEEN_BITS)];
+    const uint64_t mark = uint64_t(hash) | 1;   // never 0, an empty place
+    if (seen[0] != mark && seen[1] != mark) {
+        seen[1] = seen[0];
+        seen[0] = mark;
+        return nullptr;
+    }
+    TurnedCopy& copy = turnedCopies[key];
     turnAges.push_front(key);
     copy.age = turnAges.begin();
-    auto texels = std::make_shared<Sheet>();
-    texels->width = turn.right - x0 + 1;
-    texels->height = turn.bottom - turn.top + 1;
-    texels->rgba.assign(size_t(texels->width) * texels->height * 4, 0);
-    const DrawStyle record;
-    for (int py = turn.top; py <= turn.bottom; ++py)
-        TurnedRowFrom(picture, at, turn, inSheet, x0, turn.right, py,
-                      &texels->rgba[size_t(py - turn.top) * texels->width * 4], record, WAY_RECORD);
-    copy.texels = std::move(texels);
-    copy.top = turn.top - int(at.cy);
+    RecordTurn(picture, at, turn, x0, copy);
     turnedBytes += CopyBytes(copy);
     ForgetOldestTurns();
     return turnedCopies.count(key) ? &copy : nullptr;
+}
+
+// A copy with its top-left at (x, y), clipped to the target.
+template <TexelWay Way>
+void DrawCopyAs(const TurnedCopy& copy, int x, int y, const DrawStyle& drawStyle)
+{
+    const int64_t u0 = std::max(int64_t(0), -int64_t(x)), v0 = std::max(int64_t(0), -int64_t(y));
+    const int64_t u1 = std::min(int64_t(copy.width), int64_t(width) - x);
+    const int64_t v1 = std::min(int64_t(copy.height), int64_t(height) - y);
+    if (u0 >= u1 || v0 >= v1) return;
+    const DrawStyle style = drawStyle;
+    ShadeMemo memo;
+    for (int64_t v = v0; v < v1; ++v) {
+        uint8_t* row = PixelAt(x, y + v);
+        for (uint32_t r = copy.rowRuns[v]; r < copy.rowRuns[v + 1]; ++r) {
+            const CopyRun& run = copy.runs[r];
+            const int64_t from = std::max(int64_t(run.x), u0), to = std::min(int64_t(run.x) + run.count, u1);
+            if (from < to)
+                PutRunAs<Way>(row + from * 4, &copy.texels[(run.first + size_t(from - run.x)) * 4], to - from,
+                              run.kind, style, memo);
+        }
+    }
+}
+
+void DrawCopy(const TurnedCopy& copy, int x, int y, const DrawStyle& style)
+{
+    switch (WayOf(style)) {
+    case WAY_PLAIN: DrawCopyAs<WAY_PLAIN>(copy, x, y, style); break;
+    case WAY_PLAIN_ADD: DrawCopyAs<WAY_PLAIN_ADD>(copy, x, y, style); break;
+    case WAY_SHADED: DrawCopyAs<WAY_SHADED>(copy, x, y, style); break;
+    case WAY_RECORD: break;
+    }
 }
 
 void DrawTurned(const Picture& picture, const Placement& at, const DrawStyle& style)
 {
     Turn turn;
     if (!MakeTurn(picture, at, turn)) return;
-    const bool inSheet = InSheet(picture);
     const int x0 = std::max(0, turn.left), x1 = std::min(width - 1, turn.right);
     const int y0 = std::max(0, turn.top), y1 = std::min(height - 1, turn.bottom);
     if (x0 > x1 || y0 > y1) return;
     if (keepTurnedCopies && !style.opaque && turn.whole && at.cx == std::floor(at.cx) && at.cy == std::floor(at.cy)) {
-        if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, inSheet, x0)) {
-            const Picture upright{copy->texels, 0, 0, copy->texels->width, copy->texels->height};
-            DrawUpright(upright, x0, int(at.cy) + copy->top, style);
+        if (const TurnedCopy* copy = TurnedCopyFor(picture, at, turn, x0)) {
+            DrawCopy(*copy, x0, int(at.cy) + copy->top, style);
             return;
         }
     }
     const TexelWay way = WayOf(style);
-    for (int py = y0; py <= y1; ++py)
-        TurnedRowFrom(picture, at, turn, inSheet, x0, x1, py, PixelAt(x0, py), style, way);
+    const TexelRows rows = RowsFor(picture, int64_t(x1 - x0 + 1) * (y1 - y0 + 1));
+    WalkTurn(picture, rows, at, turn, x0, x1, y0, y1, [x0](int py) { return PixelAt(x0, py); }, style, way);
 }
 
 }  // namespace
@@ -549,6 +726,8 @@ void SoftCreate(int w, int h)
 void SoftDestroy()
 {
     ForgetAllTurns();
+    for (std::vector<uint8_t>* scratch : {&packedTexels, &walkedTexels, &keptTexels}) *scratch = {};
+    keptRuns = {};
     width = height = 0;
     pixels.clear();
     pixels.shrink_to_fit();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,26 +17,33 @@ constexpr int kWidth = 40, kHeight = 30;
 
 int Round255(int value) { return (value + 127) / 255; }
 
-// Each pixel on its own, in the plainest form of the target's maths.
+// Texel (sx, sy) of the sheet onto the target's pixel (three bytes a pixel), in the plainest form
+// of the target's maths; nothing outside the sheet or the target.
+void ReferencePixel(const Sheet& sheet, int sx, int sy, const DrawStyle& style, std::vector<uint8_t>& target, int tx,
+                    int ty)
+{
+    if (tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) return;
+    if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) return;
+    const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
+    const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
+    if (a == 0) return;
+    uint8_t* dst = &target[(size_t(ty) * kWidth + tx) * 3];
+    for (int c = 0; c < 3; ++c) {
+        const int source = Round255(texel[c] * style.tint[c]);
+        dst[c] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[c] + Round255(source * a))
+                                                 : Round255(source * a + dst[c] * (255 - a)));
+    }
+}
+
+// Each pixel on its own.
 void ReferenceUpright(const Picture& picture, int x, int y, const DrawStyle& style, bool mirror,
                       std::vector<uint8_t>& target)
 {
     const Sheet& sheet = *picture.sheet;
     for (int v = 0; v < picture.height; ++v) {
         for (int u = 0; u < picture.width; ++u) {
-            const int tx = x + u, ty = y + v, sy = picture.y + v;
             const int sx = picture.x + (mirror ? picture.width - 1 - u : u);
-            if (tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) continue;
-            if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
-            const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
-            const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
-            if (a == 0) continue;
-            uint8_t* dst = &target[(size_t(ty) * kWidth + tx) * 3];
-            for (int c = 0; c < 3; ++c) {
-                const int source = Round255(texel[c] * style.tint[c]);
-                dst[c] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[c] + Round255(source * a))
-                                                         : Round255(source * a + dst[c] * (255 - a)));
-            }
+            ReferencePixel(sheet, sx, picture.y + v, style, target, x + u, y + v);
         }
     }
 }
@@ -59,12 +67,17 @@ protected:
     }
 };
 
-std::shared_ptr<Sheet> RandomSheet(Lcg& rng, bool opaque)
+// With stretches, most texels repeat the one before, as in pictures drawn in flat colours.
+std::shared_ptr<Sheet> RandomSheet(Lcg& rng, bool opaque, bool stretches = false)
 {
     auto sheet = std::make_shared<Sheet>();
     sheet->width = 12;
     sheet->height = 9;
     for (int i = 0; i < sheet->width * sheet->height; ++i) {
+        if (stretches && i > 0 && rng.Next(4) != 0) {
+            sheet->rgba.insert(sheet->rgba.end(), sheet->rgba.end() - 4, sheet->rgba.end());
+            continue;
+        }
         const int kind = opaque ? 1 : rng.Next(3);  // transparent, opaque, or in between
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
         sheet->rgba.push_back(uint8_t(rng.Next(256)));
@@ -113,30 +126,31 @@ TEST_F(KitBlit, DrawingMatchesThePerPixelSums)
     const Cut cuts[] = {{0, 0, 12, 9}, {3, 2, 5, 4}, {-2, -3, 8, 7}, {8, 5, 10, 10}};
     const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
     for (bool opaqueSheet : {false, true})
-        for (Way way : {UPRIGHT, TURNED, TURNED_MIRRORED})
-            for (const Cut& cut : cuts)
-                for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD})
-                    for (int amount : {255, 130, 0})
-                        for (const auto& tint : tints)
-                            for (bool opaque : {false, true}) {
-                                if (mode == BLEND_NONE && amount != 255) continue;
-                                DrawStyle style;
-                                style.mode = mode;
-                                style.amount = amount;
-                                std::copy(tint, tint + 3, style.tint);
-                                style.opaque = opaque;
-                                for (int at : {-6, 0, 25, 35}) {
-                                    SCOPED_TRACE(testing::Message()
-                                                 << "sheet opaque " << opaqueSheet << " way " << way << " cut "
-                                                 << cut.x << "," << cut.y << " mode " << mode << " amount "
-                                                 << amount << " tint " << int(tint[0]) << " opaque " << opaque
-                                                 << " at " << at);
-                                    // A fresh sheet each time, so no map the drawing keeps of one is reused.
-                                    const Picture picture{RandomSheet(rng, opaqueSheet), cut.x, cut.y, cut.width,
-                                                          cut.height};
-                                    ExpectLikeReference(picture, way, at, style, rng);
+        for (bool stretches : {false, true})
+            for (Way way : {UPRIGHT, TURNED, TURNED_MIRRORED})
+                for (const Cut& cut : cuts)
+                    for (int mode : {BLEND_NONE, BLEND_ALPHA, BLEND_ADD})
+                        for (int amount : {255, 130, 0})
+                            for (const auto& tint : tints)
+                                for (bool opaque : {false, true}) {
+                                    if (mode == BLEND_NONE && amount != 255) continue;
+                                    DrawStyle style;
+                                    style.mode = mode;
+                                    style.amount = amount;
+                                    std::copy(tint, tint + 3, style.tint);
+                                    style.opaque = opaque;
+                                    for (int at : {-6, 0, 25, 35}) {
+                                        SCOPED_TRACE(testing::Message()
+                                                     << "sheet opaque " << opaqueSheet << " stretches " << stretches
+                                                     << " way " << way << " cut " << cut.x << "," << cut.y
+                                                     << " mode " << mode << " amount " << amount << " tint "
+                                                     << int(tint[0]) << " opaque " << opaque << " at " << at);
+                                        // A fresh sheet each time, so no map the drawing keeps of one is reused.
+                                        const Picture picture{RandomSheet(rng, opaqueSheet, stretches), cut.x, cut.y,
+                                                              cut.width, cut.height};
+                                        ExpectLikeReference(picture, way, at, style, rng);
+                                    }
                                 }
-                            }
 }
 
 // A turned picture drawn again comes from a kept upright copy of its texels. Whatever the turn,
@@ -188,6 +202,69 @@ TEST_F(KitBlit, TurnedCopiesDrawWhatTheWalkDraws)
         for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
             ASSERT_TRUE(std::equal(&walked[i][p * 4], &walked[i][p * 4 + 3], &pixels[p * 4]))
                 << "draw " << i << " pixel " << p % kWidth << "," << p / kWidth;
+    }
+}
+
+// Each pixel of a turned picture on its own: the texel under the pixel's top-left corner, mapped
+// back through the turn and the scale (nudged off texel edges as the drawing does).
+void ReferenceTurned(const Picture& picture, const Placement& at, const DrawStyle& style, std::vector<uint8_t>& target)
+{
+    const double c = std::cos(at.angle), s = std::sin(at.angle);
+    for (int py = 0; py < kHeight; ++py) {
+        for (int px = 0; px < kWidth; ++px) {
+            const double dx = px - at.cx, dy = py - at.cy;
+            const double u = (dx * c + dy * s) / at.scale + picture.width / 2.0 + 1e-7;
+            const double v = (-dx * s + dy * c) / at.scale + picture.height / 2.0 + 1e-7;
+            if (!(u >= 0 && v >= 0 && u < picture.width && v < picture.height)) continue;
+            const int sx = picture.x + (at.mirror ? picture.width - 1 - int(u) : int(u));
+            ReferencePixel(*picture.sheet, sx, picture.y + int(v), style, target, px, py);
+        }
+    }
+}
+
+// Turned, scaled and mirrored pictures, whole or reaching outside their sheet, standing inside
+// the target or across its edges, on whole pixels or between them: walked, and drawn again from
+// their kept copies, every pixel is the reference's.
+TEST_F(KitBlit, TurnedDrawingMatchesThePerPixelSums)
+{
+    Lcg rng;
+    std::vector<Picture> pictures;
+    for (bool opaqueSheet : {false, true})
+        for (bool stretches : {false, true})
+            for (const Cut& cut : {Cut{0, 0, 12, 9}, Cut{2, 1, 7, 6}, Cut{-2, -3, 8, 7}, Cut{5, 4, 9, 8}})
+                pictures.push_back({RandomSheet(rng, opaqueSheet, stretches), cut.x, cut.y, cut.width, cut.height});
+    const double angles[] = {0.3, 1.1, 2.0, 3.5, 4.7, 5.9};
+    const double scales[] = {1.0, 1.5, 0.7, 2.25};
+    const uint8_t tints[][3] = {{255, 255, 255}, {200, 100, 0}};
+    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());
+    for (int i = 0; i < 600; ++i) {
+        const Picture& picture = pictures[size_t(rng.Next(int(pictures.size())))];
+        Placement at;
+        at.rotated = true;
+        at.cx = rng.Next(kWidth + 24) - 12 + (rng.Next(4) == 0 ? 0.5 : 0.0);
+        at.cy = rng.Next(kHeight + 24) - 12 + (rng.Next(4) == 0 ? 0.25 : 0.0);
+        at.angle = angles[rng.Next(6)];
+        at.scale = scales[rng.Next(4)];
+        at.mirror = rng.Next(2) == 1;
+        DrawStyle style;
+        style.mode = rng.Next(3);
+        style.amount = style.mode == BLEND_NONE ? 255 : std::vector<int>{255, 130}[rng.Next(2)];
+        std::copy_n(tints[rng.Next(2)], 3, style.tint);
+        style.opaque = rng.Next(5) == 0;
+        std::vector<uint8_t> background(size_t(kWidth) * kHeight * 3);
+        for (uint8_t& b : background) b = uint8_t(rng.Next(256));
+        std::vector<uint8_t> expected = background;
+        ReferenceTurned(picture, at, style, expected);
+        // Walked, then drawn twice more with copies kept: the second sight of a turn makes its copy.
+        for (int round = 0; round < 3; ++round) {
+            SoftKeepTurnedCopies(round > 0);
+            for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p) std::copy_n(&background[p * 3], 3, &pixels[p * 4]);
+            SoftDrawPicture(picture, at, style);
+            for (size_t p = 0; p < size_t(kWidth) * kHeight; ++p)
+                ASSERT_TRUE(std::equal(&expected[p * 3], &expected[p * 3 + 3], &pixels[p * 4]))
+                    << "draw " << i << " round " << round << " pixel " << p % kWidth << "," << p / kWidth
+                    << " angle " << at.angle << " scale " << at.scale << " at " << at.cx << "," << at.cy;
+        }
     }
 }
 
