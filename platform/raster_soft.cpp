@@ -300,7 +300,7 @@ void DrawUpright(const Picture& picture, int x, int y, const DrawStyle& style)
     case WAY_PLAIN: UprightRowsAs<WAY_PLAIN>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
     case WAY_PLAIN_ADD: UprightRowsAs<WAY_PLAIN_ADD>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
     case WAY_SHADED: UprightRowsAs<WAY_SHADED>(sheet, sx0, sx1, sy0, sy1, target(v0), style); break;
-    case WAY_RECORD: break;
+    case WAY_RECORD: break;   // only a turned picture is recorded
     }
 }
 
@@ -692,7 +692,7 @@ void DrawCopy(const TurnedCopy& copy, int x, int y, const DrawStyle& style)
     case WAY_PLAIN: DrawCopyAs<WAY_PLAIN>(copy, x, y, style); break;
     case WAY_PLAIN_ADD: DrawCopyAs<WAY_PLAIN_ADD>(copy, x, y, style); break;
     case WAY_SHADED: DrawCopyAs<WAY_SHADED>(copy, x, y, style); break;
-    case WAY_RECORD: break;
+    case WAY_RECORD: break;   // only a turned picture is recorded
     }
 }
 
