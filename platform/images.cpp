@@ -48,17 +48,30 @@ ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int hei
 // pixel, twice over for a DDS file's smaller mipmap levels and any header.
 constexpr size_t kMaxPictureFileBytes = size_t(IMAGE_MAX_PIXELS) * 4 * 2;
 
-// The decoded pixels into the sheet: the transparent colour keyed out, opacity noted.
-void TakePixels(Sheet& sheet, std::vector<uint8_t>&& rgba)
+// The file read and decoded into the sheet's pixels, the transparent colour keyed out and opacity
+// noted. With `sidesKnown` (a sheet taken on its header's word) a picture of other sides is
+// refused. False, said on standard error, when the file cannot be read or decoded.
+bool ReadSheetPixels(Sheet& sheet, const char* path, bool sidesKnown)
 {
+    std::vector<uint8_t> bytes;
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return false;
+    DecodedImage image;
+    if (!DecodeImage(bytes.data(), bytes.size(), image) ||
+        (sidesKnown && (image.width != sheet.width || image.height != sheet.height))) {
+        ReportLoadFailure("picture", path, false);
+        return false;
+    }
+    sheet.width = image.width;
+    sheet.height = image.height;
     bool opaque = true;
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        uint8_t* p = &rgba[i];
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        uint8_t* p = &image.rgba[i];
         if (sheet.keyed && p[0] == sheet.key[0] && p[1] == sheet.key[1] && p[2] == sheet.key[2]) std::memset(p, 0, 4);
         opaque = opaque && p[3] == 255;
     }
-    sheet.rgba = std::move(rgba);
+    sheet.rgba = std::move(image.rgba);
     sheet.opaque = opaque;
+    return true;
 }
 
 std::shared_ptr<Sheet> LoadSheet(const char* path)
@@ -80,17 +93,7 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
         sheet->path = path;
         return sheet;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return nullptr;
-    DecodedImage image;
-    if (!DecodeImage(bytes.data(), bytes.size(), image)) {
-        ReportLoadFailure("picture", path, false);
-        return nullptr;
-    }
-    sheet->width = image.width;
-    sheet->height = image.height;
-    TakePixels(*sheet, std::move(image.rgba));
-    return sheet;
+    return ReadSheetPixels(*sheet, path, false) ? sheet : nullptr;
 }
 
 }  // namespace
@@ -106,18 +109,7 @@ bool PrepareSheet(Sheet& sheet)
     if (sheet.pending) {
         // The file was taken on its header's word; a file changed since then draws nothing.
         sheet.pending = false;
-        sheet.unreadable = true;
-        std::vector<uint8_t> bytes;
-        DecodedImage image;
-        if (ReadDataFile("picture", sheet.path.c_str(), kMaxPictureFileBytes, bytes)) {
-            if (DecodeImage(bytes.data(), bytes.size(), image) && image.width == sheet.width &&
-                image.height == sheet.height) {
-                sheet.unreadable = false;
-                TakePixels(sheet, std::move(image.rgba));
-            } else {
-                ReportLoadFailure("picture", sheet.path.c_str(), false);
-            }
-        }
+        sheet.unreadable = !ReadSheetPixels(sheet, sheet.path.c_str(), true);
     }
     if (sheet.unreadable) return false;
     if (!sheet.textureTried && GpuActive()) {
