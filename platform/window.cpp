@@ -147,7 +147,7 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     // Shown without OpenGL where OpenGL would be drawn in software anyway.
     if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software)) return false;
     // No renderer but SDL's own: it draws in software whatever OpenGL there is.
-    const bool softwareRenderer = std::strcmp(GpuRendererName(), "software") == 0;
+    const bool softwareRenderer = NamesSoftwareRasteriser(GpuRendererName(), "");
     if (!forced && softwareRenderer) drawPath = DRAW_PATH_SOFT;
     const char* why = forced ? "set by ORVANTE_RENDERER"
                       : software || softwareRenderer ? "no graphics card"
