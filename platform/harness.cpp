@@ -31,6 +31,7 @@ struct HarnessState {
     std::multimap<int32_t, std::string> shots;
     int32_t closeAfter = 0;
     bool closeRequested = false;
+    HarnessCloseTest closeTest = nullptr;
     HarnessPresentHook hook = nullptr;
     int32_t presented = 0;
     int64_t writeInterruption = -1;
@@ -135,6 +136,11 @@ void HarnessRequestClose()
     state.closeRequested = true;
 }
 
+void HarnessSetCloseTest(HarnessCloseTest test)
+{
+    state.closeTest = test;
+}
+
 int32_t HarnessPresentedFrames()
 {
     return state.presented;
@@ -191,7 +197,8 @@ int HeadlessAnswer()
 
 bool HeadlessWindowClosed()
 {
-    return state.closeRequested || (state.closeAfter > 0 && state.presented >= state.closeAfter);
+    return state.closeRequested || (state.closeAfter > 0 && state.presented >= state.closeAfter) ||
+           (state.closeTest && state.closeTest());
 }
 
 void HeadlessOnStart()

@@ -32,6 +32,10 @@ void HarnessAddShot(int32_t frame, const std::string& pngPath);
 void HarnessCloseAfterFrames(int32_t frames);
 // The pump returns -1 from its next call on.
 void HarnessRequestClose();
+// Asked at every pump, as the frame limit is: true makes it return -1. A close decided here
+// ends the frame being made, so no later frame's work runs (null = none).
+typedef bool (*HarnessCloseTest)();
+void HarnessSetCloseTest(HarnessCloseTest test);
 int32_t HarnessPresentedFrames();
 
 // Called at every present with the number of the frame just presented (from 1).

@@ -46,7 +46,7 @@ TEST(E2eLoopTest, EscapeSpaceAndCloseInPlay)
     const Case cases[] = {
         {"escape", "", 2, "10", false},
         {"space", "", 2, "10", true},
-        {nullptr, "--play-frames 10", 3, "11", false},   // the 11th frame finds the window closed
+        {nullptr, "--play-frames 10", 3, "10", false},   // the 10th frame of play closes the run
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key ? c.key : "closed");
@@ -76,6 +76,27 @@ TEST(E2eLoopTest, FramesCloseTheRunAndShotsAreSaved)
     EXPECT_TRUE(run.Exists("logo.png"));
     // the program got through the start-up logo (30 frames) and the logo before the title
     EXPECT_EQ(run.Lines("stats.txt").size(), 1u);   // closed before play: only the closing line
+}
+
+// --play-frames N closes the run in its Nth frame of play, and the line counts that frame: the ship,
+// which reads the keys from its 150th frame of play on, has read them in frames 150 to N.
+TEST(E2eLoopTest, PlayFramesCutsWhereTheLineCounts)
+{
+    struct Case {
+        int playFrames;
+        const char* replayIndex;
+    };
+    for (const Case& c : {Case{1, "32"}, Case{149, "32"}, Case{150, "33"}, Case{200, "83"}}) {
+        SCOPED_TRACE(c.playFrames);
+        HeadlessRun run;
+        ASSERT_EQ(run.Run("--no-draw --start normal:normal:1 --statdump stats.txt --play-frames " +
+                          std::to_string(c.playFrames)),
+                  0);
+        std::vector<std::string> lines = run.Lines("stats.txt");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(Field(lines.back(), "frames"), std::to_string(c.playFrames));
+        EXPECT_EQ(Field(lines.back(), "replayIndex"), c.replayIndex);
+    }
 }
 
 TEST(E2eLoopTest, BadCommandLinesAreRefused)

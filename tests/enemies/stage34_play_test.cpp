@@ -51,7 +51,7 @@ TEST(Stage34PlayTest, PilotedStagesReplayExactly)
                   0);
         const std::vector<std::string> recorded = run.Lines("recorded.txt");
         ASSERT_FALSE(recorded.empty());
-        EXPECT_EQ(Field(recorded.front(), "frames"), std::to_string(playFrames + 1)) << recorded.front();
+        EXPECT_EQ(Field(recorded.front(), "frames"), std::to_string(playFrames)) << recorded.front();
         EXPECT_EQ(run.Lines("played.txt"), recorded);
         EXPECT_NE(Field(recorded.front(), "rng"), "1") << recorded.front();
         if (c.scores) {

@@ -21,9 +21,16 @@ static bool endedWaiting;
 // has seen that entry and will see nothing new.
 enum { WAITING_FRAMES_TO_END = 3 };
 
+// Asked at the pump that ends each frame: the Nth frame of play closes the run before its
+// picture is presented, so its updates are the last to run and the line counts exactly those N.
+// Closed at a present instead, the run would still make the next frame's updates before its pump.
+static bool PlayFramesReached()
+{
+    return hooks.playFrames >= playFrameLimit;
+}
+
 static void AtPresent(int32_t)
 {
-    if (playFrameLimit > 0 && hooks.playFrames >= playFrameLimit) HarnessRequestClose();
     framesWaiting = hooks.waitingForPress && HarnessInputScriptUsedUp() ? framesWaiting + 1 : 0;
     hooks.waitingForPress = 0;
     // The game would wait for a player for ever; the run ends as the player's closing the window would.
@@ -65,6 +72,7 @@ int main(int argc, char** argv)
     for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
     playFrameLimit = options.playFrames;
+    if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);
     HarnessSetPresentHook(AtPresent);
 
     if (!options.statdumpPath.empty()) {
