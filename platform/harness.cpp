@@ -109,7 +109,7 @@ bool HarnessLoadInputFile(const char* path, std::string* error)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) {
-        if (error) *error = std::string("cannot read ") + (path ? path : "");
+        if (error) *error = "missing or unreadable";
         return false;
     }
     return HarnessLoadInputScript(std::string(bytes.begin(), bytes.end()), error);
