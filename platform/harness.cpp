@@ -23,12 +23,17 @@ struct ScriptEntry {
     InputSnapshot held;
 };
 
+struct Shot {
+    std::string path;
+    bool saved;
+};
+
 struct HarnessState {
     bool headless = false;
     bool drawing = true;
     int answer = -1;   // -1: none given
     std::vector<ScriptEntry> script;
-    std::multimap<int32_t, std::string> shots;
+    std::multimap<int32_t, Shot> shots;
     int32_t closeAfter = 0;
     bool closeRequested = false;
     HarnessCloseTest closeTest = nullptr;
@@ -123,7 +128,15 @@ bool HarnessInputScriptUsedUp()
 
 void HarnessAddShot(int32_t frame, const std::string& pngPath)
 {
-    state.shots.emplace(frame, pngPath);
+    state.shots.emplace(frame, Shot{pngPath, false});
+}
+
+std::vector<std::pair<int32_t, std::string>> HarnessShotsNotSaved()
+{
+    std::vector<std::pair<int32_t, std::string>> missing;
+    for (const auto& [frame, shot] : state.shots)
+        if (!shot.saved) missing.emplace_back(frame, shot.path);
+    return missing;
 }
 
 void HarnessCloseAfterFrames(int32_t frames)
@@ -221,7 +234,7 @@ void HeadlessOnPresent()
 {
     AdvanceVirtualClock(HEADLESS_FRAME_MS);
     auto [first, last] = state.shots.equal_range(state.presented);
-    for (auto it = first; it != last; ++it) HarnessSavePicture(it->second.c_str());
+    for (auto it = first; it != last; ++it) it->second.saved = HarnessSavePicture(it->second.path.c_str());
     SoundOnPresent(HEADLESS_FRAME_MS);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Back to a windowed, drawing, unscripted kit with no hook. Call before StartPlatform.
@@ -28,6 +29,9 @@ bool HarnessInputScriptUsedUp();
 
 // Saves the picture presented as frame `frame` (counted from 1) as PNG.
 void HarnessAddShot(int32_t frame, const std::string& pngPath);
+// The shots asked for and not saved, as (frame, path): their frame was not presented (yet), or
+// the picture could not be written.
+std::vector<std::pair<int32_t, std::string>> HarnessShotsNotSaved();
 // The pump returns -1 once this many frames were presented (0 = never).
 void HarnessCloseAfterFrames(int32_t frames);
 // The pump returns -1 from its next call on.

@@ -1,5 +1,6 @@
 #include "core/io/statdump.h"
 
+#include <cstring>
 #include <unordered_map>
 
 #include "core/io/replay.h"
@@ -56,6 +57,10 @@ void NotePlayWorld()
     if (!runHooks) return;
     runHooks->worldNoted = 1;
     runHooks->worldDigest = WorldDigest();
+    if (runHooks->normalGameReplay && playMode == PLAY_MODE_NORMAL) {
+        std::memcpy(runHooks->normalGameReplay, replayBuffer, REPLAY_BUFFER_SIZE);
+        runHooks->normalGameKept = 1;
+    }
 }
 
 // ---- the world digest ---------------------------------------------------------------------------

@@ -17,6 +17,8 @@ struct RunHooks {
     int32_t worldNoted;      // 1 once NotePlayWorld ran in this run
     uint64_t worldDigest;    // the world as play last left it
     int32_t waitingForPress;   // 1 = since the runner last cleared it, a screen noted it waits for a press
+    uint8_t* normalGameReplay;   // null, or REPLAY_BUFFER_SIZE bytes where NotePlayWorld keeps a normal game's replay
+    int32_t normalGameKept;      // 1 once normalGameReplay holds one
 };
 
 extern RunHooks* runHooks;
@@ -38,7 +40,9 @@ void NotePlayRngState();
 // play (the mode, the title, the options, progress and costumes, the generator) stays out.
 uint64_t WorldDigest();
 // Notes WorldDigest for the statistics line: at a new game, and at the end of each stage pass
-// before the lists are cleared.
+// before the lists are cleared. In a normal game it also keeps the replay buffer where the runner
+// asks for it, as it stands then: a replay or the demo chosen later in the run loads its own
+// bytes over the buffer, and the last normal game's replay must outlive that.
 void NotePlayWorld();
 
 // Called in every frame after which the screen shown can only be ended by a fresh key press (or

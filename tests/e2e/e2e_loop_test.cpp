@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr const char* RECORD_REFUSED =
+    "--record is only used with a normal game: --start normal:DIFFICULTY:STAGE, or one chosen from the title";
+
 std::string Field(const std::string& line, const std::string& key)
 {
     size_t at = line.find(key + "=");
@@ -99,14 +102,56 @@ TEST(E2eLoopTest, PlayFramesCutsWhereTheLineCounts)
     }
 }
 
-TEST(E2eLoopTest, BadCommandLinesAreRefused)
+// A refused command line (status 2) and every output asked for and not written (status 1) are
+// named on standard error, once, in the runner's own line; what was not written is not there.
+TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
 {
-    HeadlessRun run;
-    for (const char* arguments : {"--bogus", "--frames", "--frames x", "--start normal:normal:7",
-                                  "--start arcade:normal:1", "--start replay:easy:1", "--replay r.rpy",
-                                  "--answer maybe", "--shot 3"}) {
-        SCOPED_TRACE(arguments);
-        EXPECT_EQ(run.Run(arguments), 2);
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* message;   // the one line of the runner's own on stderr; null = none
+        const char* file;      // a file to look for afterwards; null = none
+        bool exists;
+    };
+    const Case cases[] = {
+        {"--bogus", 2, "unknown option --bogus", nullptr, false},
+        {"--frames", 2, "--frames needs a value", nullptr, false},
+        {"--frames x", 2, "bad value for --frames: x", nullptr, false},
+        {"--start normal:normal:7", 2, "bad value for --start: normal:normal:7", nullptr, false},
+        {"--start arcade:normal:1", 2, "bad value for --start: arcade:normal:1", nullptr, false},
+        {"--start replay:easy:1", 2, "--start replay needs --replay FILE", nullptr, false},
+        {"--replay r.rpy", 2, "--replay is only used with --start replay:DIFFICULTY:STAGE", nullptr, false},
+        {"--answer maybe", 2, "bad value for --answer: maybe", nullptr, false},
+        {"--shot 3", 2, "bad value for --shot: 3", nullptr, false},
+        {"--input missing.txt", 2, "missing.txt: missing or unreadable", nullptr, false},
+        {"--start practice:normal:1 --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
+        {"--start demo:normal:1 --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
+        {"--start replay:normal:1 --replay game.rpy --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
+        {"--frames 20 --shot 10:no-folder/x.png", 1, "cannot write the picture of frame 10 to no-folder/x.png",
+         nullptr, false},
+        {"--frames 20 --shot 30:x.png", 1,
+         "no picture written to x.png: the run ended after 20 presented frames, before frame 30", "x.png", false},
+        {"--start normal:normal:1 --play-frames 5 --record no-folder/r.rpy", 1,
+         "cannot write the replay to no-folder/r.rpy", nullptr, false},
+        {"--frames 20 --record r.rpy", 1, "no replay written to r.rpy: the run played no normal game", "r.rpy", false},
+        {"--frames 20 --statdump no-folder/s.txt", 1, "cannot write the statistics to no-folder/s.txt", nullptr, false},
+        {"--frames 20 --statdump /dev/full", 1, "cannot write the statistics to /dev/full", nullptr, false},
+        // the game starts after the start-up logo's 30 frames, and its replay is written
+        {"--frames 40 --shot 10:x.png --statdump s.txt --start normal:normal:1 --record r.rpy", 0, nullptr, "r.rpy",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        HeadlessRun run;
+        run.Write("game.rpy", std::string(360000, '\0'));
+        ASSERT_EQ(run.Run(std::string("--no-draw ") + c.arguments), c.status);
+        std::vector<std::string> own;
+        for (const std::string& line : run.Lines("stderr.txt"))
+            if (line.rfind("orvante-headless: ", 0) == 0) own.push_back(line.substr(18));
+        EXPECT_EQ(own, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        if (c.file) {
+            EXPECT_EQ(run.Exists(c.file), c.exists) << c.file;
+        }
     }
 }
 

@@ -146,7 +146,9 @@ TEST(FrontendE2eTest, AReplayRoundTripsThroughTheTitle)
     record.Press(firstPlay + 220, "up x");
     record.Press(firstPlay + 250, "down z x");
     int space = record.Press(start + 1 + STAGE_ONE_SCENES + play, "space");
-    record.Menu(space + 1 + LOGO_FRAMES + OPENING_FRAMES + 1, {"escape"});
+    const std::string untilSpace = record.text;
+    const int nextTitle = space + 1 + LOGO_FRAMES + OPENING_FRAMES + 1;
+    record.Menu(nextTitle, {"escape"});
     run.Write("record.txt", record.text);
     ASSERT_EQ(run.Run("--no-draw --input record.txt --statdump recorded.txt --record game.rpy"), 0);
     std::vector<std::string> recorded = run.Lines("recorded.txt");
@@ -157,6 +159,11 @@ TEST(FrontendE2eTest, AReplayRoundTripsThroughTheTitle)
     ASSERT_EQ(game.size(), 360000u);
     // the moves, shots and warps of the game are in it (the statistics alone do not show them yet)
     for (char bits : {'\x14', '\x12', '\x28', '\x31'}) EXPECT_NE(game.find(bits, 33), std::string::npos) << int(bits);
+    // Left on the title after the game, the run goes on into the demo, which loads its own replay
+    // over the buffer before it is closed: what is written is still the normal game's.
+    run.Write("idle.txt", untilSpace);
+    ASSERT_EQ(run.Run("--no-draw --input idle.txt --record idle.rpy --frames " + std::to_string(nextTitle + 700)), 0);
+    EXPECT_EQ(run.Read("idle.rpy"), game);
     run.Write("replay/normal/normal_000000000.rpy", run.Read("game.rpy"));
     run.Write("replay/normal/other.rpy", std::string(360000, '\0'));   // listed after the game
 

@@ -13,6 +13,7 @@
 
 static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
+static std::vector<uint8_t> keptReplay;   // the last normal game's replay, for --record
 static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
 static bool endedWaiting;
 
@@ -38,6 +39,45 @@ static void AtPresent(int32_t)
         endedWaiting = true;
         HarnessRequestClose();
     }
+}
+
+// Writes the replay and closes the statistics. Every output asked for and not written (a picture
+// too) is named; false when there was one.
+static bool WriteOutputsLeft(const HeadlessOptions& options)
+{
+    bool written = true;
+    for (const auto& [frame, path] : HarnessShotsNotSaved()) {
+        written = false;
+        if (frame <= HarnessPresentedFrames())
+            std::fprintf(stderr, "orvante-headless: cannot write the picture of frame %d to %s\n", frame, path.c_str());
+        else
+            std::fprintf(stderr,
+                         "orvante-headless: no picture written to %s: the run ended after %d presented frames, "
+                         "before frame %d\n",
+                         path.c_str(), HarnessPresentedFrames(), frame);
+    }
+    if (!options.recordPath.empty()) {
+        const char* path = options.recordPath.c_str();
+        if (!hooks.normalGameKept) {
+            written = false;
+            std::fprintf(stderr, "orvante-headless: no replay written to %s: the run played no normal game\n", path);
+        } else if (!WriteWholeFile(path, keptReplay.data(), keptReplay.size())) {
+            written = false;
+            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s\n", path);
+        }
+    }
+    if (hooks.statFile) {
+        // A full disk shows only here: each line went out with a flush whose failure stays noted.
+        bool failed = std::ferror(hooks.statFile) != 0;
+        failed = std::fclose(hooks.statFile) != 0 || failed;
+        hooks.statFile = nullptr;
+        if (failed) {
+            written = false;
+            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s\n",
+                         options.statdumpPath.c_str());
+        }
+    }
+    return written;
 }
 
 static bool LoadReplay(const char* path)
@@ -78,9 +118,13 @@ int main(int argc, char** argv)
     if (!options.statdumpPath.empty()) {
         hooks.statFile = std::fopen(options.statdumpPath.c_str(), "w");
         if (!hooks.statFile) {
-            std::fprintf(stderr, "orvante-headless: cannot write %s\n", options.statdumpPath.c_str());
-            return 2;
+            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s\n", options.statdumpPath.c_str());
+            return 1;
         }
+    }
+    if (!options.recordPath.empty()) {
+        keptReplay.resize(REPLAY_BUFFER_SIZE);
+        hooks.normalGameReplay = keptReplay.data();
     }
     if (options.start) {
         hooks.startGame = 1;
@@ -97,10 +141,8 @@ int main(int argc, char** argv)
     // A run cut short ends with its state once more. One that ended on a screen waiting for a press
     // was not cut short: every game it played had ended and written its lines.
     if (windowClosed == 1 && !endedWaiting) WriteStatLine();
-    if (!options.recordPath.empty() && playMode == PLAY_MODE_NORMAL &&
-        !SaveReplayFile(options.recordPath.c_str()))
-        std::fprintf(stderr, "orvante-headless: cannot write the replay to %s\n", options.recordPath.c_str());
     runHooks = nullptr;
-    if (hooks.statFile) std::fclose(hooks.statFile);
-    return status;
+    bool written = WriteOutputsLeft(options);
+    if (status != 0) return status;
+    return written ? 0 : 1;
 }

@@ -19,10 +19,12 @@ const char* const HEADLESS_USAGE =
     "  --start MODE:DIFFICULTY:STAGE  play one game at once, then end; MODE normal|practice|\n"
     "                                 replay|demo, DIFFICULTY easy|normal|hard|insane, STAGE 1-6\n"
     "  --replay FILE                  the replay that --start replay:... plays\n"
-    "  --record FILE                  write a normal game's replay to FILE at its end\n"
+    "  --record FILE                  write the replay of the run's last normal game to FILE\n"
     "  --statdump FILE                a statistics line at the end of every stage and game\n"
     "  -h, --help                     this text\n"
-    "Once the input is used up, a screen that only a key press could end ends the run.\n";
+    "Once the input is used up, a screen that only a key press could end ends the run.\n"
+    "Exit status 1 when a picture, replay or statistics file asked for was not written (each is\n"
+    "named), 2 when the command line is refused.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
@@ -126,6 +128,12 @@ bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::
     }
     if (!options->replayPath.empty() && !(options->start && options->startMode == PLAY_MODE_REPLAY)) {
         *error = "--replay is only used with --start replay:DIFFICULTY:STAGE";
+        return false;
+    }
+    // Only a normal game writes its keys into the replay: any other start would leave nothing to record.
+    if (!options->recordPath.empty() && options->start && options->startMode != PLAY_MODE_NORMAL) {
+        *error = "--record is only used with a normal game: --start normal:DIFFICULTY:STAGE, or one chosen "
+                 "from the title";
         return false;
     }
     return true;
