@@ -34,10 +34,15 @@ uint16_t Read16(const std::vector<uint8_t>& bytes, size_t at) {
 // The chunks are known to fit in the file.
 int64_t MixerFramesOf(const std::vector<uint8_t>& bytes) {
   int64_t channels = 0, rate = 0, bits = 0, dataBytes = -1;
+  bool formatSeen = false;
   size_t at = 12;
-  while (bytes.size() - at >= 8) {
+  while (bytes.size() - at >= 8 && (!formatSeen || dataBytes < 0)) {
     uint32_t size = Read32(bytes, at + 4);
-    if (SDL_memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16) {
+    if (SDL_memcmp(&bytes[at], "fmt ", 4) == 0 && !formatSeen) {
+      // SDL decodes by the first format chunk, however many follow: a later one claiming a
+      // smaller sound must not pass a file off as short.
+      formatSeen = true;
+      if (size < 16) return -1;
       channels = Read16(bytes, at + 10);
       rate = Read32(bytes, at + 12);
       bits = Read16(bytes, at + 22);
@@ -54,10 +59,13 @@ int64_t MixerFramesOf(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+int64_t WavMixerFrames(const std::vector<uint8_t>& bytes) {
+  return ChunksFitInFile(bytes) ? MixerFramesOf(bytes) : -1;
+}
+
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip) {
-  if (!ChunksFitInFile(bytes)) return false;
-  int64_t frames = MixerFramesOf(bytes);
-  if (frames < 0 || frames > MAX_DECODED_FRAMES) return false;
+  const int64_t claimed = WavMixerFrames(bytes);
+  if (claimed < 0 || claimed > MAX_DECODED_FRAMES) return false;
   // A cut-off file is refused rather than played short.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -67,12 +75,18 @@ bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip) {
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return false;
 
+  // What SDL made of the file is held to the header's claim (itself within the limit) before a
+  // sample is converted: a header read otherwise than SDL reads it must never let a file
+  // decode past the limit.
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const int64_t frames = frameBytes > 0 && spec.freq > 0 ? int64_t(length / frameBytes) * MIXER_RATE / spec.freq : -1;
   PcmConverter converter;
-  bool ok = converter.Open(spec.format, spec.channels, spec.freq) &&
+  bool ok = frames >= 0 && frames <= claimed && converter.Open(spec.format, spec.channels, spec.freq) &&
             converter.Put(data, static_cast<int>(length));
   SDL_FreeWAV(data);
   if (!ok || !converter.Finish()) return false;
   clip.samples.clear();
+  clip.samples.reserve(size_t(frames) * MIXER_CHANNELS);
   int16_t chunk[1024 * MIXER_CHANNELS];
   for (;;) {
     int got = converter.Get(chunk, 1024);

@@ -5,6 +5,12 @@
 
 #include "platform/mixer.h"
 
-// False for anything SDL cannot read completely: a missing header, a truncated data chunk,
-// an unknown encoding.
+// The most frames the file can give at the mixer's rate, from its header as SDL reads it: the
+// first `fmt ` chunk (SDL ignores any later one) and the first data chunk. -1 without a usable
+// header, or when a chunk reaches past the end of the file.
+int64_t WavMixerFrames(const std::vector<uint8_t>& bytes);
+
+// False for anything SDL cannot read completely (a missing header, a truncated data chunk, an
+// unknown encoding) and for a sound longer than MAX_DECODED_FRAMES, told from the header before
+// SDL reads the samples and checked again on what SDL gave before a sample is converted.
 bool DecodeWav(const std::vector<uint8_t>& bytes, PcmClip& clip);
