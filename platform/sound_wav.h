@@ -10,6 +10,12 @@
 // header, or when a chunk reaches past the end of the file.
 int64_t WavMixerFrames(const std::vector<uint8_t>& bytes);
 
+// What SDL's own reader makes of the file, in frames at the mixer's rate; -1 when SDL refuses it,
+// or unasked when a chunk reaches past the end of the file. It never exceeds WavMixerFrames where
+// that reads the header (the tests and fuzzing hold it to that), so the loader's limit holds
+// before SDL decodes a sample.
+int64_t SdlWavMixerFrames(const std::vector<uint8_t>& bytes);
+
 // False for anything SDL cannot read completely (a missing header, a truncated data chunk, an
 // unknown encoding) and for a sound longer than MAX_DECODED_FRAMES, told from the header before
 // SDL reads the samples and checked again on what SDL gave before a sample is converted.
