@@ -5,9 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include <ogg/ogg.h>
-
 #include "fuzz/fuzz_support.h"
+#include "fuzz/ogg_pages.h"
 #include "platform/mixer.h"
 #include "platform/vorbis_stream.h"
 
@@ -34,31 +33,9 @@ std::vector<float> MixLooping(std::unique_ptr<VorbisStream> stream, int frames, 
 
 }  // namespace
 
-extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
-
-// Mutated pages get their checksums set again, so that the damage reaches the Vorbis decoder
-// instead of being dropped as a bad page by the Ogg layer. The target itself still takes every
-// input as it comes.
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
-    size = LLVMFuzzerMutate(data, size, maxSize);
-    if (seed % 4 == 0) return size;
-    size_t at = 0;
-    while (size - at >= 27 && std::memcmp(data + at, "OggS", 4) == 0) {
-        const size_t segments = data[at + 26];
-        if (size - at - 27 < segments) break;
-        size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) body += data[at + 27 + i];
-        if (size - at - 27 - segments < body) break;
-        ogg_page page;
-        page.header = data + at;
-        page.header_len = long(27 + segments);
-        page.body = data + at + 27 + segments;
-        page.body_len = long(body);
-        ogg_page_checksum_set(&page);
-        at += 27 + segments + body;
-    }
-    return size;
+    return MutateKeepingOggChecksums(data, size, maxSize, seed);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mixer.h"
 #include "tools/mkdata/byte_writer.h"
 #include "tools/mkdata/ogg_encode.h"
 
@@ -33,6 +34,19 @@ void PictureSeed(const std::string& target, const std::string& name, const Bytes
 {
     Seed(target, name, bytes);
     Seed("picture", name, bytes);
+}
+
+// And a sound seed its own reader and the sound loader.
+void SoundSeed(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    Seed(target, name, bytes);
+    Seed("sound", name, bytes);
+}
+
+void SetRiffSize(Bytes& wav)
+{
+    const uint32_t riff = uint32_t(wav.size() - 8);
+    for (int i = 0; i < 4; ++i) wav[4 + i] = uint8_t(riff >> (8 * i));
 }
 
 // BMP with the 40-byte header (or a longer one when masks are given), rows padded to 4 bytes.
@@ -143,8 +157,17 @@ Bytes Wav(uint16_t formatTag, int rate, int channels, int bits, size_t frames, b
     PutTag(out, "data");
     Put32(out, dataBytes);
     for (uint32_t i = 0; i < dataBytes; ++i) out.push_back(uint8_t(i * 37 + (i >> 3)));
-    const uint32_t riff = uint32_t(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(riff >> (8 * i));
+    SetRiffSize(out);
+    return out;
+}
+
+// The samples of `read` with the format chunk of `claimed` after its own, which SDL passes over.
+// Both are plain WAVs of Wav's layout, whose format chunk lies at bytes 12 to 36.
+Bytes TwoFormatWav(const Bytes& read, const Bytes& claimed)
+{
+    Bytes out = read;
+    out.insert(out.begin() + 36, claimed.begin() + 12, claimed.begin() + 36);
+    SetRiffSize(out);
     return out;
 }
 
@@ -160,8 +183,7 @@ Bytes FloatWav(int rate, int channels, size_t frames)
         std::memcpy(&word, &v, 4);
         Put32(out, word);
     }
-    const uint32_t riff = uint32_t(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(riff >> (8 * i));
+    SetRiffSize(out);
     return out;
 }
 
@@ -250,13 +272,18 @@ int main(int argc, char** argv)
     PictureSeed("dds", "dxt3.dds", Dds(5, 5, 0x81007, 0, 0x4, "DXT3", 0, 0, 0, 0, 0, 4 * 16));
     PictureSeed("dds", "dxt5.dds", Dds(4, 8, 0x81007, 0, 0x4, "DXT5", 0, 0, 0, 0, 0, 2 * 16));
 
-    Seed("wav", "u8_mono.wav", Wav(1, 11025, 1, 8, 40, false));
-    Seed("wav", "s16_stereo.wav", Wav(1, 44100, 2, 16, 40, true));
-    Seed("wav", "s24_mono.wav", Wav(1, 48000, 1, 24, 30, false));
-    Seed("wav", "s32_stereo.wav", Wav(1, 22050, 2, 32, 20, false));
-    Seed("wav", "float_stereo.wav", FloatWav(32000, 2, 30));
-    Seed("wav", "extensible_s16.wav", Wav(0xFFFE, 44100, 2, 16, 30, false));
-    Seed("wav", "extensible_s16_quad.wav", Wav(0xFFFE, 8000, 4, 16, 10, true));
+    SoundSeed("wav", "u8_mono.wav", Wav(1, 11025, 1, 8, 40, false));
+    SoundSeed("wav", "s16_stereo.wav", Wav(1, 44100, 2, 16, 40, true));
+    SoundSeed("wav", "s24_mono.wav", Wav(1, 48000, 1, 24, 30, false));
+    SoundSeed("wav", "s32_stereo.wav", Wav(1, 22050, 2, 32, 20, false));
+    SoundSeed("wav", "float_stereo.wav", FloatWav(32000, 2, 30));
+    SoundSeed("wav", "extensible_s16.wav", Wav(0xFFFE, 44100, 2, 16, 30, false));
+    SoundSeed("wav", "extensible_s16_quad.wav", Wav(0xFFFE, 8000, 4, 16, 10, true));
+    // Read by its first format chunk, 8-bit mono at 1 kHz, while its second claims far fewer frames.
+    SoundSeed("wav", "two_formats.wav", TwoFormatWav(Wav(1, 1000, 1, 8, 2000, false), Wav(1, 384000, 8, 32, 0, false)));
+    // Just past the longest sound decoded whole, which only a large file of the lowest rate read
+    // reaches. (One just within it takes seconds a run to decode, and would slow the whole target.)
+    Seed("wav", "past_limit.wav", Wav(1, 1000, 1, 8, size_t(MAX_DECODED_FRAMES / 441 * 10), false));
 
     // Convert: format index, channels, rate (three bytes), piece count, piece lengths, samples.
     for (int format = 0; format < 8; ++format) {
@@ -268,9 +295,19 @@ int main(int argc, char** argv)
         Seed("convert", "format" + std::to_string(format), b);
     }
 
-    Seed("ogg", "mono_short.ogg", Tune(22050, 1, 3000, 1));
-    Seed("ogg", "stereo_multipage.ogg", Tune(44100, 2, 40000, 2));
-    Seed("ogg", "low_rate.ogg", Tune(8000, 1, 2500, 3));
+    SoundSeed("ogg", "mono_short.ogg", Tune(22050, 1, 3000, 1));
+    SoundSeed("ogg", "stereo_multipage.ogg", Tune(44100, 2, 40000, 2));
+    SoundSeed("ogg", "low_rate.ogg", Tune(8000, 1, 2500, 3));
+    // Chained: tunes one after the other in the file. Of one format they play as one tune; of
+    // another the tune breaks off where the format changes. libvorbisfile (1.3.7) skips a first
+    // link whose sound fits one page, so there decoding gives less than the pages claim.
+    const auto chain = [](Bytes first, const Bytes& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    SoundSeed("ogg", "chained.ogg", chain(Tune(22050, 1, 50000, 4), Tune(22050, 1, 5000, 5)));
+    SoundSeed("ogg", "chained_one_page_first.ogg", chain(Tune(22050, 1, 3000, 6), Tune(22050, 1, 2000, 7)));
+    SoundSeed("ogg", "chained_other_format.ogg", chain(Tune(22050, 1, 50000, 8), Tune(44100, 2, 2000, 9)));
 
     // Options: the first byte picks the file (0-3 scores, 4-7 practice, 8-11 costume rows,
     // 12 choice, 13 progress, 14 pad).
@@ -302,8 +339,8 @@ int main(int argc, char** argv)
 
     TakeGenerated(generated, ".bmp", {"bmp", "picture"}, 2, 64 * 1024);
     TakeGenerated(generated, ".dds", {"dds", "picture"}, 2, 64 * 1024);
-    TakeGenerated(generated, ".wav", {"wav"}, 3, 16 * 1024);
-    TakeGenerated(generated, ".ogg", {"ogg"}, 2, 32 * 1024);
+    TakeGenerated(generated, ".wav", {"wav", "sound"}, 3, 16 * 1024);
+    TakeGenerated(generated, ".ogg", {"ogg", "sound"}, 2, 32 * 1024);
     TakeRegressions(fixtures);
     return 0;
 }

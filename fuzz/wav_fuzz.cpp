@@ -1,4 +1,5 @@
-// WAV files decoded whole, as the sound loader does: a sound is refused or stays within the memory
+// WAV files decoded whole, as the sound loader does: SDL never makes more of a file than its header
+// claims as the loader reads it, so a sound is refused or stays within that claim and the memory
 // bound, and plays once through the mixer to exactly its last frame.
 #include <algorithm>
 #include <memory>
@@ -10,9 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> bytes(data, data + size);
+    const int64_t claimed = WavMixerFrames(bytes);
+    // Where the header can be read, it is read as SDL reads it: the loader's check of what SDL gave
+    // against the claim is a second line that never has to refuse.
+    if (claimed >= 0) FUZZ_CHECK(SdlWavMixerFrames(bytes) <= claimed);
+
     auto clip = std::make_shared<PcmClip>();
     if (!DecodeWav(bytes, *clip)) return 0;
     FUZZ_CHECK(clip->samples.size() % MIXER_CHANNELS == 0);
+    FUZZ_CHECK(claimed >= 0 && int64_t(clip->Frames()) <= claimed);
     FUZZ_CHECK(int64_t(clip->Frames()) <= MAX_DECODED_FRAMES);
 
     const int frames = int(std::min<size_t>(clip->Frames(), 1 << 16));

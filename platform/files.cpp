@@ -130,7 +130,7 @@ namespace {
 // Opened without waiting, then checked on the open file itself: a FIFO or a device where a file
 // should be is refused without ever blocking, and cannot be swapped in after a check. -1 when
 // there is no regular file to read.
-int OpenRegularFile(const char* path, size_t& size)
+int OpenRegularFile(const char* path, FileStamp& stamp)
 {
     std::string resolved = ResolvePath(path);
     if (resolved.empty()) return -1;
@@ -141,7 +141,9 @@ int OpenRegularFile(const char* path, size_t& size)
         close(fd);
         return -1;
     }
-    size = info.st_size > 0 ? size_t(info.st_size) : 0;
+    stamp.size = info.st_size > 0 ? size_t(info.st_size) : 0;
+    stamp.modifiedSeconds = info.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
     return fd;
 }
 
@@ -169,9 +171,9 @@ bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& b
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    size_t size = 0;
-    const int fd = OpenRegularFile(path, size);
-    return fd >= 0 && ReadOpenFile(fd, size, limit, bytes);
+    FileStamp stamp;
+    const int fd = OpenRegularFile(path, stamp);
+    return fd >= 0 && ReadOpenFile(fd, stamp.size, limit, bytes);
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
@@ -189,16 +191,16 @@ void ReportTooLarge(const char* kind, const char* path, size_t size, size_t limi
 
 // The data file opened and measured, or -1 with a line on standard error: missing, or larger than
 // `limit` before a byte is read.
-int OpenDataFile(const char* kind, const char* path, size_t limit, size_t& size)
+int OpenDataFile(const char* kind, const char* path, size_t limit, FileStamp& stamp)
 {
-    const int fd = OpenRegularFile(path, size);
+    const int fd = OpenRegularFile(path, stamp);
     if (fd < 0) {
         ReportLoadFailure(kind, path, true);
         return -1;
     }
-    if (size > limit) {
+    if (stamp.size > limit) {
         close(fd);
-        ReportTooLarge(kind, path, size, limit);
+        ReportTooLarge(kind, path, stamp.size, limit);
         return -1;
     }
     return fd;
@@ -206,16 +208,17 @@ int OpenDataFile(const char* kind, const char* path, size_t limit, size_t& size)
 
 }  // namespace
 
-bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes, FileStamp* stamp)
 {
     bytes.clear();
-    size_t size = 0;
-    const int fd = OpenDataFile(kind, path, limit, size);
+    FileStamp measured;
+    const int fd = OpenDataFile(kind, path, limit, measured);
     if (fd < 0) return false;
+    if (stamp) *stamp = measured;
     // One byte past the limit tells a file that grew after it was measured. The size is known
     // to be within reason, so it is taken in one piece.
-    bytes.reserve(size + 1);
-    if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
+    bytes.reserve(measured.size + 1);
+    if (!ReadOpenFile(fd, measured.size, limit + 1, bytes)) {
         ReportLoadFailure(kind, path, true);
         return false;
     }
@@ -226,11 +229,11 @@ bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<
 }
 
 bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
-                      size_t& size)
+                      FileStamp& stamp)
 {
     head.clear();
-    size = 0;
-    const int fd = OpenDataFile(kind, path, limit, size);
+    stamp = FileStamp();
+    const int fd = OpenDataFile(kind, path, limit, stamp);
     if (fd < 0) return false;
     if (ReadOpenFile(fd, headBytes, headBytes, head)) return true;
     ReportLoadFailure(kind, path, true);

@@ -1,6 +1,7 @@
 // Picture handles. A sheet lives as long as any handle cut from it, so releasing a sub-image
 // never frees its sheet, and releasing the sheet's own handle leaves its sub-images drawable.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -49,15 +50,22 @@ ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int hei
 constexpr size_t kMaxPictureFileBytes = size_t(IMAGE_MAX_PIXELS) * 4 * 2;
 
 // The file read and decoded into the sheet's pixels, the transparent colour keyed out and opacity
-// noted. With `sidesKnown` (a sheet taken on its header's word) a picture of other sides is
-// refused. False, said on standard error, when the file cannot be read or decoded.
-bool ReadSheetPixels(Sheet& sheet, const char* path, bool sidesKnown)
+// noted. With `takenOnHeader` (a sheet taken on its header's word at load) only the very file that
+// header came from is taken: one written since, whatever its sides, would draw other pixels than
+// the game was promised. False, said on standard error, when the file cannot be read or decoded or
+// is not that file.
+bool ReadSheetPixels(Sheet& sheet, const char* path, bool takenOnHeader)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return false;
+    FileStamp stamp;
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes, &stamp)) return false;
+    if (takenOnHeader && stamp != sheet.stamp) {
+        std::fprintf(stderr, "cannot load picture %s: the file changed after it was loaded\n", path);
+        return false;
+    }
     DecodedImage image;
     if (!DecodeImage(bytes.data(), bytes.size(), image) ||
-        (sidesKnown && (image.width != sheet.width || image.height != sheet.height))) {
+        (takenOnHeader && (image.width != sheet.width || image.height != sheet.height))) {
         ReportLoadFailure("picture", path, false);
         return false;
     }
@@ -78,8 +86,8 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
     std::vector<uint8_t> head;
-    size_t fileSize = 0;
-    if (!ReadDataFileHead("picture", path, kMaxPictureFileBytes, IMAGE_HEAD_BYTES, head, fileSize)) return nullptr;
+    FileStamp stamp;
+    if (!ReadDataFileHead("picture", path, kMaxPictureFileBytes, IMAGE_HEAD_BYTES, head, stamp)) return nullptr;
     auto sheet = std::make_shared<Sheet>();
     sheet->keyed = colorKey.set;
     sheet->key[0] = colorKey.r;
@@ -87,10 +95,11 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
     sheet->key[2] = colorKey.b;
     // Most pictures are only read when first drawn, so start-up reads only what its first
     // screens show; where the header alone cannot promise the read will succeed, it happens now.
-    if (head.size() == std::min(fileSize, IMAGE_HEAD_BYTES) &&
-        PeekImage(head.data(), fileSize, sheet->width, sheet->height)) {
+    if (head.size() == std::min(stamp.size, IMAGE_HEAD_BYTES) &&
+        PeekImage(head.data(), stamp.size, sheet->width, sheet->height)) {
         sheet->pending = true;
         sheet->path = path;
+        sheet->stamp = stamp;
         return sheet;
     }
     return ReadSheetPixels(*sheet, path, false) ? sheet : nullptr;
@@ -107,7 +116,7 @@ uint64_t NewSheetSerial()
 bool PrepareSheet(Sheet& sheet)
 {
     if (sheet.pending) {
-        // The file was taken on its header's word; a file changed since then draws nothing.
+        // The file was taken on its header's word; a file written since then draws nothing.
         sheet.pending = false;
         sheet.unreadable = !ReadSheetPixels(sheet, sheet.path.c_str(), true);
     }

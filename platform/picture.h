@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_internal.h"
+
 struct SDL_Texture;
 
 uint64_t NewSheetSerial();
@@ -15,12 +17,13 @@ struct Sheet {
     int height = 0;
     std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
     bool opaque = false;              // every texel fully opaque: drawn without blending
-    // A sheet is read when first drawn (PrepareSheet): until then it holds its file's path and the
-    // transparent colour in force when it was loaded.
+    // A sheet is read when first drawn (PrepareSheet): until then it holds its file's path and
+    // stamp and the transparent colour in force when it was loaded.
     bool pending = false;
     bool keyed = false;
     uint8_t key[3] = {};
     std::string path;
+    FileStamp stamp;
     bool unreadable = false;          // reading failed: the sheet draws nothing
     bool textureTried = false;        // the window's renderer was offered the pixels
     // The software picture's map of each row as runs of transparent, opaque and partly

@@ -31,9 +31,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$(dirname "$log")"
   # The suppressed leak is told by a frame inside libvorbisfile, which keeps no frame pointers.
   unwind=""
-  if [[ "$target" == ogg ]]; then unwind="fast_unwind_on_malloc=0"; fi
+  if [[ "$target" == ogg || "$target" == sound ]]; then unwind="fast_unwind_on_malloc=0"; fi
+  # A WAV reaches the longest sound decoded whole only at about 300 KB (8-bit mono at the lowest
+  # rate read); other targets take libFuzzer's length, from their seeds.
+  options=()
+  if [[ "$target" == wav ]]; then options+=(-max_len=524288); fi
   if ASAN_OPTIONS="${unwind}${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -artifact_prefix="$build/fuzz-crashes/$target-" "$corpus" "$build/fuzz-seeds/$target" >"$log" 2>&1; then
+       ${options[@]+"${options[@]}"} -artifact_prefix="$build/fuzz-crashes/$target-" "$corpus" "$build/fuzz-seeds/$target" >"$log" 2>&1; then
     echo "fuzz $target: $(grep -E '^Done [0-9]+ runs' "$log" | tail -1)"
     passed=$((passed + 1))
   else

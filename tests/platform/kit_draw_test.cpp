@@ -1,6 +1,8 @@
 // Pixels drawn on the headless picture, checked against values worked out by hand from the
 // blend rules (a = texel alpha * amount / 255; results rounded to nearest).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -200,9 +202,9 @@ TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
 {
     const std::vector<Rgba> pixels = {{255, 0, 255, 255}, {255, 0, 254, 255}, {10, 20, 30, 255}};
     const std::vector<uint8_t> bmp = testimg::Bmp24(3, 1, pixels);
-    ImageHandle before = Load(bmp, "key.bmp");
+    ImageHandle before = Load(bmp, "before.bmp");
     SetTransparentColor(255, 0, 255);
-    ImageHandle after = Load(bmp, "key.bmp");
+    ImageHandle after = Load(bmp, "after.bmp");
 
     PaintBackground();
     DrawImageAt(0, 0, before, 1);
@@ -213,24 +215,48 @@ TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
     EXPECT_EQ(Pixel(2, 1), (Rgb{10, 20, 30}));
 }
 
-// A picture is read when first drawn, on its header's word: one whose file changed in between
-// (other sides, cut short, gone) draws nothing rather than other pixels; an unchanged one draws.
+// A picture is read when first drawn, on the word of the header read at load: one whose file was
+// written over in between (other sides; the same sides and size within the same second, told by
+// the time to the nanosecond; cut short; gone) is named on standard error and draws nothing rather
+// than other pixels; an untouched one draws.
 TEST_F(KitDraw, APictureWhoseFileChangedBeforeItsFirstDrawDrawsNothing)
 {
     const std::vector<uint8_t> red = testimg::Bmp24(2, 2, std::vector<Rgba>(4, {200, 0, 0, 255}));
+    const std::vector<uint8_t> green = testimg::Bmp24(2, 2, std::vector<Rgba>(4, {0, 200, 0, 255}));
+    ASSERT_EQ(red.size(), green.size());
     const ImageHandle kept = Load(red, "kept.bmp");
     const ImageHandle resized = Load(red, "resized.bmp");
     const ImageHandle cut = Load(red, "cut.bmp");
     const ImageHandle gone = Load(red, "gone.bmp");
+    // Loaded in the middle of a second; written over a nanosecond later.
+    const std::string replacedPath = folder / "replaced.bmp";
+    testimg::WriteBytes(replacedPath, red);
+    const timespec loadedAt = {1700000000, 500000000};
+    const timespec atLoad[2] = {loadedAt, loadedAt};
+    ASSERT_EQ(utimensat(AT_FDCWD, replacedPath.c_str(), atLoad, 0), 0);
+    const ImageHandle replaced = LoadImageFile(replacedPath.c_str(), 0);
+    testimg::WriteBytes(replacedPath, green);
+    const timespec justAfter[2] = {loadedAt, {loadedAt.tv_sec, loadedAt.tv_nsec + 1}};
+    ASSERT_EQ(utimensat(AT_FDCWD, replacedPath.c_str(), justAfter, 0), 0);
     testimg::WriteBytes(folder / "resized.bmp", testimg::Bmp24(3, 3, std::vector<Rgba>(9, {0, 200, 0, 255})));
     testimg::WriteBytes(folder / "cut.bmp", std::vector<uint8_t>(red.begin(), red.end() - 4));
     std::filesystem::remove(folder / "gone.bmp");
 
     PaintBackground();
-    const ImageHandle handles[] = {kept, resized, cut, gone};
-    for (int i = 0; i < 4; ++i) DrawImageAt(10 * i, 0, handles[i], 1);
+    const ImageHandle handles[] = {kept, resized, replaced, cut, gone};
+    const char* names[] = {"kept.bmp", "resized.bmp", "replaced.bmp", "cut.bmp", "gone.bmp"};
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) DrawImageAt(10 * i, 0, handles[i], 1);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Pixel(1, 1), (Rgb{200, 0, 0}));
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(Pixel(10 * i, 0), BACKGROUND) << i;
+    EXPECT_EQ(said.find(names[0]), std::string::npos) << said;
+    for (int i = 1; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_GT(handles[i], 0);
+        EXPECT_EQ(Pixel(10 * i, 0), BACKGROUND);
+        EXPECT_EQ(Pixel(10 * i + 1, 1), BACKGROUND);
+        EXPECT_NE(said.find(names[i]), std::string::npos) << said;
+    }
 }
 
 // A 2x1 picture, A left of B, around the point (100, 100).

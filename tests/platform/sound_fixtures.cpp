@@ -13,18 +13,23 @@
 
 namespace {
 
-std::vector<uint8_t> WavHeader(int rate, int channels, int bits, uint16_t formatTag, size_t dataBytes) {
-  std::vector<uint8_t> out;
-  PutTag(out, "RIFF");
-  Put32(out, static_cast<uint32_t>(36 + dataBytes));
-  PutTag(out, "WAVEfmt ");
+void PutFormatChunk(std::vector<uint8_t>& out, const WavFormat& format, uint16_t formatTag) {
+  PutTag(out, "fmt ");
   Put32(out, 16);
   Put16(out, formatTag);
-  Put16(out, static_cast<uint16_t>(channels));
-  Put32(out, static_cast<uint32_t>(rate));
-  Put32(out, static_cast<uint32_t>(rate * channels * bits / 8));
-  Put16(out, static_cast<uint16_t>(channels * bits / 8));
-  Put16(out, static_cast<uint16_t>(bits));
+  Put16(out, static_cast<uint16_t>(format.channels));
+  Put32(out, static_cast<uint32_t>(format.rate));
+  Put32(out, static_cast<uint32_t>(format.rate * format.channels * format.bits / 8));
+  Put16(out, static_cast<uint16_t>(format.channels * format.bits / 8));
+  Put16(out, static_cast<uint16_t>(format.bits));
+}
+
+std::vector<uint8_t> WavHeader(const std::vector<WavFormat>& formats, uint16_t formatTag, size_t dataBytes) {
+  std::vector<uint8_t> out;
+  PutTag(out, "RIFF");
+  Put32(out, static_cast<uint32_t>(4 + 24 * formats.size() + 8 + dataBytes));
+  PutTag(out, "WAVE");
+  for (const WavFormat& format : formats) PutFormatChunk(out, format, formatTag);
   PutTag(out, "data");
   Put32(out, static_cast<uint32_t>(dataBytes));
   return out;
@@ -32,8 +37,14 @@ std::vector<uint8_t> WavHeader(int rate, int channels, int bits, uint16_t format
 
 }  // namespace
 
+std::vector<uint8_t> MakeWavOfFormats(const std::vector<WavFormat>& formats, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> out = WavHeader(formats, 1, data.size());
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
 std::vector<uint8_t> MakeWav(int rate, int channels, int bits, const std::vector<int32_t>& samples) {
-  std::vector<uint8_t> out = WavHeader(rate, channels, bits, 1, samples.size() * bits / 8);
+  std::vector<uint8_t> out = WavHeader({{rate, channels, bits}}, 1, samples.size() * bits / 8);
   for (int32_t s : samples) {
     if (bits == 8) out.push_back(static_cast<uint8_t>(s + 128));  // 8-bit WAV is unsigned
     else if (bits == 16) Put16(out, static_cast<uint16_t>(s));
@@ -43,7 +54,7 @@ std::vector<uint8_t> MakeWav(int rate, int channels, int bits, const std::vector
 }
 
 std::vector<uint8_t> MakeWavFloat(int rate, int channels, const std::vector<float>& samples) {
-  std::vector<uint8_t> out = WavHeader(rate, channels, 32, 3, samples.size() * 4);
+  std::vector<uint8_t> out = WavHeader({{rate, channels, 32}}, 3, samples.size() * 4);
   for (float s : samples) {
     uint32_t bits;
     std::memcpy(&bits, &s, 4);

@@ -11,6 +11,11 @@
 // stored unsigned, as the format wants), or of floats.
 std::vector<uint8_t> MakeWav(int rate, int channels, int bits, const std::vector<int32_t>& samples);
 std::vector<uint8_t> MakeWavFloat(int rate, int channels, const std::vector<float>& samples);
+// A PCM WAV with a format chunk for each format, in order, before its data chunk of raw bytes.
+struct WavFormat {
+  int rate, channels, bits;
+};
+std::vector<uint8_t> MakeWavOfFormats(const std::vector<WavFormat>& formats, const std::vector<uint8_t>& data);
 
 // An Ogg Vorbis stream of the interleaved samples (-1..1).
 std::vector<uint8_t> MakeOgg(int rate, int channels, const std::vector<float>& samples);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/mixer.h"
 #include "platform/sound_test_access.h"
 #include "sound_fixtures.h"
 
@@ -159,6 +160,32 @@ TEST_F(SoundLoadTest, ASoundTooLongWhenDecodedIsRefused) {
     SetSoundLoadMode(mode);
     EXPECT_EQ(LoadSoundFile(WriteFixture("long.ogg", longTune).c_str(), 3, -1), -1) << mode;
     EXPECT_NE(LoadSoundFile(WriteFixture("short.ogg", shortTune).c_str(), 3, -1), -1) << mode;
+  }
+}
+
+// SDL decodes a WAV by its first format chunk and passes over any later one, so the length is
+// measured by that chunk too. 400 KB of 8-bit mono at 1 kHz is 400 s, past the limit, however
+// short a second chunk claims it is (8 channels of 32 bits at 384 kHz: 13 ms); it is refused from
+// its header, before anything is decoded. The same chunks the other way round load, and the
+// sound lasts exactly as long as its first chunk says.
+TEST_F(SoundLoadTest, AWavIsMeasuredByTheFormatChunkItIsDecodedBy) {
+  const WavFormat longest = {1000, 1, 8}, shortest = {384000, 8, 32};
+  const std::vector<uint8_t> samples(400'000, 0x90);
+  const std::string longFirst = WriteFixture("long_first.wav", MakeWavOfFormats({longest, shortest}, samples));
+  const std::string shortFirst = WriteFixture("short_first.wav", MakeWavOfFormats({shortest, longest}, samples));
+  const int64_t shortFrames = int64_t(samples.size()) / (8 * 4) * MIXER_RATE / 384000;
+  for (int mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    SetSoundLoadMode(mode);
+    EXPECT_EQ(LoadSoundFile(longFirst.c_str(), 3, -1), -1);
+    SoundHandle sound = LoadSoundFile(shortFirst.c_str(), 3, -1);
+    ASSERT_NE(sound, -1);
+    StartSound(sound, SOUND_PLAY_ONCE, 1);
+    PullFrames(static_cast<int>(shortFrames) - 1);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    PullFrames(1);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+    ReleaseAllSounds(0);
   }
 }
 
