@@ -2,20 +2,17 @@
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/child_question.h"
 #include "platform/gpu_target.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
@@ -38,6 +35,8 @@ int targetWidth = 640, targetHeight = 480;
 DrawPath drawPath = DRAW_PATH_GPU;   // how a window draws
 
 constexpr int DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480;
+// How long a question put to a child process about the display may take before it is given up.
+constexpr int CHILD_PATIENCE_MS = 10000;
 
 bool CreateTarget(int width, int height)
 {
@@ -62,71 +61,38 @@ struct OpenGlProbe {
     std::string renderer;  // its renderer string
 };
 
+// For a child that asks SDL something: what SDL or a driver prints on the way is not the game's.
+void SilenceStandardError()
+{
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+}
+
 // Asked in a child process, started before this process starts SDL's video and read once the
 // window stands: the driver an OpenGL context loads stays in a process for good (Mesa's software
 // rasteriser, some 70 MB of it, and its start-up takes longer than the game's), and a window that
 // will not draw with it must not carry it.
-struct ProbeChild {
-    pid_t pid = -1;
-    int answer = -1;   // the read end of its pipe
-};
-
-ProbeChild StartOpenGlProbe()
+ChildQuestion StartOpenGlProbe()
 {
-    ProbeChild probe;
-    int ends[2];
-    if (pipe(ends) != 0) return probe;
-    std::fflush(nullptr);
-    probe.pid = fork();
-    if (probe.pid == 0) {
-        close(ends[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-        // '+' and the renderer string, or '-' for no OpenGL.
-        char mark = '-';
-        std::string renderer;
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-            SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (hidden && SDL_GL_CreateContext(hidden)) {
-                mark = '+';
-                renderer = CurrentGlRenderer();
+    return StartChildQuestion(
+        [] {
+            SilenceStandardError();
+            // '+' and the renderer string, or '-' for no OpenGL.
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                if (hidden && SDL_GL_CreateContext(hidden)) return "+" + CurrentGlRenderer();
             }
-        }
-        const bool sent = write(ends[1], &mark, 1) == 1 &&
-                          write(ends[1], renderer.data(), renderer.size()) == ssize_t(renderer.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(ends[1]);
-    probe.answer = ends[0];
-    if (probe.pid < 0) {
-        close(probe.answer);
-        probe.answer = -1;
-    }
-    return probe;
+            return std::string("-");
+        },
+        false);
 }
 
-OpenGlProbe FinishOpenGlProbe(const ProbeChild& child)
+OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
 {
     OpenGlProbe probe;
-    if (child.pid < 0) return probe;
     // A driver that hangs must not hold the game: after a while the window decides without it.
     std::string answer;
-    pollfd wait = {child.answer, POLLIN, 0};
-    char buffer[256];
-    for (;;) {
-        const int ready = poll(&wait, 1, 10000);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            kill(child.pid, SIGKILL);
-            answer.clear();
-            break;
-        }
-        const ssize_t got = read(child.answer, buffer, sizeof buffer);
-        if (got <= 0) break;
-        answer.append(buffer, size_t(got));
-    }
-    waitpid(child.pid, nullptr, 0);
-    close(child.answer);
+    FinishChildQuestion(child, CHILD_PATIENCE_MS, false, answer);
     if (answer.empty()) return probe;
     probe.known = true;
     probe.present = answer[0] == '+';
@@ -279,7 +245,7 @@ int StartPlatform()
         const char* setting = std::getenv("ORVANTE_RENDERER");
         const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
         const bool device = gpuSet || HasGraphicsDevice("/dev");
-        const ProbeChild probe = device && !gpuSet ? StartOpenGlProbe() : ProbeChild();
+        const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             FinishOpenGlProbe(probe);
             return -1;
