@@ -211,23 +211,87 @@ int EnableLogFile(int)
     return 0;
 }
 
-int AskYesNo(const char* text, const char* caption)
+namespace {
+
+// SDL's own choice of video driver, found by a child ('+' and its name, '-' when none starts);
+// empty when the child gave no answer. This process must not start SDL's video to find out: the
+// OpenGL probe and the box are started from it later, and would share its display connection.
+std::string ProbeVideoDriver()
 {
-    if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
-    if (HeadlessAnswer() >= 0) return HeadlessAnswer();
+    const ChildQuestion probe = StartChildQuestion(
+        [] {
+            SilenceStandardError();
+            return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver() : std::string("-");
+        },
+        false);
+    std::string answer;
+    FinishChildQuestion(probe, CHILD_PATIENCE_MS, false, answer);
+    return answer;
+}
+
+bool ShowYesNoBox(const std::string& text, const std::string& caption)
+{
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
     SDL_MessageBoxData box = {};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.title = caption ? caption : "";
-    box.message = text ? text : "";
+    box.title = caption.c_str();
+    box.message = text.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
     int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return 0;
-    return chosen == 1 ? 1 : 0;
+    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+}
+
+}  // namespace
+
+int AskYesNo(const char* text, const char* caption)
+{
+    if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
+    if (HeadlessAnswer() >= 0) return HeadlessAnswer();
+    return ShowYesNoBox(text ? text : "", caption ? caption : "") ? 1 : 0;
+}
+
+bool VideoDriverShowsNothing(const char* driver, bool namedByUser)
+{
+    if (namedByUser) return false;
+    return !driver || SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* driver)
+{
+    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
+    std::string message = "no display: ";
+    if (!displaySet && !waylandSet) {
+        message += "DISPLAY and WAYLAND_DISPLAY are unset";
+    } else {
+        message += "SDL opened no display at ";
+        message += displaySet ? std::string("DISPLAY=") + display : std::string("DISPLAY (unset)");
+        message += waylandSet ? std::string(" or WAYLAND_DISPLAY=") + waylandDisplay : std::string(" or WAYLAND_DISPLAY (unset)");
+    }
+    if (driver)
+        message += std::string(", and the video driver it falls back on, '") + driver + "', shows nothing";
+    else
+        message += ", and none of its video drivers started";
+    return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
+}
+
+int CheckDisplay()
+{
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const bool namedByUser = named && *named;
+    std::string probed;
+    if (!namedByUser) {
+        probed = ProbeVideoDriver();
+        if (probed.empty()) return 0;   // no answer: start as if there were a display
+    }
+    const char* driver = namedByUser ? named : probed[0] == '+' ? probed.c_str() + 1 : nullptr;
+    if (!VideoDriverShowsNothing(driver, namedByUser)) return 0;
+    std::fprintf(stderr, "%s\n",
+                 NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), driver).c_str());
+    return -1;
 }
 
 int StartPlatform()
