@@ -251,7 +251,22 @@ int AskYesNo(const char* text, const char* caption)
 {
     if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
     if (HeadlessAnswer() >= 0) return HeadlessAnswer();
-    return ShowYesNoBox(text ? text : "", caption ? caption : "") ? 1 : 0;
+    const std::string message = text ? text : "", title = caption ? caption : "";
+    // From here on SDL turns TERM and INT into a quit request, as it does once the window stands
+    // (StartPlatform's SDL_Init keeps its events going). SDL's box blocks until it is answered and
+    // may be shown by a process of its own (zenity, or a fork for X11), so it is shown from a child
+    // leading a group of its own: on a quit request the whole group ends, and nothing of the box
+    // is left.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    const ChildQuestion box =
+        StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
+    if (box.pid < 0) return ShowYesNoBox(message, title) ? 1 : 0;
+    std::string answer;
+    if (FinishChildQuestion(box, -1, true, answer) == CHILD_QUIT_REQUESTED) {
+        SDL_Quit();
+        return -1;
+    }
+    return answer == "1" ? 1 : 0;
 }
 
 bool VideoDriverShowsNothing(const char* driver, bool namedByUser)

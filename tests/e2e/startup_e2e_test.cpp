@@ -1,5 +1,5 @@
 // The real game, started as a user would, up to its start-up question: with nothing to show it on
-// it refuses at once.
+// it refuses at once, and TERM or INT while the question is open end it cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -151,6 +151,21 @@ TEST(StartupE2eTest, WithNoDisplayTheGameSaysSoAndEndsBeforeTheQuestion)
     ASSERT_EQ(lines.size(), 1u) << run.Read("stderr.txt");
     for (const char* named : {"no display", "DISPLAY and WAYLAND_DISPLAY are unset", "SDL_VIDEODRIVER"})
         EXPECT_NE(lines[0].find(named), std::string::npos) << named << " in: " << lines[0];
+}
+
+// The driver named by the user is taken as meant, so the dummy driver reaches the question.
+TEST(StartupE2eTest, TermOrIntAtTheQuestionEndTheGameAndTheBox)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        HeadlessRun run;
+        const GameRun seen = RunGame(run, "dummy", signal);
+        ASSERT_TRUE(seen.questionOpen) << run.Read("stderr.txt");
+        ASSERT_TRUE(seen.ended) << "still running after the signal";
+        EXPECT_EQ(seen.status, 0);
+        EXPECT_TRUE(seen.nothingLeft) << "the box, or a process showing it, outlived the game";
+        EXPECT_EQ(run.Read("stderr.txt"), "");
+    }
 }
 
 }  // namespace
