@@ -28,17 +28,22 @@ static int32_t QuitRequested()
     return IsKeyHeld(KEY_ESCAPE) == 1 || windowClosed == 1 || escapePressed == 1;
 }
 
-// Returns 0 when the kit cannot start.
-static int32_t StartUp()
+enum StartUpResult { START_UP_DONE, START_UP_FAILED, START_UP_QUIT };
+
+static StartUpResult StartUp()
 {
     SetWindowTitle("ORVANTE THE QUILLSTAR");
     windowClosed = 0;
-    if (AskYesNo("FULL SCREEN GO", "フルスクリーンで起動しますか？") != 1) {
+    const int answer = AskYesNo("FULL SCREEN GO", "フルスクリーンで起動しますか？");
+    // Told to end (TERM or INT) while the question was open: as if the window had been closed,
+    // with nothing started yet to shut down.
+    if (answer == -1) return START_UP_QUIT;
+    if (answer != 1) {
         ChangeWindowMode(1);
         AllowWindowResize(1, 1);
     }
     EnableLogFile(0);
-    if (StartPlatform() == -1) return 0;
+    if (StartPlatform() == -1) return START_UP_FAILED;
     SetDisplayMode(640, 480, 32, 60);
     ShowStartupLogo();
     std::memset(bossSprites, 0, sizeof bossSprites);
@@ -56,7 +61,7 @@ static int32_t StartUp()
     ReleaseAllSounds(0);
     LoadSoundEffects();
     menuCursor = 0;
-    return 1;
+    return START_UP_DONE;
 }
 
 // The logo, the opening and the title menu. 0 when the program must shut down instead.
@@ -177,7 +182,9 @@ static int32_t ShutDown()
 
 int32_t WinMain()
 {
-    if (!StartUp()) return -1;
+    const StartUpResult started = StartUp();
+    if (started == START_UP_FAILED) return -1;
+    if (started == START_UP_QUIT) return 0;
     while (quitGame == 0 && escapePressed == 0) {
         int32_t runnerGame = runHooks && runHooks->startGame;
         if (runnerGame) {

@@ -30,8 +30,12 @@ int ClearDrawTarget();
 int32_t ReadMillisecondClock();            // 31 bits of milliseconds
 void SleepMilliseconds(int32_t ms);        // lets a wait give the processor back
 int ShutDownPlatform();
-// The start-up question. 1 for yes; any failure of the box counts as no.
+// The start-up question. 1 for yes, -1 when the program was told to end (TERM or INT) while the
+// box was open, which is then gone; any failure of the box counts as no.
 int AskYesNo(const char* text, const char* caption);
+// Before anything else starts: -1, after one line on stderr, when SDL left to choose its video
+// driver (SDL_VIDEODRIVER unset) would show the game nowhere; else 0.
+int CheckDisplay();
 
 // pictures
 int SetTransparentColor(int r, int g, int b);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // True when the kit runs without a window: virtual clock, scripted input, off-screen picture.
@@ -10,6 +11,12 @@ bool PlatformIsHeadless();
 bool PlatformDrawsPixels();
 // Between StartPlatform and ShutDownPlatform.
 bool PlatformStarted();
+
+// Window: true when a game on `driver` would show nothing (SDL's `offscreen` or `dummy`, or no
+// driver at all, null) and SDL chose it itself; a driver the user names is used as named.
+bool VideoDriverShowsNothing(const char* driver, bool namedByUser);
+// The line that says so: what is missing, and what chooses a driver.
+std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* driver);
 
 // Headless bookkeeping kept by the harness side.
 int HeadlessAnswer();

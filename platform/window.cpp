@@ -2,20 +2,17 @@
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/child_question.h"
 #include "platform/gpu_target.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
@@ -38,6 +35,8 @@ int targetWidth = 640, targetHeight = 480;
 DrawPath drawPath = DRAW_PATH_GPU;   // how a window draws
 
 constexpr int DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480;
+// How long a question put to a child process about the display may take before it is given up.
+constexpr int CHILD_PATIENCE_MS = 10000;
 
 bool CreateTarget(int width, int height)
 {
@@ -62,71 +61,38 @@ struct OpenGlProbe {
     std::string renderer;  // its renderer string
 };
 
+// For a child that asks SDL something: what SDL or a driver prints on the way is not the game's.
+void SilenceStandardError()
+{
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+}
+
 // Asked in a child process, started before this process starts SDL's video and read once the
 // window stands: the driver an OpenGL context loads stays in a process for good (Mesa's software
 // rasteriser, some 70 MB of it, and its start-up takes longer than the game's), and a window that
 // will not draw with it must not carry it.
-struct ProbeChild {
-    pid_t pid = -1;
-    int answer = -1;   // the read end of its pipe
-};
-
-ProbeChild StartOpenGlProbe()
+ChildQuestion StartOpenGlProbe()
 {
-    ProbeChild probe;
-    int ends[2];
-    if (pipe(ends) != 0) return probe;
-    std::fflush(nullptr);
-    probe.pid = fork();
-    if (probe.pid == 0) {
-        close(ends[0]);
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-        // '+' and the renderer string, or '-' for no OpenGL.
-        char mark = '-';
-        std::string renderer;
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-            SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (hidden && SDL_GL_CreateContext(hidden)) {
-                mark = '+';
-                renderer = CurrentGlRenderer();
+    return StartChildQuestion(
+        [] {
+            SilenceStandardError();
+            // '+' and the renderer string, or '-' for no OpenGL.
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                if (hidden && SDL_GL_CreateContext(hidden)) return "+" + CurrentGlRenderer();
             }
-        }
-        const bool sent = write(ends[1], &mark, 1) == 1 &&
-                          write(ends[1], renderer.data(), renderer.size()) == ssize_t(renderer.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(ends[1]);
-    probe.answer = ends[0];
-    if (probe.pid < 0) {
-        close(probe.answer);
-        probe.answer = -1;
-    }
-    return probe;
+            return std::string("-");
+        },
+        false);
 }
 
-OpenGlProbe FinishOpenGlProbe(const ProbeChild& child)
+OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
 {
     OpenGlProbe probe;
-    if (child.pid < 0) return probe;
     // A driver that hangs must not hold the game: after a while the window decides without it.
     std::string answer;
-    pollfd wait = {child.answer, POLLIN, 0};
-    char buffer[256];
-    for (;;) {
-        const int ready = poll(&wait, 1, 10000);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) {
-            kill(child.pid, SIGKILL);
-            answer.clear();
-            break;
-        }
-        const ssize_t got = read(child.answer, buffer, sizeof buffer);
-        if (got <= 0) break;
-        answer.append(buffer, size_t(got));
-    }
-    waitpid(child.pid, nullptr, 0);
-    close(child.answer);
+    FinishChildQuestion(child, CHILD_PATIENCE_MS, false, answer);
     if (answer.empty()) return probe;
     probe.known = true;
     probe.present = answer[0] == '+';
@@ -245,23 +211,102 @@ int EnableLogFile(int)
     return 0;
 }
 
-int AskYesNo(const char* text, const char* caption)
+namespace {
+
+// SDL's own choice of video driver, found by a child ('+' and its name, '-' when none starts);
+// empty when the child gave no answer. This process must not start SDL's video to find out: the
+// OpenGL probe and the box are started from it later, and would share its display connection.
+std::string ProbeVideoDriver()
 {
-    if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
-    if (HeadlessAnswer() >= 0) return HeadlessAnswer();
+    const ChildQuestion probe = StartChildQuestion(
+        [] {
+            SilenceStandardError();
+            return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver() : std::string("-");
+        },
+        false);
+    std::string answer;
+    FinishChildQuestion(probe, CHILD_PATIENCE_MS, false, answer);
+    return answer;
+}
+
+bool ShowYesNoBox(const std::string& text, const std::string& caption)
+{
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
     };
     SDL_MessageBoxData box = {};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
-    box.title = caption ? caption : "";
-    box.message = text ? text : "";
+    box.title = caption.c_str();
+    box.message = text.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
     int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) return 0;
-    return chosen == 1 ? 1 : 0;
+    return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+}
+
+}  // namespace
+
+int AskYesNo(const char* text, const char* caption)
+{
+    if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
+    if (HeadlessAnswer() >= 0) return HeadlessAnswer();
+    const std::string message = text ? text : "", title = caption ? caption : "";
+    // From here on SDL turns TERM and INT into a quit request, as it does once the window stands
+    // (StartPlatform's SDL_Init keeps its events going). SDL's box blocks until it is answered and
+    // may be shown by a process of its own (zenity, or a fork for X11), so it is shown from a child
+    // leading a group of its own: on a quit request the whole group ends, and nothing of the box
+    // is left.
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    const ChildQuestion box =
+        StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
+    if (box.pid < 0) return ShowYesNoBox(message, title) ? 1 : 0;
+    std::string answer;
+    if (FinishChildQuestion(box, -1, true, answer) == CHILD_QUIT_REQUESTED) {
+        SDL_Quit();
+        return -1;
+    }
+    return answer == "1" ? 1 : 0;
+}
+
+bool VideoDriverShowsNothing(const char* driver, bool namedByUser)
+{
+    if (namedByUser) return false;
+    return !driver || SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* driver)
+{
+    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
+    std::string message = "no display: ";
+    if (!displaySet && !waylandSet) {
+        message += "DISPLAY and WAYLAND_DISPLAY are unset";
+    } else {
+        message += "SDL opened no display at ";
+        message += displaySet ? std::string("DISPLAY=") + display : std::string("DISPLAY (unset)");
+        message += waylandSet ? std::string(" or WAYLAND_DISPLAY=") + waylandDisplay : std::string(" or WAYLAND_DISPLAY (unset)");
+    }
+    if (driver)
+        message += std::string(", and the video driver it falls back on, '") + driver + "', shows nothing";
+    else
+        message += ", and none of its video drivers started";
+    return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
+}
+
+int CheckDisplay()
+{
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const bool namedByUser = named && *named;
+    std::string probed;
+    if (!namedByUser) {
+        probed = ProbeVideoDriver();
+        if (probed.empty()) return 0;   // no answer: start as if there were a display
+    }
+    const char* driver = namedByUser ? named : probed[0] == '+' ? probed.c_str() + 1 : nullptr;
+    if (!VideoDriverShowsNothing(driver, namedByUser)) return 0;
+    std::fprintf(stderr, "%s\n",
+                 NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), driver).c_str());
+    return -1;
 }
 
 int StartPlatform()
@@ -279,7 +324,7 @@ int StartPlatform()
         const char* setting = std::getenv("ORVANTE_RENDERER");
         const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
         const bool device = gpuSet || HasGraphicsDevice("/dev");
-        const ProbeChild probe = device && !gpuSet ? StartOpenGlProbe() : ProbeChild();
+        const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             FinishOpenGlProbe(probe);
             return -1;

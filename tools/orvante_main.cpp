@@ -1,5 +1,6 @@
 // orvante: the game, in the current folder. It takes no options; a word that is no option is left
 // alone, as it always was.
+#include "platform/kit.h"
 #include "tools/command_line.h"
 
 int WinMain();
@@ -14,5 +15,7 @@ int main(int argc, char** argv)
 {
     int answered = AnswerHelpOrRefuse("orvante", ORVANTE_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
+    // A game nobody can see would run until killed: refused before the start-up question.
+    if (CheckDisplay() == -1) return 1;
     return WinMain();
 }

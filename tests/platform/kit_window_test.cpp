@@ -18,6 +18,7 @@
 #include "platform/gpu_target.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
+#include "platform/platform_internal.h"
 #include "platform/raster.h"
 #include "tests/tools/mkdata_fixture.h"
 
@@ -95,6 +96,46 @@ TEST(KitWindowPath, TheSettingOverridesDetectionAndAnUnknownOneIsNamed)
         if (c.complaint) {
             EXPECT_NE(complaint.find(c.setting), std::string::npos) << complaint;
         }
+    }
+}
+
+// Only SDL's own choice is refused, and only when it shows nothing; a driver the user names, the
+// tests' dummy among them, is used as named.
+TEST(KitWindowPath, ADriverThatShowsNothingIsRefusedOnlyWhenSdlChoseIt)
+{
+    const struct {
+        const char* driver;   // null: none started
+        bool chosenBySdl, refused;
+    } cases[] = {
+        {"x11", true, false},      {"x11", false, false},      {"wayland", true, false},
+        {"KMSDRM", true, false},   {"offscreen", true, true},  {"offscreen", false, false},
+        {"dummy", true, true},     {"dummy", false, false},    {"Offscreen", true, true},
+        {nullptr, true, true},     {nullptr, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VideoDriverShowsNothing(c.driver, !c.chosenBySdl), c.refused)
+            << (c.driver ? c.driver : "(none)") << (c.chosenBySdl ? " chosen by SDL" : " named by the user");
+}
+
+// The line names what is missing and what chooses a driver.
+TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissing)
+{
+    const struct {
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        std::vector<const char*> named;
+    } cases[] = {
+        {nullptr, nullptr, "offscreen", {"DISPLAY and WAYLAND_DISPLAY are unset", "'offscreen'"}},
+        {"", "", nullptr, {"DISPLAY and WAYLAND_DISPLAY are unset", "none of its video drivers started"}},
+        {":5", nullptr, "offscreen", {"DISPLAY=:5", "WAYLAND_DISPLAY (unset)"}},
+        {nullptr, "wayland-1", "dummy", {"DISPLAY (unset)", "WAYLAND_DISPLAY=wayland-1", "'dummy'"}},
+    };
+    for (const auto& c : cases) {
+        const std::string line = NoDisplayMessage(c.display, c.wayland, c.driver);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+        EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
 }
 
