@@ -4,17 +4,7 @@
 
 namespace {
 
-// One group of the speech's dots per length, two to six.
-#define DOTS2 "\xE2\x80\xA2\xE2\x80\xA2"
-#define DOTS3 DOTS2 "\xE2\x80\xA2"
-#define DOTS4 DOTS3 "\xE2\x80\xA2"
-#define DOTS5 DOTS4 "\xE2\x80\xA2"
-#define DOTS6 DOTS5 "\xE2\x80\xA2"
-const char* const speechGroups[] = {DOTS2, DOTS3, DOTS4, DOTS5, DOTS6};
-
-}  // namespace
-
-extern const char* const standInWords[] = {
+const char* const standInWords[] = {
     // the title, the panel and the captions
     "ORVANTE", "THE", "QUILLSTAR", "HI-SCORE", "SCORE", "SHIELD", "FULL", "WARP", "LIVES", "TIME",
     "BONUS", "HIT!", "1UP", "START", "RE-ENTRY", "WARNING", "DEMO", "PLAY", "PUSH", "Z", "KEY", "TO",
@@ -29,10 +19,12 @@ extern const char* const standInWords[] = {
     // the staff roll
     "STAFF", "GAME", "PROGRAM:", "TEAM", "PICTURES", "AND", "SOUNDS:", "ORVANTE-MKDATA", "LETTERS:",
     "DEJAVU", "SANS", "BOLD", "THANK", "YOU", "FOR", "PLAYING",
-    // speech
-    DOTS2, DOTS3, DOTS4, DOTS5, DOTS6,
+    // speech: groups of two to six dots, last in the list
+    "••", "•••", "••••", "•••••", "••••••",
 };
-extern const int standInWordCount = int(std::size(standInWords));
+constexpr unsigned kSpeechGroups = 5;
+
+}  // namespace
 
 bool IsStandInWord(const std::string& word) {
     for (const char* known : standInWords)
@@ -41,13 +33,14 @@ bool IsStandInWord(const std::string& word) {
 }
 
 std::string SpeechLine(unsigned seed) {
+    const char* const* groups = std::end(standInWords) - kSpeechGroups;
     unsigned mix = seed * 2654435761u + 0x9E3779B9u;
-    int groups = 3 + int(mix >> 28) % 3;
+    int count = 3 + int(mix >> 28) % 3;
     std::string line;
-    for (int g = 0; g < groups; g++) {
+    for (int g = 0; g < count; g++) {
         mix = mix * 1103515245u + 12345u;
         if (g > 0) line += ' ';
-        line += speechGroups[(mix >> 16) % std::size(speechGroups)];
+        line += groups[(mix >> 16) % kSpeechGroups];
     }
     return line;
 }

@@ -1,11 +1,8 @@
 // The words the stand-in pictures may show a player: captions, menu and panel words, names,
-// credits, and the dots that stand for the story's speech. Every painter composes its texts from
-// this list alone, so no table's name for a cell ever reaches the screen.
+// credits, and the dots that stand for the story's speech, kept in one list. Every painter
+// composes its texts from this list alone, so no table's name for a cell ever reaches the screen.
 #pragma once
 #include <string>
-
-extern const char* const standInWords[];
-extern const int standInWordCount;
 
 // True when `word` (one word, no spaces) is in the list.
 bool IsStandInWord(const std::string& word);
