@@ -1,6 +1,7 @@
-// The words on the stand-in pictures: only words from the generator's list, and on every screen
-// the game draws, no two texts over each other. The pictures are painted again here with the
-// generator's own painters, which list every text they draw with the box its ink covers.
+// The words on the stand-in pictures: only words from the generator's list, and on the screens
+// the game draws, no two texts over each other and none under a picture drawn after it. The
+// pictures are painted again here with the generator's own painters, which list every text they
+// draw with the box its ink covers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
