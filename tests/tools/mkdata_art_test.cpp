@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,18 @@ int HueDistance(int a, int b) {
     return std::min(d, 360 - d);
 }
 
+// Pixels of the back buffer in [x0, x1) x [y0, y1) that are not black.
+int InkOnScreen(int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            uint8_t rgb[3] = {};
+            EXPECT_TRUE(HarnessReadPixel(x, y, rgb));
+            count += rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
+        }
+    return count;
+}
+
 // A sheet per path, read once.
 const Bmp& Sheet(const std::string& path) {
     static std::vector<std::pair<std::string, Bmp>> sheets;
@@ -236,28 +250,18 @@ TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
         if (commonPictureFiles[f].grid == fontGlyphs) font = &commonPictureFiles[f];
     ASSERT_NE(font, nullptr);
     LoadScreenPictures(font, 1);
-    auto ink = [](int x0, int y0, int x1, int y1) {
-        int count = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) {
-                uint8_t rgb[3] = {};
-                EXPECT_TRUE(HarnessReadPixel(x, y, rgb));
-                count += rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0;
-            }
-        return count;
-    };
     for (int c = 33; c <= 126; c++) {
         const char text[2] = {char(c), 0};
         ClearDrawTarget();
         DrawFontText(100, 100, text);
-        EXPECT_GT(ink(98, 98, 122, 126), 0) << "'" << text << "' shows nothing";
+        EXPECT_GT(InkOnScreen(98, 98, 122, 126), 0) << "'" << text << "' shows nothing";
     }
     ClearDrawTarget();
     DrawFontText(100, 100, "easy_0");   // cell 4 holds the "_"
     const int left = 100 + 20 * 4 - 2, right = left + 24;
-    EXPECT_EQ(ink(left, 98, right, 116), 0);   // nothing in the upper three quarters: no bracket
+    EXPECT_EQ(InkOnScreen(left, 98, right, 116), 0);   // nothing in the upper three quarters: no bracket
     int bottomRowsFrom = 116, wide = 0;
-    for (int x = left; x < right; x++) wide += ink(x, bottomRowsFrom, x + 1, 126) > 0;
+    for (int x = left; x < right; x++) wide += InkOnScreen(x, bottomRowsFrom, x + 1, 126) > 0;
     EXPECT_GE(wide, 10);   // a line across the cell's foot
     ReleaseScreenPictures(font, 1);
 }
@@ -330,4 +334,88 @@ TEST(MkdataArt, CreditLinesBuildOnEachOtherOnATransparentGround) {
                 EXPECT_GT(added, 0);
             }
         }
+}
+
+namespace {
+
+const PictureFile* CommonFile(const char* path) {
+    for (int32_t f = 0; f < commonPictureFileCount; ++f)
+        if (std::string(commonPictureFiles[f].path) == path) return &commonPictureFiles[f];
+    return nullptr;
+}
+
+}  // namespace
+
+// The boss time draws its digit cells (17 x 26) centred at (460, 7) and (472, 7): the top six rows
+// of a cell lie above the screen, and the digits stand 12 px apart. Both digits show as much ink
+// as the same digit drawn well inside the screen: none cut off, none over the other.
+TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    const PictureFile* baku = CommonFile("data/baku.bmp");
+    ASSERT_NE(baku, nullptr);
+    LoadScreenPictures(baku, 1);
+    const int32_t savedTimer = bossTimer, savedStart = bossTimerStart;
+    bossTimerStart = 10000;
+    for (int digit = 0; digit <= 9; digit++) {
+        SCOPED_TRACE(digit);
+        ClearDrawTarget();
+        DrawImageAt(100, 100, smallDigitSprites[digit], 1);
+        int alone = InkOnScreen(90, 90, 130, 140);
+        ASSERT_GT(alone, 20);
+        bossTimer = digit == 0 ? 0 : (11 * digit - 1) * 100;   // shows the digit twice
+        ClearDrawTarget();
+        DrawBossTime();
+        EXPECT_EQ(InkOnScreen(450, 0, 480, 40), 2 * alone);
+    }
+    bossTimer = savedTimer;
+    bossTimerStart = savedStart;
+    ReleaseScreenPictures(baku, 1);
+}
+
+// The talk portraits are head-and-shoulders figures on the transparent colour: the field shows
+// around them and below them, where the ship flies, and the partners wear other colours than the
+// player character.
+TEST(MkdataArt, TalkPortraitsAreFiguresThatLetTheFieldShow) {
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    // the colour most of a portrait's pixels show
+    auto mainColour = [](ImageHandle portrait, int* covered) {
+        ClearDrawTarget();
+        DrawImageAt(0, 0, portrait, 1);
+        std::map<std::array<uint8_t, 3>, int> counts;
+        *covered = 0;
+        for (int y = 0; y < 397; y++)
+            for (int x = 0; x < 280; x++) {
+                Pixel p{};
+                EXPECT_TRUE(HarnessReadPixel(x, y, p.data()));
+                if (IsBlack(p)) continue;
+                ++*covered;
+                counts[p]++;
+            }
+        return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    };
+    std::vector<std::string> paths = {"data/stand0.dds", "data/stand0R.dds"};
+    for (int stage = 1; stage <= 6; stage++) paths.push_back("data/stand" + std::to_string(stage) + ".dds");
+    Pixel player{};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ImageHandle portrait = LoadImageFile(path.c_str(), 0);
+        ASSERT_GT(portrait, 0);
+        int covered = 0;
+        Pixel colour = mainColour(portrait, &covered);
+        EXPECT_LT(covered, 280 * 397 / 2);
+        // the talk window draws portraits at y 83: from y 380 of the screen down they leave the field clear
+        ClearDrawTarget();
+        DrawImageAt(0, 83, portrait, 1);
+        EXPECT_EQ(InkOnScreen(0, 380, 280, 480), 0);
+        if (path == "data/stand0.dds") {
+            player = colour;
+        } else if (path != "data/stand0R.dds") {
+            EXPECT_NE(colour, player);
+        }
+        ReleaseHandle(portrait, 0);
+    }
 }

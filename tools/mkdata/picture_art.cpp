@@ -5,7 +5,11 @@
 //   a colour by kind, and a dark rim so it reads on every stage's tiles. Its kind comes from the
 //   handle table it is cut into (KindOf); a new sprite table joins that list.
 // - Words only on large cells drawn upright, and then the words the player should read (a caption,
-//   a banner, a menu word, a name plate), never the table's name for the cell (WordsOf, SparkWords).
+//   a banner, a menu word, a name plate), all from the list of stand-in words (stand_in_words.h),
+//   never the table's name for the cell (WordsOf, SparkWords). Speech is groups of dots.
+// - Where the game draws a cell partly off screen, or lays other pictures over part of it, the
+//   cell's ink goes where it shows: no text cut off, none under another picture, none over
+//   another text, on any screen.
 // - Each stage has its own palette and pattern, with its number faint in the tiles.
 // - Pictures the game paints over (the panel, the closet) show their labels and slots where the
 //   painters put their numbers, bars and figures.
@@ -13,7 +17,8 @@
 // - Enemy fire (bullets, beams, muzzle flashes) is warm or pink with a light core; the player's
 //   shots are cool. No enemy bullet shares its main hue with a player's shot.
 // - A picture the game lays over another keeps the transparent colour around what it shows
-//   (flip-book pictures over their backdrop, credit lines over each other).
+//   (flip-book pictures over their backdrop, credit lines over each other, talk portraits over
+//   the field).
 // - Nothing random and nothing from the clock: the same bytes on every run.
 #include "tools/mkdata/picture_art.h"
 
@@ -26,9 +31,13 @@
 #include "frontend/cutscenes.h"
 #include "frontend/ending.h"
 #include "frontend/picture_tables.h"
+#include "frontend/results.h"
 #include "frontend/roulette.h"
+#include "frontend/title_menu.h"
 #include "frontend/transformation.h"
+#include "tools/mkdata/people.h"
 #include "tools/mkdata/picture_files.h"
+#include "tools/mkdata/stand_in_words.h"
 #include "tools/mkdata/text.h"
 
 namespace {
@@ -106,13 +115,18 @@ Rgb HueColour(int step, int saturation = 230, int value = 255) {
     return {uint8_t(r), uint8_t(g), uint8_t(b)};
 }
 
+// A string's own number, for choosing among stand-ins by name.
+unsigned Hash(const std::string& text) {
+    unsigned sum = 0;
+    for (char c : text) sum = sum * 31 + static_cast<unsigned char>(c);
+    return sum;
+}
+
 // Story panels take their sky from their name, so neighbouring panels of a scene differ.
 Rgb StorySky(const std::string& label) {
     static const Rgb skies[] = {{150, 170, 210}, {200, 160, 120}, {120, 170, 140}, {180, 140, 190},
                                 {210, 190, 110}, {110, 150, 190}, {190, 120, 120}, {140, 140, 160}};
-    unsigned sum = 0;
-    for (char c : label) sum = sum * 31 + static_cast<unsigned char>(c);
-    return skies[sum % (sizeof skies / sizeof skies[0])];
+    return skies[Hash(label) % (sizeof skies / sizeof skies[0])];
 }
 
 // ---- which sprite a cell is ------------------------------------------------------------------
@@ -123,6 +137,14 @@ enum CellFamily {
     FAMILY_STAGE_OBJECT, FAMILY_COSTUME, FAMILY_SHIELD, FAMILY_WARP, FAMILY_SCENERY,
     FAMILY_FIELD_BACKDROP,   // kind 0 the overlay scene, 1 the curtain that fades in before it
     FAMILY_FLIP_BOOK, FAMILY_FLICKER, FAMILY_CREDIT,
+    FAMILY_PORTRAIT,       // frame: the index in portraitSprites
+    FAMILY_TITLE_FIGURE,   // kind 0 the intro's character, 1 the menu's
+    FAMILY_SPEECH,         // kind 0 a talk strip, 1 a story line, 2 the transformation's line
+    FAMILY_NAME_PLATE,     // frame: the plate's index
+    FAMILY_TAIL,           // kind 0 towards the player at the left, 1 towards the partner
+    FAMILY_REEL,           // kind 0 the reel window, 1 the machine
+    FAMILY_GLOW,           // what the title adds over its logo as it appears
+    FAMILY_SUBTITLE,       // kind 0 the title's subtitle, 1 what the title adds over it as it appears
 };
 
 struct CellKind {
@@ -171,6 +193,21 @@ CellKind KindOf(const ImageHandle* cell) {
         {&transformationBackdropA[0], 1, TRANSFORMATION_BACKDROPS, FAMILY_FLICKER, 0},
         {&transformationBackdropB[0], 1, TRANSFORMATION_BACKDROPS, FAMILY_FLICKER, 1},
         {&creditLines[0][0], CREDIT_BLOCKS, CREDIT_LINES, FAMILY_CREDIT, 0},
+        {&portraitSprites[0], 1, 14, FAMILY_PORTRAIT, 0},
+        {&titleCharacterA, 1, 1, FAMILY_TITLE_FIGURE, 0},
+        {&titleCharacterB, 1, 1, FAMILY_TITLE_FIGURE, 1},
+        {&talkStrips[0], 1, 16, FAMILY_SPEECH, 0},
+        {&cutsceneStrips[0], 1, SCENE_STRIPS_MAX, FAMILY_SPEECH, 1},
+        {&transformationCaption, 1, 1, FAMILY_SPEECH, 2},
+        {&namePlates[0], 1, NAME_PLATE_COUNT, FAMILY_NAME_PLATE, 0},
+        {&transformationPlate, 1, 1, FAMILY_NAME_PLATE, 0},
+        {&talkTailLeftSprite, 1, 1, FAMILY_TAIL, 0},
+        {&talkTailRightSprite, 1, 1, FAMILY_TAIL, 1},
+        {&rouletteWindow, 1, 1, FAMILY_REEL, 0},
+        {&rouletteMachine, 1, 1, FAMILY_REEL, 1},
+        {&titleLogoFlash, 1, 1, FAMILY_GLOW, 0},
+        {&titleSubtitle, 1, 1, FAMILY_SUBTITLE, 0},
+        {&titleSubtitleFlash, 1, 1, FAMILY_SUBTITLE, 1},
     };
     for (const SpriteTable& table : tables) {
         int index = IndexIn(cell, table.first, table.kinds * table.frames);
@@ -543,6 +580,13 @@ void Sparkle(Raster& raster, int cx, int cy, int r, Rgb color) {
     FillDiamond(raster, cx - r / 4, cy - r, r / 2 + 1, 2 * r, color);
 }
 
+// A few sparks scattered around a point, `spread` pixels out at most.
+void Sparkles(Raster& raster, int cx, int cy, int spread, Rgb colour) {
+    static const int tenths[6][2] = {{-9, -6}, {8, -8}, {-7, 4}, {10, 3}, {-3, 9}, {5, 8}};
+    for (const auto& at : tenths)
+        Sparkle(raster, cx + at[0] * spread / 10, cy + at[1] * spread / 10, std::max(5, spread / 8), colour);
+}
+
 // The flip-book: the figure in the closet's first dress lights up, takes the gold dress piece by
 // piece (hair, top, skirt, shoes) and ends in a burst of sparks. The ground stays transparent, so
 // the flickering backdrop the scene draws behind some pictures shows around the figure.
@@ -654,25 +698,294 @@ std::string FontCellText(int code) {
     return std::string(1, char(code));
 }
 
-// ---- every other cell ----------------------------------------------------------------------------
+// ---- the story's pictures -----------------------------------------------------------------------
 
-// Cells whose table name is not the words the player should read. The roulette names a won
-// costume as the closet would: its colour, then the closet's heading for its column.
-std::string WordsOf(const ImageHandle* cell, const std::string& label) {
-    if (cell == &captionStrip) return "PUSH Z KEY TO PLAY";
+// A comic panel: sky, ground, a sun or a moon, one or two figures; its name (never drawn) places
+// them, so neighbouring panels differ.
+void PaintStoryPanel(Raster& raster, int x, int y, int w, int h, const std::string& name) {
+    RoleColours colours = ColoursOf(ROLE_STORY);
+    unsigned mix = Hash(name);
+    Rgb sky = StorySky(name);
+    FillRect(raster, x, y, w, h, sky);
+    int sun = w / 7, sunX = x + w / 6 + int(mix % 5) * (w * 2 / 15), sunY = y + h / 10 + int(mix / 5 % 3) * (h / 12);
+    FillEllipse(raster, sunX, sunY, sun, sun, Mix(sky, kWhite, mix % 2 == 0 ? 200 : 120));
+    int horizon = y + h * 2 / 3;
+    FillRect(raster, x, horizon, w, y + h - horizon, colours.dark);
+    int figures = 1 + int(mix / 15 % 2);
+    for (int i = 0; i < figures; i++) {
+        int fw = w / 6, fh = h / 2, fx = x + w / 8 + int((mix >> (4 + 3 * i)) % 4) * (w / 5) + i * (w / 8);
+        FillEllipse(raster, std::min(fx, x + w - fw - 2), y + h / 3 + i * (h / 12), fw, fh - i * (h / 12), colours.dark);
+    }
+    FrameRect(raster, x, y, w, h, colours.dark);
+}
+
+// ---- the talk windows and the story's lines ---------------------------------------------------
+
+// The talk window's tail hangs from the window's lower edge (it overlaps the last rows of the
+// window's frame, which opens it into the window) and points at the speaker: down to the left for
+// the player's lines, down to the right for the partner's.
+void PaintTalkTail(Raster& raster, int x, int y, int w, int h, bool towardsRight) {
+    RoleColours colours = ColoursOf(ROLE_WINDOW);
+    int baseLeft = w * 3 / 10, baseRight = w * 7 / 10, tip = towardsRight ? w - 2 : 1;
+    for (int py = 0; py < h; py++) {
+        int left = baseLeft + (tip - baseLeft) * py / (h - 1), right = baseRight + (tip - baseRight) * py / (h - 1);
+        if (left > right) std::swap(left, right);
+        FillRect(raster, x + left, y + py, right - left + 1, 1, colours.fill);
+        FillRect(raster, x + left, y + py, 2, 1, colours.dark);
+        FillRect(raster, x + right - 1, y + py, 2, 1, colours.dark);
+    }
+}
+
+// Speech stands in as groups of dots. A talk strip lies inside the talk window (and the boss
+// banner's window), so it shows only its line on the transparent colour. A story line is a box
+// under the scene's panel; its words keep to the box's upper rows, clear of the captions the
+// attract demo lays over the box's lower left corner.
+void PaintSpeech(Raster& raster, int x, int y, int w, int h, int kind, unsigned seed) {
+    std::string line = SpeechLine(seed);
+    if (kind == 0) {
+        DrawTextCentred(raster, x + 8, y + 8, w - 16, h - 16, line, 30, kWhite);
+        return;
+    }
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    FillRect(raster, x, y, w, h, colours.fill);
+    FrameRect(raster, x, y, w, h, colours.dark);
+    const int wordRows = 60;
+    DrawTextCentred(raster, x + 8, y + 8, w - 16, wordRows, line, 28, colours.text);
+}
+
+// Name plate 0 is the player character's; every other plate names the partner of the scene.
+void PaintNamePlate(Raster& raster, int x, int y, int w, int h, int plate) {
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    FillRect(raster, x, y, w, h, colours.fill);
+    FrameRect(raster, x, y, w, h, colours.dark);
+    DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, plate == 0 ? "ORVANTE" : "PARTNER", 22, colours.text);
+}
+
+// ---- people --------------------------------------------------------------------------------------
+
+const Look playerLook = {{200, 62, 56}, {228, 92, 80}};
+const Look transformedLook = {{245, 205, 60}, {250, 225, 120}};
+const Look partnerLooks[6] = {   // stages 1 to 6
+    {{110, 70, 40}, {70, 150, 240}},   {{40, 40, 52}, {80, 190, 100}},    {{230, 210, 130}, {60, 180, 190}},
+    {{150, 150, 165}, {240, 150, 50}}, {{60, 40, 90}, {160, 120, 230}},   {{40, 50, 110}, {200, 205, 225}},
+};
+const Look extraLooks[5] = {
+    {{70, 60, 50}, {120, 170, 150}}, {{150, 110, 60}, {150, 160, 190}}, {{40, 40, 40}, {170, 150, 120}},
+    {{200, 190, 170}, {110, 140, 110}}, {{90, 50, 40}, {140, 130, 170}},
+};
+
+// Where the faces sit. The game lays an expression over the player's picture at (193, 110) of it,
+// 80 by 130, so the player's head is painted where that picture's head lies; the partner stands
+// as far right of the field's middle as the player stands left of it.
+enum {
+    FACE_INSET_X = 193, FACE_INSET_Y = 110,
+    HEAD_RADIUS = 34, HEAD_IN_FACE_X = 40, HEAD_IN_FACE_Y = 40,
+    PLAYER_HEAD_X = FACE_INSET_X + HEAD_IN_FACE_X, HEAD_Y = FACE_INSET_Y + HEAD_IN_FACE_Y,
+    PLAYER_PORTRAIT_X = -70, PARTNER_PORTRAIT_X = 154,   // both at rest, leaning to their side
+    PARTNER_HEAD_X = 480 - (PLAYER_PORTRAIT_X + PLAYER_HEAD_X) - PARTNER_PORTRAIT_X,
+    BUST_BOTTOM = HEAD_Y + 4 * HEAD_RADIUS,   // the rows below stay clear, where the ship flies
+    PORTRAIT_W = 280,
+    // the player's shoulders keep inside the picture, turned towards the partner; the partner's
+    // the same way round
+    BUST_TURN = PORTRAIT_W - 2 - (2 * HEAD_RADIUS + (BUST_BOTTOM - HEAD_Y) / 8 + 2) - PLAYER_HEAD_X,
+};
+
+// The pictures of the talk windows: the player character, the partner of each stage, the
+// transformed player, the heads that change the player's expression, and the extra pictures of
+// the last stage. Index 2 is the boss banner.
+void PaintPortrait(Raster& raster, int x, int y, int w, int h, int index, const std::string& path) {
+    static const Expression faces[9] = {EXPRESSION_CALM,  EXPRESSION_CALM,    EXPRESSION_CALM,
+                                        EXPRESSION_SMILE, EXPRESSION_ALERT,   EXPRESSION_WORRIED,
+                                        EXPRESSION_GRAVE, EXPRESSION_RESOLVED, EXPRESSION_RESOLVED};
+    switch (index) {
+    case 0:
+        PaintBust(raster, x + PLAYER_HEAD_X, y + HEAD_Y, HEAD_RADIUS, y + BUST_BOTTOM, BUST_TURN, playerLook,
+                  EXPRESSION_CALM);
+        return;
+    case 1: {
+        int stage = std::clamp(StageOfPath(path), 1, 6);
+        PaintBust(raster, x + PARTNER_HEAD_X, y + HEAD_Y, HEAD_RADIUS, y + BUST_BOTTOM, -BUST_TURN,
+                  partnerLooks[stage - 1], EXPRESSION_CALM);
+        return;
+    }
+    case 7:
+        PaintBust(raster, x + PLAYER_HEAD_X, y + HEAD_Y, HEAD_RADIUS, y + BUST_BOTTOM, BUST_TURN, transformedLook,
+                  EXPRESSION_RESOLVED);
+        Sparkles(raster, x + PLAYER_HEAD_X, y + HEAD_Y + HEAD_RADIUS * 2, HEAD_RADIUS * 2, kWhite);
+        return;
+    case 3: case 4: case 5: case 6: case 8:
+        PaintHead(raster, x + HEAD_IN_FACE_X, y + HEAD_IN_FACE_Y, HEAD_RADIUS, index == 8 ? transformedLook : playerLook,
+                  faces[index]);
+        return;
+    default: {
+        int extra = std::clamp(index - 9, 0, 4), r = std::min(w, h) / 7, headY = r + 2 * kHairReach;
+        PaintBust(raster, x + w / 2, y + headY, r, y + headY + 4 * r, 0, extraLooks[extra], EXPRESSION_GRAVE);
+        return;
+    }
+    }
+}
+
+// The title's character: the dressed figure of the closet, large, on the transparent colour; at
+// first in the first dress, then (as the menu comes) in gold with sparks around.
+void PaintTitleFigure(Raster& raster, int x, int y, int w, int h, bool gold) {
+    const int scale = 4, figureW = 66, figureH = 94;
+    Raster figure = MakeRaster(figureW, figureH, kMagenta);
+    for (int column = 3; column >= 0; column--) PaintCostume(figure, 0, 0, gold ? 3 : 0, column);
+    int left = x + (w - figureW * scale) / 2, top = y + h - figureH * scale - 16;
+    DrawScaled(raster, left, top, figure, scale);
+    if (gold) Sparkles(raster, x + w / 2, top + figureH * scale / 2, w / 2 - 12, kWhite);
+}
+
+// The boss's warning, shown growing and shrinking over the middle of the field.
+void PaintBanner(Raster& raster, int x, int y, int w, int h) {
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    FillRect(raster, x, y, w, h, colours.fill);
+    const int band = h / 6;
+    for (int py = 0; py < band; py++)
+        for (int px = 0; px < w; px++)
+            if ((px + py) % 32 < 16) {
+                Plot(raster, x + px, y + py, colours.dark);
+                Plot(raster, x + px, y + h - 1 - py, colours.dark);
+            }
+    DrawTextCentred(raster, x + 8, y + band + 4, w - 16, h - 2 * band - 8, "WARNING", 64, {255, 90, 60});
+}
+
+constexpr Rgb kGlow = {110, 110, 130};
+
+// The subtitle stands at (243, 430) under the title; the screens below the title menu lay their
+// captions over it from the left up to x 273 and from the right from x 367, so it shows as a
+// plate between those, in the middle of the screen, and its glow lights that plate alone.
+void PaintSubtitle(Raster& raster, int x, int y, int h, bool glow) {
+    const int subtitleX = 243, left = 273 - subtitleX, right = 367 - subtitleX;
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    if (glow) {
+        FillRect(raster, x + left, y, right - left, h, kGlow);
+        return;
+    }
+    FillRect(raster, x + left, y, right - left, h, colours.fill);
+    FrameRect(raster, x + left, y, right - left, h, colours.dark);
+    const int small = h * 2 / 5;   // "THE" small above the name
+    DrawTextCentred(raster, x + left + 2, y + 1, right - left - 4, small, "THE", small, colours.text);
+    DrawTextCentred(raster, x + left + 2, y + small, right - left - 4, h - small - 1, "QUILLSTAR", h, colours.text);
+}
+
+// The title's logo: the name large in the top rows and a quill crossing a star. The title prints
+// over the dimmed logo the level selection's heading at y 64 and, with no replay to list,
+// "NOTHING" from (16, 3) to x 158: the name keeps above the one and right of the other.
+void PaintLogo(Raster& raster, int x, int y, int w, int h) {
+    const int headingY = 64, nothingRight = 16 + 20 * 7 + 2, nameX = nothingRight + 12;
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    FillRect(raster, x, y, w, h, colours.fill);
+    FrameRect(raster, x, y, w, h, colours.dark);
+    DrawTextCentred(raster, x + nameX, y + 4, w - nameX - 8, headingY - 8, "ORVANTE", 56, colours.text);
+    int cx = x + w / 3, cy = y + (headingY + h) / 2;
+    Sparkle(raster, cx, cy, (h - headingY) / 3, {90, 110, 190});
+    for (int i = 0; i < 9; i++)   // the quill: a long feather from lower left to upper right
+        FillDiamond(raster, cx - 80 + 16 * i, cy + 36 - 8 * i, 22, 12, Mix({240, 230, 210}, {150, 170, 230}, 28 * i));
+}
+
+// ---- the roulette ------------------------------------------------------------------------------
+
+// The roulette draws the reel window at y 201 and the won costume's labels from y 285: the window
+// ends above them.
+enum { REEL_WINDOW_Y = 201, REEL_LABELS_Y = 285, REEL_WINDOW_ROWS = REEL_LABELS_Y - REEL_WINDOW_Y };
+
+void PaintReelWindow(Raster& raster, int x, int y, int w) {
+    RoleColours colours = ColoursOf(ROLE_WINDOW);
+    FillRect(raster, x, y, w, REEL_WINDOW_ROWS, colours.fill);
+    FrameRect(raster, x, y, w, REEL_WINDOW_ROWS, colours.dark);
+    FrameRect(raster, x + 2, y + 2, w - 4, REEL_WINDOW_ROWS - 4, colours.dark);
+}
+
+// The machine stands at (150, 132); its reel windows start at y 201 and its labels end at 342.
+// It says what happened above the reels and shows a row of lights below the labels.
+void PaintRouletteMachine(Raster& raster, int x, int y, int w, int h) {
+    const int machineY = 132, topRows = REEL_WINDOW_Y - machineY, lightsFrom = 343 - machineY;
+    RoleColours colours = ColoursOf(ROLE_PANEL);
+    FillRect(raster, x, y, w, h, colours.fill);
+    FrameRect(raster, x, y, w, h, colours.dark);
+    FrameRect(raster, x + 3, y + 3, w - 6, h - 6, colours.dark);
+    DrawTextCentred(raster, x + 10, y + 8, w - 20, topRows - 14, "NEW COSTUME!", 30, {255, 220, 120});
+    const Rgb lights[2] = {{255, 220, 120}, {120, 220, 255}};
+    for (int i = 0, lx = x + 16; lx + 12 < x + w - 10; i++, lx += 24)
+        Rimmed(raster, FillEllipse, lx, y + lightsFrom + (h - lightsFrom - 12) / 2, 12, 12, lights[i % 2]);
+}
+
+// ---- captions, digits and frames -------------------------------------------------------------------
+
+// The demo's caption blinks at (1, 393), and the caption strip covers the screen from y 423 in
+// every frame: the caption keeps to the rows above the strip and leaves the rest transparent.
+void PaintDemoCaption(Raster& raster, int x, int y, int w) {
+    const int rows = 423 - 393;
+    RoleColours colours = ColoursOf(ROLE_CAPTION);
+    FillRect(raster, x, y, w, rows, colours.fill);
+    FrameRect(raster, x, y, w, rows, colours.dark);
+    DrawTextCentred(raster, x + 1, y + 1, w - 2, rows - 2, "DEMO PLAY", 24, colours.text);
+}
+
+// The small digits, as seven segments in the cell's lower 20 rows. The boss time draws a cell
+// centred at y 7, so its top six rows lie above the screen; and it draws its two digits 12 px
+// apart, so a digit keeps within 10 columns.
+void PaintSmallDigit(Raster& raster, int x, int y, int w, int h, int digit) {
+    static const uint8_t segments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};   // bits a-g
+    const int rows = 20, columns = 10, thick = 2;
+    const int left = x + (w - columns) / 2 + 1, top = y + h - rows + 1, iw = columns - 2, ih = rows - 2;
+    const int half = ih / 2;
+    const int boxes[7][4] = {
+        {0, 0, iw, thick},        {iw - thick, 0, thick, half + 1}, {iw - thick, half, thick, ih - half},
+        {0, ih - thick, iw, thick}, {0, half, thick, ih - half},    {0, 0, thick, half + 1},
+        {0, half - 1, iw, thick},
+    };
+    for (int pass = 0; pass < 2; pass++)
+        for (int s = 0; s < 7; s++) {
+            if ((segments[digit] >> s & 1) == 0) continue;
+            const int* b = boxes[s];
+            if (pass == 0) FillRect(raster, left + b[0] - 1, top + b[1] - 1, b[2] + 2, b[3] + 2, kRim);
+            else FillRect(raster, left + b[0], top + b[1], b[2], b[3], kWhite);
+        }
+}
+
+// Cells whose words the player should read, from the list of stand-in words; every other cell
+// shows none. The roulette names a won costume as the closet would: its colour, then the closet's
+// heading for its column. Title cards are told by their file, since one handle holds them all.
+std::string WordsOf(const ImageHandle* cell, const std::string& path) {
+    struct Words {
+        const ImageHandle* cell;
+        const char* words;
+    };
+    static const Words byCell[] = {
+        {&captionStrip, "PUSH Z KEY TO PLAY"}, {&titleCaptionLeft, "Z : DECIDE"}, {&titleCaptionRight, "X : CANCEL"},
+        {&extendBannerSprite, "1UP"},          {&reentryCaptionSprite, "RE-ENTRY"}, {&startCaptionSprite, "START"},
+    };
+    for (const Words& words : byCell)
+        if (cell == words.cell) return words.words;
     int row = IndexIn(cell, rouletteRowLabels, ROULETTE_LABELS);   // rows 1 to 4
     if (row >= 0) return costumeRowWords[row + 1];
     int column = IndexIn(cell, rouletteColumnLabels, ROULETTE_LABELS);
     if (column >= 0) return costumePartWords[column];
-    return label;
+    if (path == "data/logo.bmp") return "ORVANTE THE QUILLSTAR";
+    if (path == "data/pr1b.bmp") return "PROLOGUE";
+    if (path == "data/pr2b.bmp") return "INTERLUDE";
+    if (path == "data/y1977.bmp") return "1977";
+    if (path.rfind("data/subtitle", 0) == 0) return "STAGE " + std::to_string(StageOfPath(path));
+    return "";
 }
 
+// `label` is the table's name for the cell: never drawn, it only tells story pictures apart.
 void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, const std::string& label, int frame,
-               const ImageHandle* target, int stage) {
+               const ImageHandle* target, int stage, const std::string& path) {
     RoleColours colours = ColoursOf(role);
     CellKind cell = KindOf(target);
     int labelSize = std::clamp(h / 3, 7, 12);
-    std::string words = WordsOf(target, label);
+    std::string words = WordsOf(target, path);
+    if (target == &demoCaption) {
+        PaintDemoCaption(raster, x, y, w);
+        return;
+    }
+    if (target == &titleLogo) {
+        PaintLogo(raster, x, y, w, h);
+        return;
+    }
     // Sprites the game turns, mirrors or draws small carry no words, only shapes.
     switch (cell.family) {
     case FAMILY_SHIP:
@@ -734,6 +1047,26 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
     case FAMILY_FLIP_BOOK: PaintFlipBook(raster, x, y, w, h, cell.frame); return;
     case FAMILY_FLICKER: PaintFlicker(raster, x, y, w, h, cell.kind, cell.frame); return;
     case FAMILY_CREDIT: PaintCredit(raster, x, y, w, h, cell.kind, cell.frame); return;
+    case FAMILY_PORTRAIT:
+        if (cell.frame == 2) {
+            PaintBanner(raster, x, y, w, h);
+            return;
+        }
+        PaintPortrait(raster, x, y, w, h, cell.frame, path);
+        return;
+    case FAMILY_TITLE_FIGURE: PaintTitleFigure(raster, x, y, w, h, cell.kind == 1); return;
+    case FAMILY_SPEECH: PaintSpeech(raster, x, y, w, h, cell.kind, Hash(path) * 31 + unsigned(cell.frame)); return;
+    case FAMILY_NAME_PLATE: PaintNamePlate(raster, x, y, w, h, cell.frame); return;
+    case FAMILY_TAIL: PaintTalkTail(raster, x, y, w, h, cell.kind == 1); return;
+    case FAMILY_REEL:
+        if (cell.kind == 0) PaintReelWindow(raster, x, y, w);
+        else PaintRouletteMachine(raster, x, y, w, h);
+        return;
+    case FAMILY_GLOW:
+        // added over its picture as that appears: the whole box lights up, words and all
+        FillRect(raster, x, y, w, h, kGlow);
+        return;
+    case FAMILY_SUBTITLE: PaintSubtitle(raster, x, y, h, cell.kind == 1); return;
     case FAMILY_SPARK:
         if (SparkWords(cell.kind) == nullptr) {
             PaintSpark(raster, x, y, w, h, cell.kind, cell.frame + frame);
@@ -782,21 +1115,17 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
     case ROLE_DIGITS:
     case ROLE_FONT:
         break;
-    case ROLE_STORY:
-        // a comic panel: sky, ground and a figure, with its name across the middle
-        FillRect(raster, x, y, w, h, StorySky(label));
-        FillRect(raster, x, y + h * 2 / 3, w, h - h * 2 / 3, colours.dark);
-        FillEllipse(raster, x + w / 8, y + h / 3, w / 6, h / 2, colours.dark);
-        FrameRect(raster, x, y, w, h, colours.dark);
-        labelSize = std::clamp(h / 8, 7, 22);
-        break;
-    case ROLE_STORY_FRAME:
-        // a full-screen frame, open where the panel shows through; the name goes below the captions
+    case ROLE_STORY: PaintStoryPanel(raster, x, y, w, h, label); return;
+    case ROLE_STORY_FRAME: {
+        // a full-screen frame, open where the panel shows through, told from the others by one to
+        // three studs in its lower right corner, clear of every caption
         FillRect(raster, x, y, w, h, colours.fill);
         FrameRect(raster, SCENE_PANEL_X - 3, SCENE_PANEL_Y - 3, SCENE_PANEL_W + 6, SCENE_PANEL_H + 6, colours.dark);
         FillRect(raster, SCENE_PANEL_X, SCENE_PANEL_Y, SCENE_PANEL_W, SCENE_PANEL_H, kMagenta);
-        if (!label.empty()) DrawTextCentred(raster, x, y + h - 36, w, 32, label, 24, colours.text);
+        int studs = std::max(0, IndexIn(target, cutsceneFrames, SCENE_FRAME_PICTURES)) + 1;
+        for (int i = 0; i < studs; i++) FillDiamond(raster, x + w - 24 - 16 * i, y + h - 24, 10, 10, colours.dark);
         return;
+    }
     }
     if (!words.empty()) DrawTextCentred(raster, x + 1, y + 1, w - 2, h - 2, words, labelSize, colours.text);
 }
@@ -865,14 +1194,19 @@ Raster PaintPicture(const PlannedPicture& picture) {
         else if (path == "data/closetcur.bmp") PaintClosetCursor(raster);
         else if (path == "data/yesno.bmp") PaintSaveQuestion(raster);
         else
-            PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, picture.wholeTarget, stage);
+            PaintCell(raster, picture.role, 0, 0, picture.width, picture.height, label, 11, picture.wholeTarget, stage,
+                      path);
     }
     for (const PictureCut* cut : picture.cuts)
         for (int i = 0; i < cut->count; i++) {
             int x = CutCellX(*cut, i), y = CutCellY(*cut, i);
             if (cut->role == ROLE_DIGITS) {
+                if (IndexIn(cut->target + i, smallDigitSprites, 10) >= 0) {
+                    PaintSmallDigit(raster, x, y, cut->w, cut->h, cut->glyphs[i] - '0');
+                    continue;
+                }
                 RoleColours colours = ColoursOf(ROLE_DIGITS);
-                DrawTextCentred(raster, x, y, cut->w, cut->h, GlyphText(cut->glyphs[i]), cut->h, colours.text);
+                DrawGlyphCentred(raster, x, y, cut->w, cut->h, GlyphText(cut->glyphs[i]), cut->h, colours.text);
                 continue;
             }
             std::string label = cut->label != nullptr ? cut->label : "";
@@ -880,15 +1214,15 @@ Raster PaintPicture(const PlannedPicture& picture) {
                 label += ' ';
                 label += std::to_string(i);
             }
-            PaintCell(raster, cut->role, x, y, cut->w, cut->h, label, i, cut->target + i, stage);
+            PaintCell(raster, cut->role, x, y, cut->w, cut->h, label, i, cut->target + i, stage, path);
         }
     for (const PictureFile* grid : picture.grids)
         for (int n = 0; n < grid->gridCount; n++) {
             std::string shown = FontCellText(n);
             if (shown.empty()) continue;
             int x = n % grid->gridAcross * grid->cellWidth, y = n / grid->gridAcross * grid->cellHeight;
-            DrawTextCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
-                            ColoursOf(ROLE_FONT).text);
+            DrawGlyphCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
+                             ColoursOf(ROLE_FONT).text);
         }
     return raster;
 }

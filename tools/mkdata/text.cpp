@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
 
 const char* const kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 std::map<int, TTF_Font*> fonts;
+std::vector<DrawnText>* recorded = nullptr;
 
 TTF_Font* FontOfSize(int size) {
     auto found = fonts.find(size);
@@ -29,7 +31,41 @@ void StampSurface(Raster& raster, int x, int y, SDL_Surface* surface, Rgb color)
     SDL_UnlockSurface(surface);
 }
 
+// Lists `text` with the box of its set pixels stamped at (x, y), grown by `rim` on every side.
+void Record(const std::string& text, int x, int y, SDL_Surface* surface, int rim) {
+    if (recorded == nullptr) return;
+    int left = surface->w, top = surface->h, right = -1, bottom = -1;
+    SDL_LockSurface(surface);
+    const uint8_t* bytes = static_cast<const uint8_t*>(surface->pixels);
+    for (int py = 0; py < surface->h; py++)
+        for (int px = 0; px < surface->w; px++)
+            if (bytes[py * surface->pitch + px] != 0) {
+                left = std::min(left, px), right = std::max(right, px);
+                top = std::min(top, py), bottom = std::max(bottom, py);
+            }
+    SDL_UnlockSurface(surface);
+    if (right < 0) return;
+    recorded->push_back({text, x + left - rim, y + top - rim, right - left + 1 + 2 * rim, bottom - top + 1 + 2 * rim});
+}
+
+// Stamps `text` with its top-left corner at (x, y), a one-pixel dark outline around it.
+void StampOutlined(Raster& raster, int x, int y, const std::string& text, int size, Rgb color, bool record) {
+    TTF_Font* font = FontOfSize(size);
+    if (font == nullptr || text.empty()) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (surface == nullptr) return;
+    const Rgb outline = {16, 16, 24};
+    for (int dy = 0; dy <= 2; dy++)
+        for (int dx = 0; dx <= 2; dx++)
+            if (dx != 1 || dy != 1) StampSurface(raster, x + dx, y + dy, surface, outline);
+    StampSurface(raster, x + 1, y + 1, surface, color);
+    if (record) Record(text, x + 1, y + 1, surface, 1);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
+
+void RecordDrawnTexts(std::vector<DrawnText>* sink) { recorded = sink; }
 
 bool OpenTextFonts() {
     if (TTF_Init() != 0) return false;
@@ -53,16 +89,7 @@ bool MeasureText(const std::string& text, int size, int* width, int* height) {
 }
 
 void DrawText(Raster& raster, int x, int y, const std::string& text, int size, Rgb color) {
-    TTF_Font* font = FontOfSize(size);
-    if (font == nullptr || text.empty()) return;
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (surface == nullptr) return;
-    const Rgb outline = {16, 16, 24};
-    for (int dy = 0; dy <= 2; dy++)
-        for (int dx = 0; dx <= 2; dx++)
-            if (dx != 1 || dy != 1) StampSurface(raster, x + dx, y + dy, surface, outline);
-    StampSurface(raster, x + 1, y + 1, surface, color);
-    SDL_FreeSurface(surface);
+    StampOutlined(raster, x, y, text, size, color, true);
 }
 
 int FittingSize(const std::string& text, int w, int h, int maxSize) {
@@ -80,6 +107,12 @@ void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::stri
     DrawText(raster, x + (w - tw) / 2, y + (h - th) / 2, text, size, color);
 }
 
+void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::string& glyph, int maxSize, Rgb color) {
+    int size = FittingSize(glyph, w, h, maxSize), tw = 0, th = 0;
+    if (size == 0 || !MeasureText(glyph, size, &tw, &th)) return;
+    StampOutlined(raster, x + (w - tw) / 2, y + (h - th) / 2, glyph, size, color, false);
+}
+
 void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
                           Rgb color) {
     int size = FittingSize(text, w, h, maxSize), tw = 0, th = 0;
@@ -87,5 +120,6 @@ void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std:
     SDL_Surface* surface = TTF_RenderUTF8_Solid(FontOfSize(size), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return;
     StampSurface(raster, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, color);
+    Record(text, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, 0);
     SDL_FreeSurface(surface);
 }

@@ -3,6 +3,7 @@
 // the magenta around a glyph stays exact.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tools/mkdata/raster.h"
 
@@ -18,6 +19,18 @@ void DrawText(Raster& raster, int x, int y, const std::string& text, int size, R
 // Draws `text` centred in the box (x, y, w, h) in the largest size from maxSize down to 7 that
 // fits; nothing when none fits.
 void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color);
+// A glyph of the font or digit sheets, centred in its cell in the largest size that fits: a
+// letter for the game to set into its own texts, not words of the picture.
+void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::string& glyph, int maxSize, Rgb color);
+
+// A text some painter drew, with the box its ink covers on the raster (outline included).
+struct DrawnText {
+    std::string text;
+    int x, y, w, h;
+};
+// While `sink` is set, every text drawn is also listed there, glyphs aside; nullptr stops it.
+void RecordDrawnTexts(std::vector<DrawnText>* sink);
+
 // Draws `text` centred in the box with no outline, in the largest size from maxSize down to 7 that
 // fits: a mark meant to sit quietly in a pattern.
 void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
