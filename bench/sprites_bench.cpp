@@ -1,13 +1,20 @@
 // Milliseconds per frame to draw and present many rotated, blended sprites.
 //   bench_sprites_bench            a real window (run under a display, e.g. Xvfb)
 //   bench_sprites_bench --headless the headless software picture
-// Prints figures only; nothing here passes or fails.
+//     [--frames N]     frames timed in each case (100), after 10 untimed
+//     [--shots DIR]    saves each case's last frame as DIR/COUNT-ORDER.png, so two builds can be
+//                      shown to draw every pixel alike
+// Prints figures only; nothing here passes or fails. Each case is one call of
+// MillisecondsPerFrame, so a profiler can give its figures case by case: under
+//   valgrind --tool=callgrind --dump-before='*MillisecondsPerFrame*' bench_sprites_bench --headless --frames 1
+// every part callgrind writes after the first (start-up) is one case, in the table's order.
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/harness.h"
 #include "platform/kit.h"
@@ -46,8 +53,9 @@ double CpuMilliseconds()
 // Mixed blends: one sprite, alpha and additive in turn, as effects of one sheet come out.
 // Interleaved: every sprite changes picture and blend, the worst case for batching.
 enum Order { GROUPED, MIXED_BLENDS, INTERLEAVED };
+const char* const ORDER_NAMES[] = {"grouped", "mixed", "interleaved"};
 
-Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, Order order, int frames)
+[[gnu::noinline]] Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, Order order, int frames)
 {
     auto drawFrame = [&](int frame) {
         ClearDrawTarget();
@@ -74,7 +82,25 @@ Cost MillisecondsPerFrame(const ImageHandle* sprites, int count, Order order, in
 
 int main(int argc, char** argv)
 {
-    const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+    bool headless = false;
+    int frames = 100;
+    const char* shots = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--headless")) {
+            headless = true;
+        } else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            frames = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) {
+            shots = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--headless [--shots DIR]] [--frames N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (shots && !headless) {
+        std::fprintf(stderr, "--shots saves the headless picture: give --headless too\n");
+        return 2;
+    }
     // The cost of drawing, not the display's refresh: presents do not wait for the vertical
     // blank unless SDL_RENDER_VSYNC is set to say otherwise.
     setenv("SDL_RENDER_VSYNC", "0", 0);
@@ -104,8 +130,13 @@ int main(int argc, char** argv)
     for (int count : {500, 1000, 2000}) {
         std::printf("%13d", count);
         for (Order order : {GROUPED, MIXED_BLENDS, INTERLEAVED}) {
-            const Cost cost = MillisecondsPerFrame(sprites, count, order, 100);
+            const Cost cost = MillisecondsPerFrame(sprites, count, order, frames);
             std::printf(" %7.2f (%6.2f)", cost.wall, cost.cpu);
+            if (shots) {
+                const std::string path =
+                    std::string(shots) + "/" + std::to_string(count) + "-" + ORDER_NAMES[order] + ".png";
+                if (!HarnessSavePicture(path.c_str())) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            }
         }
         std::printf("\n");
     }

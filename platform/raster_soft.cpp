@@ -10,6 +10,9 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/kit.h"
 #include "platform/raster.h"
@@ -104,6 +107,74 @@ inline const Blend* ShadeOnce(const uint8_t* texel, const DrawStyle& style, Shad
     }
     memo.last = &entry;
     return entry.blend;
+}
+
+// A draw's style made ready to shade texels one by one with no memo, for the walk across a turned
+// picture: its samples step from texel to texel, so it seldom meets the texel it has just shaded,
+// and a memo's misses cost more than the sums.
+struct Shading {
+    unsigned amount = 255;
+    bool opaque = false, add = false, tinted = false;
+    uint8_t tint[3] = {255, 255, 255};
+#ifdef __SSE2__
+    __m128i tintLanes = _mm_set1_epi16(255);
+#endif
+};
+
+Shading ShadingOf(const DrawStyle& style)
+{
+    Shading shading;
+    shading.amount = unsigned(style.amount);
+    shading.opaque = style.opaque;
+    shading.add = style.mode == BLEND_ADD;
+    shading.tinted = style.tint[0] != 255 || style.tint[1] != 255 || style.tint[2] != 255;
+    std::copy(style.tint, style.tint + 3, shading.tint);
+#ifdef __SSE2__
+    shading.tintLanes = _mm_setr_epi16(style.tint[0], style.tint[1], style.tint[2], 255, 0, 0, 0, 0);
+#endif
+    return shading;
+}
+
+#ifdef __SSE2__
+// Div255Round in each 16-bit lane, for values up to 255 * 255 + 127, with no division.
+inline __m128i Div255RoundLanes(__m128i value)
+{
+    const __m128i up = _mm_add_epi16(value, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(up, _mm_srli_epi16(up, 8)), 8);
+}
+#endif
+
+// The same pixel as Shade then Apply. The three channels are summed side by side in 16-bit lanes
+// where the processor has them (a product of two bytes plus 255 times a third fits one); the
+// pixel's fourth byte, which means nothing, is blended along with them.
+__attribute__((always_inline)) inline void PutShaded(uint8_t* dst, const uint8_t* texel, const Shading& shading)
+{
+    // alpha * amount / 255, truncated: exact this way for every product of two bytes.
+    const int a = int((shading.opaque ? 255u : texel[3]) * shading.amount * 0x8081u >> 23);
+    if (a == 0) return;
+#ifdef __SSE2__
+    uint32_t texelWord, pixelWord;
+    std::memcpy(&texelWord, texel, 4);
+    std::memcpy(&pixelWord, dst, 4);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i source = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(texelWord)), zero);
+    if (shading.tinted) source = Div255RoundLanes(_mm_mullo_epi16(source, shading.tintLanes));
+    const __m128i pixel = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(pixelWord)), zero);
+    const __m128i weighted = _mm_mullo_epi16(source, _mm_set1_epi16(int16_t(a)));
+    // Packed back to bytes with saturation, which is the additive blend's cap at 255.
+    const __m128i out = shading.add ? _mm_add_epi16(pixel, Div255RoundLanes(weighted))
+                                    : Div255RoundLanes(_mm_add_epi16(
+                                          weighted, _mm_mullo_epi16(pixel, _mm_set1_epi16(int16_t(255 - a)))));
+    pixelWord = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+    std::memcpy(dst, &pixelWord, 4);
+#else
+    Source source;
+    source.a = a;
+    source.r = Div255Round(texel[0] * shading.tint[0]);
+    source.g = Div255Round(texel[1] * shading.tint[1]);
+    source.b = Div255Round(texel[2] * shading.tint[2]);
+    Apply(dst, Prepare(source, shading.add ? BLEND_ADD : BLEND_ALPHA));
+#endif
 }
 
 // The texel of a picture at (u, v) in picture coordinates; null outside its sheet.
@@ -344,16 +415,23 @@ void TurnedRowsAs(const Picture& picture, const TexelRows& rows, RowWalk a, RowW
     const double uLimit = picture.width, vLimit = picture.height;
     const size_t rowBytes = rows.rowBytes;
     const uint8_t* origin = rows.origin;
-    ShadeMemo memo;
+    const Shading shading = ShadingOf(style);
+    ShadeMemo unused;   // only shaded texels use one, and the walk shades them without
+    auto put = [&](uint8_t* dst, const uint8_t* texel) {
+        if constexpr (Way == WAY_SHADED)
+            PutShaded(dst, texel, shading);
+        else
+            PutTexelAs<Way>(dst, texel, style, unused);
+    };
     auto step = [&](RowWalk& walk) {
         if (walk.u >= 0 && walk.v >= 0 && walk.u < uLimit && walk.v < vLimit) {
             int iu = int(walk.u);
             const int iv = int(walk.v);
             if (Mirror) iu = pictureWidth - 1 - iu;
             if (InSheet) {
-                PutTexelAs<Way>(walk.dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4, style, memo);
+                put(walk.dst, origin + size_t(iv) * rowBytes + size_t(iu) * 4);
             } else if (const uint8_t* texel = Texel(picture, iu, iv)) {
-                PutTexelAs<Way>(walk.dst, texel, style, memo);
+                put(walk.dst, texel);
             }
         }
         walk.dst += 4;
@@ -506,9 +584,11 @@ void WalkTurn(const Picture& picture, const TexelRows& rows, const Placement& at
               int top, int bottom, RowStartAt rowStart, const DrawStyle& style, TexelWay way)
 {
     for (int py = top; py <= bottom; py += 4) {
-        RowWalk walks[4];
-        for (int r = 0; r < 4 && py + r <= bottom; ++r)
-            walks[r] = StartRow(picture, at, turn, x0, x1, py + r, rowStart(py + r));
+        // Each made once where it stands, rather than cleared first and then filled.
+        auto walk = [&](int r) {
+            return py + r <= bottom ? StartRow(picture, at, turn, x0, x1, py + r, rowStart(py + r)) : RowWalk{};
+        };
+        const RowWalk walks[4] = {walk(0), walk(1), walk(2), walk(3)};
         TurnedRows(picture, at.mirror, rows, walks, turn.stepU, turn.stepV, style, way);
     }
 }

@@ -17,17 +17,17 @@ constexpr int kWidth = 40, kHeight = 30;
 
 int Round255(int value) { return (value + 127) / 255; }
 
-// Texel (sx, sy) of the sheet onto the target's pixel (three bytes a pixel), in the plainest form
-// of the target's maths; nothing outside the sheet or the target.
+// Texel (sx, sy) of the sheet onto the target's pixel (three bytes a pixel, rows targetWidth
+// wide), in the plainest form of the target's maths; nothing outside the sheet or the target.
 void ReferencePixel(const Sheet& sheet, int sx, int sy, const DrawStyle& style, std::vector<uint8_t>& target, int tx,
-                    int ty)
+                    int ty, int targetWidth = kWidth, int targetHeight = kHeight)
 {
-    if (tx < 0 || ty < 0 || tx >= kWidth || ty >= kHeight) return;
+    if (tx < 0 || ty < 0 || tx >= targetWidth || ty >= targetHeight) return;
     if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) return;
     const uint8_t* texel = &sheet.rgba[(size_t(sy) * sheet.width + sx) * 4];
     const int a = (style.opaque ? 255 : texel[3]) * style.amount / 255;
     if (a == 0) return;
-    uint8_t* dst = &target[(size_t(ty) * kWidth + tx) * 3];
+    uint8_t* dst = &target[(size_t(ty) * targetWidth + tx) * 3];
     for (int c = 0; c < 3; ++c) {
         const int source = Round255(texel[c] * style.tint[c]);
         dst[c] = uint8_t(style.mode == BLEND_ADD ? std::min(255, dst[c] + Round255(source * a))
@@ -264,6 +264,67 @@ TEST_F(KitBlit, TurnedDrawingMatchesThePerPixelSums)
                 ASSERT_TRUE(std::equal(&expected[p * 3], &expected[p * 3 + 3], &pixels[p * 4]))
                     << "draw " << i << " round " << round << " pixel " << p % kWidth << "," << p / kWidth
                     << " angle " << at.angle << " scale " << at.scale << " at " << at.cx << "," << at.cy;
+        }
+    }
+}
+
+// The shading sums at their extremes: every channel value under every alpha, over pixels dark,
+// light and in between, for each blend at the amounts and tints where rounding and the additive
+// cap bite. Drawn upright, and turned by nothing but mirrored, which walks every texel once.
+TEST_F(KitBlit, ShadingHoldsForEveryChannelAndAlpha)
+{
+    constexpr int kSide = 256;
+    SoftDestroy();
+    SoftCreate(kSide, kSide);
+    auto sheet = std::make_shared<Sheet>();
+    sheet->width = sheet->height = kSide;
+    std::vector<uint8_t> background(size_t(kSide) * kSide * 3);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const uint8_t texel[4] = {uint8_t(x), uint8_t(255 - x), uint8_t(x * 7 + y), uint8_t(y)};
+            sheet->rgba.insert(sheet->rgba.end(), texel, texel + 4);
+            const uint8_t pixel[3] = {uint8_t(y), uint8_t(255 - y), uint8_t(x * 13 + y * 3)};
+            std::copy_n(pixel, 3, &background[(size_t(y) * kSide + x) * 3]);
+        }
+    }
+    const Picture picture{sheet, 0, 0, kSide, kSide};
+    struct Case {
+        int mode, amount;
+        uint8_t tint[3];
+        bool opaque;
+    };
+    const Case cases[] = {
+        {BLEND_ALPHA, 180, {255, 255, 255}, false}, {BLEND_ADD, 180, {255, 255, 255}, false},
+        {BLEND_ALPHA, 1, {255, 255, 255}, false},   {BLEND_ADD, 254, {255, 255, 255}, false},
+        {BLEND_ALPHA, 255, {255, 0, 128}, false},   {BLEND_ADD, 255, {255, 0, 128}, false},
+        {BLEND_NONE, 255, {1, 254, 77}, false},     {BLEND_ALPHA, 129, {200, 100, 0}, true},
+        {BLEND_ADD, 129, {255, 255, 255}, true},
+    };
+    uint8_t* pixels = const_cast<uint8_t*>(SoftPixels());
+    SoftKeepTurnedCopies(false);
+    for (const Case& c : cases) {
+        DrawStyle style;
+        style.mode = c.mode;
+        style.amount = c.amount;
+        std::copy_n(c.tint, 3, style.tint);
+        style.opaque = c.opaque;
+        for (bool turned : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << " amount " << c.amount << " tint "
+                                            << int(c.tint[0]) << "," << int(c.tint[1]) << "," << int(c.tint[2])
+                                            << " opaque " << c.opaque << " turned " << turned);
+            Placement at;
+            at.rotated = turned;
+            at.mirror = turned;
+            at.cx = at.cy = kSide / 2;
+            std::vector<uint8_t> expected = background;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    ReferencePixel(*sheet, turned ? kSide - 1 - x : x, y, style, expected, x, y, kSide, kSide);
+            for (size_t p = 0; p < size_t(kSide) * kSide; ++p) std::copy_n(&background[p * 3], 3, &pixels[p * 4]);
+            SoftDrawPicture(picture, at, style);
+            for (size_t p = 0; p < size_t(kSide) * kSide; ++p)
+                ASSERT_TRUE(std::equal(&expected[p * 3], &expected[p * 3 + 3], &pixels[p * 4]))
+                    << "pixel " << p % kSide << "," << p / kSide;
         }
     }
 }
