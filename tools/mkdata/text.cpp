@@ -101,25 +101,39 @@ int FittingSize(const std::string& text, int w, int h, int maxSize) {
     return 0;
 }
 
+namespace {
+
+// The largest size from maxSize down to 7 at which `text` fits the box (x, y, w, h), and where its
+// top-left corner stands to be centred in it; false when none fits.
+bool CentreInBox(const std::string& text, int x, int y, int w, int h, int maxSize, int* size, int* left, int* top) {
+    int tw = 0, th = 0;
+    *size = FittingSize(text, w, h, maxSize);
+    if (*size == 0 || !MeasureText(text, *size, &tw, &th)) return false;
+    *left = x + (w - tw) / 2;
+    *top = y + (h - th) / 2;
+    return true;
+}
+
+}  // namespace
+
 void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color) {
-    int size = FittingSize(text, w, h, maxSize), tw = 0, th = 0;
-    if (size == 0 || !MeasureText(text, size, &tw, &th)) return;
-    DrawText(raster, x + (w - tw) / 2, y + (h - th) / 2, text, size, color);
+    int size = 0, left = 0, top = 0;
+    if (CentreInBox(text, x, y, w, h, maxSize, &size, &left, &top)) DrawText(raster, left, top, text, size, color);
 }
 
 void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::string& glyph, int maxSize, Rgb color) {
-    int size = FittingSize(glyph, w, h, maxSize), tw = 0, th = 0;
-    if (size == 0 || !MeasureText(glyph, size, &tw, &th)) return;
-    StampOutlined(raster, x + (w - tw) / 2, y + (h - th) / 2, glyph, size, color, false);
+    int size = 0, left = 0, top = 0;
+    if (CentreInBox(glyph, x, y, w, h, maxSize, &size, &left, &top))
+        StampOutlined(raster, left, top, glyph, size, color, false);
 }
 
 void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
                           Rgb color) {
-    int size = FittingSize(text, w, h, maxSize), tw = 0, th = 0;
-    if (size == 0 || !MeasureText(text, size, &tw, &th)) return;
+    int size = 0, left = 0, top = 0;
+    if (!CentreInBox(text, x, y, w, h, maxSize, &size, &left, &top)) return;
     SDL_Surface* surface = TTF_RenderUTF8_Solid(FontOfSize(size), text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return;
-    StampSurface(raster, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, color);
-    Record(text, x + (w - tw) / 2 + 1, y + (h - th) / 2 + 1, surface, 0);
+    StampSurface(raster, left + 1, top + 1, surface, color);
+    Record(text, left + 1, top + 1, surface, 0);
     SDL_FreeSurface(surface);
 }
