@@ -836,18 +836,28 @@ void PaintTitleFigure(Raster& raster, int x, int y, int w, int h, bool gold) {
     if (gold) Sparkles(raster, x + w / 2, top + figureH * scale / 2, w / 2 - 12, kWhite);
 }
 
-// The boss's warning, shown growing and shrinking over the middle of the field.
-void PaintBanner(Raster& raster, int x, int y, int w, int h) {
-    RoleColours colours = ColoursOf(ROLE_CAPTION);
-    FillRect(raster, x, y, w, h, colours.fill);
-    const int band = h / 6;
-    for (int py = 0; py < band; py++)
-        for (int px = 0; px < w; px++)
-            if ((px + py) % 32 < 16) {
-                Plot(raster, x + px, y + py, colours.dark);
-                Plot(raster, x + px, y + h - 1 - py, colours.dark);
-            }
-    DrawTextCentred(raster, x + 8, y + band + 4, w - 16, h - 2 * band - 8, "WARNING", 64, {255, 90, 60});
+// The boss-break banner, growing over the middle of the field when a boss core is shot down and
+// shrinking away. At its full size it stands from y 120 of the field, and the banner window, down to
+// y 154, covers its top rows while the partner's last line shows: the word keeps below them. Rays
+// in the stage's colours rise from the lower band behind the word, between bands of stars.
+void PaintBanner(Raster& raster, int x, int y, int w, int h, int stage) {
+    const int windowBottom = 154, hidden = windowBottom - (kFieldSize - h) / 2;
+    const int band = h / 6, wordTop = std::max(band, hidden) + 6, wordBottom = h - band - 6;
+    const StagePalette& palette = stagePalettes[stage];
+    const Rgb rays[2] = {Mix(palette.line, kRim, 128), palette.accent}, gold = {235, 190, 60};
+    const double cx = w / 2.0, cy = h - band;
+    for (int py = band; py < h - band; py++)
+        for (int px = 0; px < w; px++) {
+            int sector = int((std::atan2(py - cy, px - cx) + M_PI) * 12 / M_PI);
+            Plot(raster, x + px, y + py, rays[sector % 2]);
+        }
+    for (int top : {0, h - band}) {
+        FillRect(raster, x, y + top, w, band, gold);
+        FillRect(raster, x, y + (top == 0 ? band - 2 : top), w, 2, kRim);
+        for (int sx = band / 2; sx < w; sx += band)
+            Sparkle(raster, x + sx, y + top + band / 2, band * 3 / 8, kWhite);
+    }
+    DrawTextCentred(raster, x + 8, y + wordTop, w - 16, wordBottom - wordTop, "BOSS DOWN!", 64, {255, 240, 120});
 }
 
 constexpr Rgb kGlow = {110, 110, 130};
@@ -1049,7 +1059,7 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
     case FAMILY_CREDIT: PaintCredit(raster, x, y, w, h, cell.kind, cell.frame); return;
     case FAMILY_PORTRAIT:
         if (cell.frame == 2) {
-            PaintBanner(raster, x, y, w, h);
+            PaintBanner(raster, x, y, w, h, StageOfPath(path));
             return;
         }
         PaintPortrait(raster, x, y, w, h, cell.frame, path);
