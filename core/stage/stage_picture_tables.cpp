@@ -93,7 +93,7 @@ constexpr PictureCut enemy1HardCuts[] = {Cut(&enemySprites[17][0], 57, 157, 78, 
 constexpr PictureFile stage1Files[] = {
     Sheet("data/kaiwa1.bmp", &stageTalkSheet, talk1Cuts, ROLE_WINDOW),
     Whole("data/stand1.dds", &portraitSprites[1], 280, 397, ROLE_PORTRAIT, "PARTNER 1"),
-    Whole("data/win_1.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "WARNING 1"),
+    Whole("data/win_1.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "BOSS BREAK 1"),
     Sheet("data/haikei1.bmp", &stageTileSheet, tileCuts, ROLE_TILE),
     Sheet("data/boss1.bmp", &stageBossSheet, boss1Cuts, BOSS),
     Sheet("data/teki1.bmp", &stageEnemySheet, enemy1Cuts, ENEMY),
@@ -144,7 +144,7 @@ constexpr PictureCut enemy2bHardCuts[] = {
 constexpr PictureFile stage2Files[] = {
     Sheet("data/kaiwa2.bmp", &stageTalkSheet, talk2Cuts, ROLE_WINDOW),
     Whole("data/stand2.dds", &portraitSprites[1], 280, 397, ROLE_PORTRAIT, "PARTNER 2"),
-    Whole("data/win_2.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "WARNING 2"),
+    Whole("data/win_2.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "BOSS BREAK 2"),
     Sheet("data/haikei2.bmp", &stageTileSheet, tileCuts, ROLE_TILE),
     Sheet("data/boss2.bmp", &stageBossSheet, boss2Cuts, BOSS),
     Sheet("data/teki2.bmp", &stageEnemySheet, enemy2Cuts, ENEMY),
@@ -185,7 +185,7 @@ constexpr auto enemy3bCuts = LayOutSheet(1, enemy3bCells);
 constexpr PictureFile stage3Files[] = {
     Sheet("data/kaiwa3.bmp", &stageTalkSheet, talk3Cuts, ROLE_WINDOW),
     Whole("data/stand3.dds", &portraitSprites[1], 280, 397, ROLE_PORTRAIT, "PARTNER 3"),
-    Whole("newData/win_3.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "WARNING 3"),
+    Whole("newData/win_3.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "BOSS BREAK 3"),
     Sheet("data/haikei3.bmp", &stageTileSheet, tileCuts, ROLE_TILE),
     Sheet("data/boss3.bmp", &stageBossSheet, boss3Cuts, BOSS),
     Sheet("data/teki3.bmp", &stageEnemySheet, enemy3Cuts, ENEMY),
@@ -224,7 +224,7 @@ constexpr auto enemy4Cuts = LayOutSheet(1, enemy4Cells);
 constexpr PictureFile stage4Files[] = {
     Sheet("data/kaiwa4.bmp", &stageTalkSheet, talk4Cuts, ROLE_WINDOW),
     Whole("data/stand4.dds", &portraitSprites[1], 280, 397, ROLE_PORTRAIT, "PARTNER 4"),
-    Whole("data/win_4.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "WARNING 4"),
+    Whole("data/win_4.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "BOSS BREAK 4"),
     Sheet("data/haikei4.bmp", &stageTileSheet, tileCuts, ROLE_TILE),
     Sheet("data/boss4.bmp", &stageBossSheet, boss4Cuts, BOSS),
     Sheet("data/teki4.bmp", &stageEnemySheet, enemy4Cuts, ENEMY),
@@ -273,7 +273,7 @@ constexpr auto enemy5bCuts = LayOutSheet(1, enemy5bCells);
 constexpr PictureFile stage5Files[] = {
     Sheet("data/kaiwa5.bmp", &stageTalkSheet, talk5Cuts, ROLE_WINDOW),
     Whole("data/stand5.dds", &portraitSprites[1], 280, 397, ROLE_PORTRAIT, "PARTNER 5"),
-    Whole("data/win_5.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "WARNING 5"),
+    Whole("data/win_5.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "BOSS BREAK 5"),
     Sheet("data/haikei5.bmp", &stageTileSheet, tileCuts, ROLE_TILE),
     Sheet("data/boss5.bmp", &stageBossSheet, boss5Cuts, BOSS),
     Sheet("data/teki5.bmp", &stageEnemySheet, enemy5Cuts, ENEMY),
@@ -331,7 +331,7 @@ constexpr auto enemy6bCuts = LayOutSheet(81, enemy6bCells);
 constexpr PictureFile stage6Files[] = {
     Sheet("data/kaiwa6.bmp", &stageTalkSheet, talk6Cuts, ROLE_WINDOW),
     Whole("data/stand6.dds", &portraitSprites[1], 280, 397, ROLE_PORTRAIT, "PARTNER 6"),
-    Whole("data/win_6.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "WARNING 6"),
+    Whole("data/win_6.bmp", &portraitSprites[2], 480, 240, ROLE_CAPTION, "BOSS BREAK 6"),
     Sheet("data/haikei6.bmp", &stageTileSheet, tileCuts, ROLE_TILE),
     Sheet("data/boss6.bmp", &stageBossSheet, boss6Cuts, BOSS),
     Sheet("data/teki6.bmp", &stageEnemySheet, enemy6Cuts, ENEMY),

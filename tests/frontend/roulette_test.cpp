@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/stage/pictures.h"
 #include "core/world/globals.h"
@@ -104,20 +108,20 @@ TEST_F(RouletteTest, SpinStopAndTheKeysThatShortenThem)
 
 }  // namespace
 
-// In the stand-in folder: a costume sits lower the further left its column is, so the rows of
-// its body it covers tell the column drawn. While spinning, the column is the first of the
-// frame's two draws; once stopped, the row and column labels show (over the body's last rows).
-TEST(RoulettePictures, ReelsShowTheDrawnColumnsThenTheWonCostume)
+// In the stand-in folder: while spinning, a frame's reel shows the window with the costume of the
+// frame's two draws, the column first, just as that costume drawn alone in the window shows; once
+// stopped, it shows the won costume, and the row and column labels show below the window.
+TEST(RoulettePictures, ReelsShowTheDrawnCostumesThenTheWonCostume)
 {
     WorkingFolder inside(StandInFolder());
-    enum { REEL_X = 285, BODY_X = REEL_X + 8 + 20 };
+    enum { REEL_X = 285, REEL_Y = 201, WINDOW_W = 82, WINDOW_ROWS = 84, WON_ROW = 3, WON_COLUMN = 1 };
     const int lift[4] = {20, -1, -17, -19};
-    const Pixel body = {90, 60, 120};
-    // the body's last rows: column 0 covers all four points, column 3 only the last
+    // every third pixel of the window, then a point inside each label, off its words
     std::vector<std::pair<int, int>> points;
-    for (int column = 0; column < 4; ++column) points.push_back({BODY_X, 201 + lift[column] + 93});
-    enum { ROW_LABEL = 4, COLUMN_LABEL = 5 };
-    points.push_back({REEL_X - 11 + 4, 285 + 4});   // inside the labels, off their words
+    for (int y = REEL_Y; y < REEL_Y + WINDOW_ROWS; y += 3)
+        for (int x = REEL_X; x < REEL_X + WINDOW_W; x += 3) points.push_back({x, y});
+    const size_t rowLabel = points.size(), columnLabel = rowLabel + 1;
+    points.push_back({REEL_X - 11 + 4, 285 + 4});
     points.push_back({REEL_X - 11 + 4, 314 + 4});
     const std::set<int32_t> frames = {11, 51, 101, 200};
     HeadlessScreen kit("", true);
@@ -128,33 +132,58 @@ TEST(RoulettePictures, ReelsShowTheDrawnColumnsThenTheWonCostume)
         if (std::string(commonPictureFiles[f].path) == "data/avatar.bmp") costumes = &commonPictureFiles[f];
     ASSERT_NE(costumes, nullptr);
     LoadScreenPictures(costumes, 1);
-    FrameProbe probe(frames, points);
-    playMode = PLAY_MODE_NORMAL;
-    wonCostume[0] = 13;   // row 3, column 1
-    wonCostume[1] = -1;
-    GameSrand(1234);
-    RunCostumeRoulette();
-    auto isLabel = [&](int32_t frame, int point) {
-        const Pixel& p = probe.At(frame, point);   // a label's dark fill, as compressed
+    std::map<int32_t, std::vector<Pixel>> shown;   // by frame, the points as presented
+    {
+        FrameProbe probe(frames, points);
+        playMode = PLAY_MODE_NORMAL;
+        wonCostume[0] = WON_ROW * 4 + WON_COLUMN;
+        wonCostume[1] = -1;
+        GameSrand(1234);
+        RunCostumeRoulette();
+        shown = probe.samples;
+    }
+    auto isLabel = [&](int32_t frame, size_t point) {
+        const Pixel& p = shown[frame][point];   // a label's dark fill, as compressed
         return std::abs(p[0] - 25) <= 6 && std::abs(p[1] - 25) <= 6 && std::abs(p[2] - 35) <= 6;
     };
-    auto columnShown = [&](int32_t frame) {
-        int covered = 0;
-        for (int column = 0; column < 4; ++column) covered += probe.At(frame, column) == body;
-        return 4 - covered;
+    auto window = [&](int32_t frame) {
+        return std::vector<Pixel>(shown[frame].begin(), shown[frame].begin() + rowLabel);
     };
+    // the window's points with each costume drawn alone in it; no two alike, so a reel tells them apart
+    LoadScreenPictures(roulettePictureFiles, roulettePictureFileCount);
+    std::map<std::pair<int, int>, std::vector<Pixel>> alone;   // by row and column
+    for (int row = 1; row <= 3; ++row)
+        for (int column = 0; column < 4; ++column) {
+            ClearDrawTarget();
+            DrawImageAt(REEL_X, REEL_Y, rouletteWindow, 1);
+            DrawImageAt(REEL_X + 8, REEL_Y + lift[column], costumeSprites[row][column], 1);
+            std::vector<Pixel>& seen = alone[{row, column}];
+            for (size_t i = 0; i < rowLabel; ++i) {
+                Pixel rgb{};
+                HarnessReadPixel(points[i].first, points[i].second, rgb.data());
+                seen.push_back(rgb);
+            }
+            for (const auto& [other, pixels] : alone) {
+                if (other == std::make_pair(row, column)) continue;
+                ASSERT_NE(pixels, seen) << "rows and columns " << row << "," << column << " and " << other.first
+                                        << "," << other.second;
+            }
+        }
+    ReleaseScreenPictures(roulettePictureFiles, roulettePictureFileCount);
     GameSrand(1234);
     for (int32_t pass = 1; pass <= 100; ++pass) {
-        int32_t columnDraw = GameRand();
-        GameRand();
+        int32_t column = (GameRand() / 2) % 4;
+        int32_t row = (GameRand() / 2) % 3 + 1;
         if (frames.count(pass + 1) != 0) {
-            EXPECT_EQ(columnShown(pass + 1), (columnDraw / 2) % 4) << "frame " << pass + 1;
-            EXPECT_FALSE(isLabel(pass + 1, ROW_LABEL));
-            EXPECT_FALSE(isLabel(pass + 1, COLUMN_LABEL));
+            EXPECT_TRUE(window(pass + 1) == alone[std::make_pair(row, column)])
+                << "frame " << pass + 1 << " should show row " << row << " column " << column;
+            EXPECT_FALSE(isLabel(pass + 1, rowLabel));
+            EXPECT_FALSE(isLabel(pass + 1, columnLabel));
         }
     }
-    EXPECT_TRUE(isLabel(200, ROW_LABEL));
-    EXPECT_TRUE(isLabel(200, COLUMN_LABEL));
+    EXPECT_TRUE(window(200) == alone[std::make_pair(int(WON_ROW), int(WON_COLUMN))]);
+    EXPECT_TRUE(isLabel(200, rowLabel));
+    EXPECT_TRUE(isLabel(200, columnLabel));
     ReleaseScreenPictures(costumes, 1);
     GameSrand(1);
 }

@@ -1,5 +1,6 @@
 // The stand-in art reads as the game means it: sprites are shapes, stages differ at a glance,
-// enemy fire never looks like the player's, and what a screen lays over something else lets it show.
+// enemy fire never looks like the player's, what a screen lays over something else lets it show,
+// and a costume part keeps inside the box a screen shows it in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,4 +419,46 @@ TEST(MkdataArt, TalkPortraitsAreFiguresThatLetTheFieldShow) {
         }
         ReleaseHandle(portrait, 0);
     }
+}
+
+// Each costume part is drawn where the closet and the roulette draw it, alone on a black screen:
+// the closet at (272 + 91 c, 39 + 89 r + lift) in the slot its back shows at (268 + 91 c, 40 + 89 r),
+// 74 x 84 and inside the cursor; the roulette at (x + 8, 201 + lift) in its reel window at (x, 201),
+// 82 wide and ending at y 285 where the labels begin. Each screen lifts each column by its own
+// amount. No part shows ink outside its box, on either screen.
+TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    const PictureFile* avatar = CommonFile("data/avatar.bmp");
+    ASSERT_NE(avatar, nullptr);
+    LoadScreenPictures(avatar, 1);
+    const int closetLift[4] = {9, -12, -28, -30}, reelLift[4] = {20, -1, -17, -19}, reelX = 285;
+    const int partW = 66, partH = 94;
+    struct Box {
+        int x, y, w, h;
+    };
+    // Ink the part drawn at (x, y) shows outside `box`: what it shows anywhere less what it shows inside.
+    auto inkOutside = [&](ImageHandle part, int x, int y, Box box) {
+        ClearDrawTarget();
+        DrawImageAt(x, y, part, 1);
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + partW, 640), y1 = std::min(y + partH, 480);
+        const int bx0 = std::clamp(box.x, x0, x1), by0 = std::clamp(box.y, y0, y1);
+        const int bx1 = std::clamp(box.x + box.w, x0, x1), by1 = std::clamp(box.y + box.h, y0, y1);
+        return InkOnScreen(x0, y0, x1, y1) - InkOnScreen(bx0, by0, bx1, by1);
+    };
+    for (int row = 0; row < 5; row++)
+        for (int column = 0; column < 4; column++) {
+            SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column));
+            const ImageHandle part = costumeSprites[row][column];
+            ASSERT_GT(part, 0);
+            EXPECT_EQ(inkOutside(part, 272 + 91 * column, 39 + 89 * row + closetLift[column],
+                                 {268 + 91 * column, 40 + 89 * row, 74, 84}),
+                      0)
+                << "closet";
+            EXPECT_EQ(inkOutside(part, reelX + 8, 201 + reelLift[column], {reelX, 201, 82, 285 - 201}), 0)
+                << "roulette";
+        }
+    ReleaseScreenPictures(avatar, 1);
 }

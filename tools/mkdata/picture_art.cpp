@@ -13,7 +13,8 @@
 // - Each stage has its own palette and pattern, with its number faint in the tiles.
 // - Pictures the game paints over (the panel, the closet) show their labels and slots where the
 //   painters put their numbers, bars and figures.
-// - Costumes are layers of one figure, each inside the closet frame at its column's lift.
+// - Costumes are layers of one figure, each part inside both boxes it is shown in, the closet's slot
+//   and the roulette's reel window, at its column's lift (partRows).
 // - Enemy fire (bullets, beams, muzzle flashes) is warm or pink with a light core; the player's
 //   shots are cool. No enemy bullet shares its main hue with a player's shot.
 // - A picture the game lays over another keeps the transparent colour around what it shows
@@ -475,16 +476,19 @@ const Rgb costumeRowColours[5] = {{225, 70, 70}, {70, 150, 240}, {80, 200, 100},
 const char* const costumeRowWords[5] = {"RED", "BLUE", "GREEN", "YELLOW", "PURPLE"};
 const char* const costumePartWords[4] = {"HAIR", "TOP", "SKIRT", "SHOES"};   // the closet's headings
 const Rgb kSkin = {236, 192, 160};
-const Rgb kStaff = {90, 60, 120};
+const Rgb kStaff = {90, 60, 120}, kStaffGem = {170, 220, 255};
 
-// Column 0 is the head and hair, 1 the top, 2 the skirt, 3 the legs and shoes; drawn at one place
-// they layer into one figure, and each keeps inside the closet's frame at its column's lift.
+// The rows of its cell each column's part keeps to (the first, and one past the last): those that
+// show inside both boxes it is drawn in. The closet draws a part at y 39 + 89 r + lift (lifts 9,
+// -12, -28, -30) in the slot its back shows from y 40 + 89 r, 84 rows with a one-pixel edge; the
+// roulette draws it lift rows below the top of its reel window (lifts 20, -1, -17, -19), whose
+// inside, within its frame, runs from row 3 to row 80. No part reaches past the cell's last row, 93.
+const int partRows[4][2] = {{0, 61}, {14, 82}, {30, 94}, {32, 94}};   // first row, row past the last
+
+// Column 0 is the head and hair, 1 the top, 2 the skirt and the staff, 3 the legs and shoes; drawn
+// at one place they layer into one figure holding the staff at its side.
 void PaintCostume(Raster& raster, int x, int y, int row, int column) {
     Rgb colour = costumeRowColours[row % 5], shade = Mix(colour, kRim, 110);
-    // The staff at the figure's side is the same in every layer, down to the cell's last row: the
-    // reel tests tell the column drawn by which of its rows show.
-    FillEllipse(raster, x + 17, y + 50, 7, 7, kStaff);
-    FillRect(raster, x + 19, y + 54, 3, 40, kStaff);
     switch (column) {
     case 0:
         Rimmed(raster, FillEllipse, x + 20, y + 8, 26, 26, kSkin);
@@ -503,10 +507,16 @@ void PaintCostume(Raster& raster, int x, int y, int row, int column) {
         FillTriangleDown(raster, x + 27, y + 33, 12, 8, kWhite);       // the collar
         FillRect(raster, x + 32, y + 42, 2, 14, shade);
         break;
-    case 2:
+    case 2: {
         Rimmed(raster, FillTriangleUp, x + 9, y + 48, 48, 32, colour);
         FillRect(raster, x + 14, y + 74, 38, 3, shade);                // the hem
+        // the staff, from the shoulder to the ground, keeps to the skirt's rows and clear of the
+        // closet slot's edge; it is the same in every row
+        const int top = partRows[2][0] + 2, ground = partRows[2][1];
+        FillRect(raster, x + 5, y + top + 8, 3, ground - top - 8, kStaff);
+        Rimmed(raster, FillEllipse, x + 1, y + top, 11, 11, kStaffGem);
         break;
+    }
     default:
         FillRect(raster, x + 24, y + 60, 7, 28, kSkin);
         FillRect(raster, x + 35, y + 60, 7, 28, kSkin);
@@ -836,18 +846,28 @@ void PaintTitleFigure(Raster& raster, int x, int y, int w, int h, bool gold) {
     if (gold) Sparkles(raster, x + w / 2, top + figureH * scale / 2, w / 2 - 12, kWhite);
 }
 
-// The boss's warning, shown growing and shrinking over the middle of the field.
-void PaintBanner(Raster& raster, int x, int y, int w, int h) {
-    RoleColours colours = ColoursOf(ROLE_CAPTION);
-    FillRect(raster, x, y, w, h, colours.fill);
-    const int band = h / 6;
-    for (int py = 0; py < band; py++)
-        for (int px = 0; px < w; px++)
-            if ((px + py) % 32 < 16) {
-                Plot(raster, x + px, y + py, colours.dark);
-                Plot(raster, x + px, y + h - 1 - py, colours.dark);
-            }
-    DrawTextCentred(raster, x + 8, y + band + 4, w - 16, h - 2 * band - 8, "WARNING", 64, {255, 90, 60});
+// The boss-break banner, growing over the middle of the field when a boss core is shot down and
+// shrinking away. At its full size it stands from y 120 of the field, and the banner window, down to
+// y 154, covers its top rows while the partner's last line shows: the word keeps below them. Rays
+// in the stage's colours rise from the lower band behind the word, between bands of stars.
+void PaintBanner(Raster& raster, int x, int y, int w, int h, int stage) {
+    const int windowBottom = 154, hidden = windowBottom - (kFieldSize - h) / 2;
+    const int band = h / 6, wordTop = std::max(band, hidden) + 6, wordBottom = h - band - 6;
+    const StagePalette& palette = stagePalettes[stage];
+    const Rgb rays[2] = {Mix(palette.line, kRim, 128), palette.accent}, gold = {235, 190, 60};
+    const double cx = w / 2.0, cy = h - band;
+    for (int py = band; py < h - band; py++)
+        for (int px = 0; px < w; px++) {
+            int sector = int((std::atan2(py - cy, px - cx) + M_PI) * 12 / M_PI);
+            Plot(raster, x + px, y + py, rays[sector % 2]);
+        }
+    for (int top : {0, h - band}) {
+        FillRect(raster, x, y + top, w, band, gold);
+        FillRect(raster, x, y + (top == 0 ? band - 2 : top), w, 2, kRim);
+        for (int sx = band / 2; sx < w; sx += band)
+            Sparkle(raster, x + sx, y + top + band / 2, band * 3 / 8, kWhite);
+    }
+    DrawTextCentred(raster, x + 8, y + wordTop, w - 16, wordBottom - wordTop, "BOSS DOWN!", 64, {255, 240, 120});
 }
 
 constexpr Rgb kGlow = {110, 110, 130};
@@ -1049,7 +1069,7 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
     case FAMILY_CREDIT: PaintCredit(raster, x, y, w, h, cell.kind, cell.frame); return;
     case FAMILY_PORTRAIT:
         if (cell.frame == 2) {
-            PaintBanner(raster, x, y, w, h);
+            PaintBanner(raster, x, y, w, h, StageOfPath(path));
             return;
         }
         PaintPortrait(raster, x, y, w, h, cell.frame, path);

@@ -7,7 +7,7 @@ namespace {
 const char* const standInWords[] = {
     // the title, the panel and the captions
     "ORVANTE", "THE", "QUILLSTAR", "HI-SCORE", "SCORE", "SHIELD", "FULL", "WARP", "LIVES", "TIME",
-    "BONUS", "HIT!", "1UP", "START", "RE-ENTRY", "WARNING", "DEMO", "PLAY", "PUSH", "Z", "KEY", "TO",
+    "BONUS", "HIT!", "1UP", "START", "RE-ENTRY", "BOSS", "DOWN!", "DEMO", "PLAY", "PUSH", "Z", "KEY", "TO",
     "X", ":", "DECIDE", "CANCEL",
     // the story's title cards and speakers
     "STAGE", "1", "2", "3", "4", "5", "6", "PROLOGUE", "INTERLUDE", "1977", "PARTNER",
