@@ -1252,7 +1252,17 @@ std::vector<uint8_t> EncodePicture(const PlannedPicture& picture, const Raster& 
     if (EndsWith(lower, ".dds")) {
         if (picture.role == ROLE_FONT || picture.role == ROLE_PORTRAIT || picture.role == ROLE_STORY)
             return EncodeDdsUncompressed(raster);
-        return EncodeDdsDxt1(raster);
+        // The compression looks only at what the game draws: its cells, or the whole picture.
+        std::vector<PixelBox> shown;
+        if (picture.whole) shown.push_back({0, 0, raster.width, raster.height});
+        for (const PictureCut* cut : picture.cuts)
+            for (int i = 0; i < cut->count; i++)
+                shown.push_back({CutCellX(*cut, i), CutCellY(*cut, i), cut->w, cut->h});
+        for (const PictureFile* grid : picture.grids)
+            for (int n = 0; n < grid->gridCount; n++)
+                shown.push_back({n % grid->gridAcross * grid->cellWidth, n / grid->gridAcross * grid->cellHeight,
+                                 grid->cellWidth, grid->cellHeight});
+        return EncodeDdsDxt1(raster, shown);
     }
     return EncodeBmp24(raster);
 }

@@ -57,45 +57,119 @@ int Distance(Rgb a, Rgb b) {
 
 bool IsMagenta(Rgb c) { return c.r == 255 && c.g == 0 && c.b == 255; }
 
-void EncodeBlock(const Rgb (&block)[16], std::vector<uint8_t>& out) {
-    bool hasMagenta = false;
-    for (const Rgb& c : block) hasMagenta = hasMagenta || IsMagenta(c);
-    // The two ends: the farthest pair of the block, or magenta and the pixel farthest from it.
-    Rgb endA = block[0], endB = block[0];
+bool SameColour(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The pair of `block`'s pixels that lie farthest apart among those `counted` (the first such pair,
+// so the choice never depends on anything but the pixels); a lone pixel pairs with itself.
+void FarthestPair(const Rgb (&block)[16], const bool (&counted)[16], Rgb* endA, Rgb* endB) {
     int best = -1;
     for (int i = 0; i < 16; i++) {
-        if (hasMagenta) {
-            if (IsMagenta(block[i])) continue;
-            int d = Distance(block[i], kMagenta);
-            if (d > best) best = d, endA = kMagenta, endB = block[i];
-            continue;
-        }
+        if (!counted[i]) continue;
+        if (best < 0) best = 0, *endA = *endB = block[i];
         for (int j = i + 1; j < 16; j++) {
+            if (!counted[j]) continue;
             int d = Distance(block[i], block[j]);
-            if (d > best) best = d, endA = block[i], endB = block[j];
+            if (d > best) best = d, *endA = block[i], *endB = block[j];
         }
     }
-    uint16_t c0 = To565(endA), c1 = To565(endB);
-    if (c0 < c1) std::swap(c0, c1);
+}
+
+// The palette entry nearest `colour` among the first `count`, skipping magenta entries for a
+// colour that is not magenta and the others for one that is.
+uint32_t Nearest(const Rgb* palette, int count, Rgb colour) {
+    int chosen = 0, chosenDistance = -1;
+    for (int k = 0; k < count; k++) {
+        if (IsMagenta(palette[k]) != IsMagenta(colour)) continue;
+        int d = Distance(colour, palette[k]);
+        if (chosenDistance < 0 || d < chosenDistance) chosen = k, chosenDistance = d;
+    }
+    return uint32_t(chosen);
+}
+
+// A block's two end colours and its sixteen 2-bit indices.
+struct BlockCode {
+    uint16_t c0 = 0, c1 = 0;
     uint32_t indices = 0;
-    if (c0 != c1) {
-        Rgb p0 = From565(c0), p1 = From565(c1);
-        Rgb palette[4] = {p0, p1,
-                          {uint8_t((2 * p0.r + p1.r) / 3), uint8_t((2 * p0.g + p1.g) / 3), uint8_t((2 * p0.b + p1.b) / 3)},
-                          {uint8_t((p0.r + 2 * p1.r) / 3), uint8_t((p0.g + 2 * p1.g) / 3), uint8_t((p0.b + 2 * p1.b) / 3)}};
-        for (int i = 0; i < 16; i++) {
-            int chosen = 0, chosenDistance = -1;
-            for (int k = 0; k < 4; k++) {
-                if (IsMagenta(palette[k]) != IsMagenta(block[i])) continue;
-                int d = Distance(block[i], palette[k]);
-                if (chosenDistance < 0 || d < chosenDistance) chosen = k, chosenDistance = d;
-            }
-            indices |= uint32_t(chosen) << (2 * i);
-        }
+};
+
+// The palette a block code decodes with; in three-colour mode (c0 not above c1) the fourth entry
+// is the transparent texel, given here as magenta, which is what it stands for.
+void PaletteOf(const BlockCode& code, Rgb (&palette)[4]) {
+    Rgb p0 = From565(code.c0), p1 = From565(code.c1);
+    palette[0] = p0;
+    palette[1] = p1;
+    if (code.c0 > code.c1) {
+        palette[2] = {uint8_t((2 * p0.r + p1.r) / 3), uint8_t((2 * p0.g + p1.g) / 3), uint8_t((2 * p0.b + p1.b) / 3)};
+        palette[3] = {uint8_t((p0.r + 2 * p1.r) / 3), uint8_t((p0.g + 2 * p1.g) / 3), uint8_t((p0.b + 2 * p1.b) / 3)};
+    } else {
+        palette[2] = {uint8_t((p0.r + p1.r) / 2), uint8_t((p0.g + p1.g) / 2), uint8_t((p0.b + p1.b) / 2)};
+        palette[3] = kMagenta;
     }
-    Put16(out, c0);
-    Put16(out, c1);
-    Put32(out, indices);
+}
+
+// The code for a block whose `counted` pixels are the ones that matter (at least one).
+BlockCode FitBlock(const Rgb (&block)[16], const bool (&counted)[16]) {
+    bool hasMagenta = false, severalColours = false;
+    bool colour[16];   // counted and not magenta
+    const Rgb* firstColour = nullptr;
+    for (int i = 0; i < 16; i++) {
+        colour[i] = counted[i] && !IsMagenta(block[i]);
+        hasMagenta = hasMagenta || (counted[i] && !colour[i]);
+        if (!colour[i]) continue;
+        if (firstColour == nullptr) firstColour = &block[i];
+        else severalColours = severalColours || !SameColour(*firstColour, block[i]);
+    }
+    BlockCode code;
+    Rgb palette[4];
+    if (hasMagenta && severalColours) {
+        // Magenta beside two colours or more: on one colour line with magenta the colours would
+        // turn purple. Three-colour mode keeps the line to the colours and gives magenta the
+        // transparent texel, which the game loads just as it loads magenta once keyed out.
+        Rgb endA{}, endB{};
+        FarthestPair(block, colour, &endA, &endB);
+        code.c0 = To565(endA), code.c1 = To565(endB);
+        if (code.c0 > code.c1) std::swap(code.c0, code.c1);
+        PaletteOf(code, palette);
+        for (int i = 0; i < 16; i++)
+            code.indices |= (IsMagenta(block[i]) ? 3 : Nearest(palette, 3, block[i])) << (2 * i);
+        return code;
+    }
+    // The two ends: the farthest pair of the block, or magenta and its one colour.
+    Rgb endA = kMagenta, endB = kMagenta;
+    if (!hasMagenta) FarthestPair(block, counted, &endA, &endB);
+    else if (firstColour != nullptr) endB = *firstColour;
+    code.c0 = To565(endA), code.c1 = To565(endB);
+    if (code.c0 < code.c1) std::swap(code.c0, code.c1);
+    if (code.c0 == code.c1) return code;   // one colour: every index 0
+    PaletteOf(code, palette);
+    for (int i = 0; i < 16; i++) code.indices |= Nearest(palette, 4, block[i]) << (2 * i);
+    return code;
+}
+
+// Whether every `shown` pixel decodes to its own colour, as near as 5:6:5 comes.
+bool KeepsShownColours(const BlockCode& code, const Rgb (&block)[16], const bool (&shown)[16]) {
+    Rgb palette[4];
+    PaletteOf(code, palette);
+    for (int i = 0; i < 16; i++) {
+        Rgb decoded = palette[code.indices >> (2 * i) & 3];
+        if (shown[i] && !SameColour(decoded, IsMagenta(block[i]) ? kMagenta : From565(To565(block[i])))) return false;
+    }
+    return true;
+}
+
+// One block, fitted to all its pixels as painted when that keeps the colour of every pixel the game
+// draws, so the sheet still looks as painted around its cells; otherwise fitted to those pixels
+// alone: a cell's edge often lies inside a block whose other pixels are the magenta between cells,
+// and one colour line through both would rim the cell in colours nobody painted.
+void EncodeBlock(const Rgb (&block)[16], const bool (&shown)[16], std::vector<uint8_t>& out) {
+    const bool every[16] = {true, true, true, true, true, true, true, true,
+                            true, true, true, true, true, true, true, true};
+    BlockCode code = FitBlock(block, every);
+    if (std::any_of(shown, shown + 16, [](bool s) { return s; }) && !KeepsShownColours(code, block, shown))
+        code = FitBlock(block, shown);
+    Put16(out, code.c0);
+    Put16(out, code.c1);
+    Put32(out, code.indices);
 }
 
 }  // namespace
@@ -151,17 +225,25 @@ std::vector<uint8_t> EncodeDdsUncompressed(const Raster& raster) {
     return out;
 }
 
-std::vector<uint8_t> EncodeDdsDxt1(const Raster& raster) {
+std::vector<uint8_t> EncodeDdsDxt1(const Raster& raster, const std::vector<PixelBox>& shown) {
+    std::vector<bool> drawn(size_t(raster.width) * raster.height, false);
+    for (const PixelBox& box : shown)
+        for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, raster.height); y++)
+            for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, raster.width); x++)
+                drawn[size_t(y) * raster.width + x] = true;
     std::vector<uint8_t> out;
     PutDdsHeader(out, raster, true);
     for (int by = 0; by < raster.height; by += 4)
         for (int bx = 0; bx < raster.width; bx += 4) {
             Rgb block[16];
+            bool blockShown[16];
             for (int i = 0; i < 16; i++) {
+                // Past the picture's edge a block repeats its last column and row.
                 int x = std::min(bx + i % 4, raster.width - 1), y = std::min(by + i / 4, raster.height - 1);
                 block[i] = PixelAt(raster, x, y);
+                blockShown[i] = drawn[size_t(y) * raster.width + x];
             }
-            EncodeBlock(block, out);
+            EncodeBlock(block, blockShown, out);
         }
     return out;
 }

@@ -7,6 +7,14 @@
 
 std::vector<uint8_t> EncodeBmp24(const Raster& raster);
 std::vector<uint8_t> EncodeDdsUncompressed(const Raster& raster);
-// Magenta survives exactly: a block holding magenta keeps it as one end of its colour line and
-// never lets another pixel fall onto it.
-std::vector<uint8_t> EncodeDdsDxt1(const Raster& raster);
+
+// A rectangle of a picture the game draws from: a cell it cuts, or the whole picture.
+struct PixelBox {
+    int x, y, w, h;
+};
+// Only the pixels inside the boxes of `shown` are drawn, and only their colours must survive: a
+// block keeps the code of its pixels as painted where that changes none of those beyond 5:6:5
+// rounding, and is fitted to them alone where it would. Magenta survives as the transparent colour:
+// beside one colour it stays an end of the block's colour line and the colour never falls onto it;
+// beside more it takes DXT1's transparent texel, which the game loads as it loads magenta keyed out.
+std::vector<uint8_t> EncodeDdsDxt1(const Raster& raster, const std::vector<PixelBox>& shown);
