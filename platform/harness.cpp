@@ -9,6 +9,7 @@
 #include "platform/gpu_target.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
+#include "platform/output_file.h"
 #include "platform/platform_internal.h"
 #include "platform/png_write.h"
 #include "platform/raster.h"
@@ -26,6 +27,7 @@ struct ScriptEntry {
 struct Shot {
     std::string path;
     bool saved;
+    std::string why;   // why it was not saved when its frame was presented
 };
 
 struct HarnessState {
@@ -128,14 +130,14 @@ bool HarnessInputScriptUsedUp()
 
 void HarnessAddShot(int32_t frame, const std::string& pngPath)
 {
-    state.shots.emplace(frame, Shot{pngPath, false});
+    state.shots.emplace(frame, Shot{pngPath, false, ""});
 }
 
-std::vector<std::pair<int32_t, std::string>> HarnessShotsNotSaved()
+std::vector<HarnessShotNotSaved> HarnessShotsNotSaved()
 {
-    std::vector<std::pair<int32_t, std::string>> missing;
+    std::vector<HarnessShotNotSaved> missing;
     for (const auto& [frame, shot] : state.shots)
-        if (!shot.saved) missing.emplace_back(frame, shot.path);
+        if (!shot.saved) missing.push_back({frame, shot.path, shot.why});
     return missing;
 }
 
@@ -170,14 +172,17 @@ bool HarnessReadPixel(int x, int y, uint8_t rgb[3])
     return GpuActive() ? GpuReadPixel(x, y, rgb) : SoftReadPixel(x, y, rgb);
 }
 
-bool HarnessSavePicture(const char* pngPath)
+bool HarnessSavePicture(const char* pngPath, std::string* why)
 {
-    if (!PlatformStarted() || !PlatformIsHeadless()) return false;
+    if (!PlatformStarted() || !PlatformIsHeadless()) {
+        if (why) *why = "no headless picture to save";
+        return false;
+    }
     const size_t count = size_t(TargetWidth()) * TargetHeight();
     std::vector<uint8_t> rgb(count * 3);
     for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], SoftPixels() + i * 4, 3);
     std::vector<uint8_t> png = EncodePngRgb(TargetWidth(), TargetHeight(), rgb.data());
-    return WriteWholeFile(pngPath, png.data(), png.size());
+    return WriteOutputFile(pngPath, png.data(), png.size(), why);
 }
 
 void HarnessSetClockStart(int32_t ms)
@@ -234,7 +239,8 @@ void HeadlessOnPresent()
 {
     AdvanceVirtualClock(HEADLESS_FRAME_MS);
     auto [first, last] = state.shots.equal_range(state.presented);
-    for (auto it = first; it != last; ++it) it->second.saved = HarnessSavePicture(it->second.path.c_str());
+    for (auto it = first; it != last; ++it)
+        it->second.saved = HarnessSavePicture(it->second.path.c_str(), &it->second.why);
     SoundOnPresent(HEADLESS_FRAME_MS);
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // Back to a windowed, drawing, unscripted kit with no hook. Call before StartPlatform.
@@ -29,9 +28,14 @@ bool HarnessInputScriptUsedUp();
 
 // Saves the picture presented as frame `frame` (counted from 1) as PNG.
 void HarnessAddShot(int32_t frame, const std::string& pngPath);
-// The shots asked for and not saved, as (frame, path): their frame was not presented (yet), or
-// the picture could not be written.
-std::vector<std::pair<int32_t, std::string>> HarnessShotsNotSaved();
+// The shots asked for and not saved: their frame was not presented (yet), or the picture could
+// not be written (why says why; empty for a frame not presented).
+struct HarnessShotNotSaved {
+    int32_t frame;
+    std::string path;
+    std::string why;
+};
+std::vector<HarnessShotNotSaved> HarnessShotsNotSaved();
 // The pump returns -1 once this many frames were presented (0 = never).
 void HarnessCloseAfterFrames(int32_t frames);
 // The pump returns -1 from its next call on.
@@ -51,7 +55,9 @@ int32_t HarnessLivePictureCount();
 
 // The back buffer as it stands.
 bool HarnessReadPixel(int x, int y, uint8_t rgb[3]);
-bool HarnessSavePicture(const char* pngPath);
+// Written as an output the user named (platform/output_file.h): through links, straight into a
+// device or FIFO. False, with why in *why when given, when it was not written.
+bool HarnessSavePicture(const char* pngPath, std::string* why = nullptr);
 
 // The virtual clock's value at StartPlatform (default 0).
 void HarnessSetClockStart(int32_t ms);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -102,8 +106,20 @@ TEST(E2eLoopTest, PlayFramesCutsWhereTheLineCounts)
     }
 }
 
+// Every regular file in the folder but the run's own stdout and stderr, by name, with its bytes.
+std::map<std::string, std::string> FolderFiles(const HeadlessRun& run)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.folder)) {
+        const std::string name = std::filesystem::relative(entry.path(), run.folder).string();
+        if (entry.is_regular_file() && name != "stdout.txt" && name != "stderr.txt") files[name] = run.Read(name);
+    }
+    return files;
+}
+
 // A refused command line (status 2) and every output asked for and not written (status 1) are
-// named on standard error, once, in the runner's own line; what was not written is not there.
+// named on standard error, once, in the runner's own line; what was not written is not there. A
+// refused command line touches no file at all.
 TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
 {
     struct Case {
@@ -113,6 +129,10 @@ TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
         const char* file;      // a file to look for afterwards; null = none
         bool exists;
     };
+    const std::string noFolder = std::strerror(ENOENT);
+    const std::string pictureNotWritten = "cannot write the picture of frame 10 to no-folder/x.png: " + noFolder;
+    const std::string replayNotWritten = "cannot write the replay to no-folder/r.rpy: " + noFolder;
+    const std::string statisticsNotWritten = "cannot write the statistics to no-folder/s.txt: " + noFolder;
     const Case cases[] = {
         {"--bogus", 2, "unknown option --bogus", nullptr, false},
         {"--frames", 2, "--frames needs a value", nullptr, false},
@@ -123,19 +143,39 @@ TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
         {"--replay r.rpy", 2, "--replay is only used with --start replay:DIFFICULTY:STAGE", nullptr, false},
         {"--answer maybe", 2, "bad value for --answer: maybe", nullptr, false},
         {"--shot 3", 2, "bad value for --shot: 3", nullptr, false},
-        {"--input missing.txt", 2, "missing.txt: missing or unreadable", nullptr, false},
+        {"--shot 3:", 2, "bad value for --shot: 3:", nullptr, false},
+        {"--input \"\"", 2, "--input needs a file name", nullptr, false},
+        {"--start replay:easy:1 --replay \"\"", 2, "--replay needs a file name", nullptr, false},
+        {"--record \"\"", 2, "--record needs a file name", nullptr, false},
+        {"--statdump \"\" --frames 20", 2, "--statdump needs a file name", nullptr, false},
+        {"--frames 20 --frames 30", 2, "--frames is given twice", nullptr, false},
+        {"--no-draw --no-draw", 2, "--no-draw is given twice", nullptr, false},
+        {"--statdump a.txt --statdump b.txt", 2, "--statdump is given twice", "a.txt", false},
+        {"--no-draw --frames 20 --shot 10:x.png", 2, "--shot is not used with --no-draw: no picture is drawn", "x.png",
+         false},
+        {"--start normal:normal:1 --record keep.txt --statdump ./keep.txt", 2,
+         "--record keep.txt and --statdump ./keep.txt name the same file", nullptr, false},
+        {"--frames 20 --shot 10:x.png --shot 20:no-folder/../x.png", 2,
+         "--shot 10:x.png and --shot 20:no-folder/../x.png name the same file", "x.png", false},
+        {"--start replay:easy:1 --replay game.rpy --statdump GAME.RPY", 2,
+         "--replay game.rpy and --statdump GAME.RPY name the same file", nullptr, false},
+        {"--input keep.txt --frames 20 --shot 10:keep.txt", 2, "--input keep.txt and --shot 10:keep.txt name the same file",
+         nullptr, false},
+        // every input is read before any output is opened
+        {"--statdump keep.txt --input missing.txt", 2, "missing.txt: missing or unreadable", nullptr, false},
+        {"--statdump keep.txt --start replay:normal:1 --replay missing.rpy", 2, "cannot read replay missing.rpy",
+         nullptr, false},
         {"--start practice:normal:1 --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
         {"--start demo:normal:1 --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
         {"--start replay:normal:1 --replay game.rpy --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
-        {"--frames 20 --shot 10:no-folder/x.png", 1, "cannot write the picture of frame 10 to no-folder/x.png",
-         nullptr, false},
+        {"--frames 20 --shot 10:no-folder/x.png", 1, pictureNotWritten.c_str(), nullptr, false},
         {"--frames 20 --shot 30:x.png", 1,
          "no picture written to x.png: the run ended after 20 presented frames, before frame 30", "x.png", false},
-        {"--start normal:normal:1 --play-frames 5 --record no-folder/r.rpy", 1,
-         "cannot write the replay to no-folder/r.rpy", nullptr, false},
-        {"--frames 20 --record r.rpy", 1, "no replay written to r.rpy: the run played no normal game", "r.rpy", false},
-        {"--frames 20 --statdump no-folder/s.txt", 1, "cannot write the statistics to no-folder/s.txt", nullptr, false},
-        {"--frames 20 --statdump /dev/full", 1, "cannot write the statistics to /dev/full", nullptr, false},
+        {"--no-draw --start normal:normal:1 --play-frames 5 --record no-folder/r.rpy", 1, replayNotWritten.c_str(),
+         nullptr, false},
+        {"--no-draw --frames 20 --record r.rpy", 1, "no replay written to r.rpy: the run played no normal game", "r.rpy",
+         false},
+        {"--no-draw --frames 20 --statdump no-folder/s.txt", 1, statisticsNotWritten.c_str(), nullptr, false},
         // the game starts after the start-up logo's 30 frames, and its replay is written
         {"--frames 40 --shot 10:x.png --statdump s.txt --start normal:normal:1 --record r.rpy", 0, nullptr, "r.rpy",
          true},
@@ -144,13 +184,18 @@ TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
         SCOPED_TRACE(c.arguments);
         HeadlessRun run;
         run.Write("game.rpy", std::string(360000, '\0'));
-        ASSERT_EQ(run.Run(std::string("--no-draw ") + c.arguments), c.status);
+        run.Write("keep.txt", "30 z\n");
+        const std::map<std::string, std::string> before = FolderFiles(run);
+        ASSERT_EQ(run.Run(c.arguments), c.status);
         std::vector<std::string> own;
         for (const std::string& line : run.Lines("stderr.txt"))
             if (line.rfind("orvante-headless: ", 0) == 0) own.push_back(line.substr(18));
         EXPECT_EQ(own, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
         if (c.file) {
             EXPECT_EQ(run.Exists(c.file), c.exists) << c.file;
+        }
+        if (c.status == 2) {
+            EXPECT_EQ(FolderFiles(run), before);
         }
     }
 }

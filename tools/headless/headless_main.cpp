@@ -1,4 +1,5 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "game/main_loop.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
+#include "platform/output_file.h"
 #include "tools/headless/headless_options.h"
+#include "tools/headless/statistics_file.h"
 
 static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
@@ -46,35 +49,35 @@ static void AtPresent(int32_t)
 static bool WriteOutputsLeft(const HeadlessOptions& options)
 {
     bool written = true;
-    for (const auto& [frame, path] : HarnessShotsNotSaved()) {
+    for (const HarnessShotNotSaved& shot : HarnessShotsNotSaved()) {
         written = false;
-        if (frame <= HarnessPresentedFrames())
-            std::fprintf(stderr, "orvante-headless: cannot write the picture of frame %d to %s\n", frame, path.c_str());
+        if (shot.frame <= HarnessPresentedFrames())
+            std::fprintf(stderr, "orvante-headless: cannot write the picture of frame %d to %s: %s\n", shot.frame,
+                         shot.path.c_str(), shot.why.c_str());
         else
             std::fprintf(stderr,
                          "orvante-headless: no picture written to %s: the run ended after %d presented frames, "
                          "before frame %d\n",
-                         path.c_str(), HarnessPresentedFrames(), frame);
+                         shot.path.c_str(), HarnessPresentedFrames(), shot.frame);
     }
+    std::string why;
     if (!options.recordPath.empty()) {
         const char* path = options.recordPath.c_str();
         if (!hooks.normalGameKept) {
             written = false;
             std::fprintf(stderr, "orvante-headless: no replay written to %s: the run played no normal game\n", path);
-        } else if (!WriteWholeFile(path, keptReplay.data(), keptReplay.size())) {
+        } else if (!WriteOutputFile(path, keptReplay.data(), keptReplay.size(), &why)) {
             written = false;
-            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s\n", path);
+            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", path, why.c_str());
         }
     }
     if (hooks.statFile) {
-        // A full disk shows only here: each line went out with a flush whose failure stays noted.
-        bool failed = std::ferror(hooks.statFile) != 0;
-        failed = std::fclose(hooks.statFile) != 0 || failed;
+        const bool closed = CloseStatisticsFile(hooks.statFile, &why);
         hooks.statFile = nullptr;
-        if (failed) {
+        if (!closed) {
             written = false;
-            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s\n",
-                         options.statdumpPath.c_str());
+            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
+                         options.statdumpPath.c_str(), why.c_str());
         }
     }
     return written;
@@ -91,6 +94,20 @@ static bool LoadReplay(const char* path)
     return true;
 }
 
+// Every file the run reads is read before any output is opened, so a run refused for one of them
+// (status 2) leaves every file as it was.
+static bool ReadInputs(const HeadlessOptions& options)
+{
+    std::string error;
+    if (!options.inputPath.empty() && !HarnessLoadInputFile(options.inputPath.c_str(), &error)) {
+        std::fprintf(stderr, "orvante-headless: %s: %s\n", options.inputPath.c_str(), error.c_str());
+        return false;
+    }
+    if (options.start && options.startMode == PLAY_MODE_REPLAY) return LoadReplay(options.replayPath.c_str());
+    if (options.start && options.startMode == PLAY_MODE_DEMO) return LoadReplay(DEMO_REPLAY_PATH);
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
@@ -102,23 +119,24 @@ int main(int argc, char** argv)
         return RefuseCommandLine("orvante-headless", error, HEADLESS_USAGE);
 
     HarnessReset();
+    if (!ReadInputs(options)) return 2;
     HarnessSetHeadless(true);
     HarnessSetDrawing(!options.noDraw);
     HarnessSetAnswer(options.answerYes);
-    if (!options.inputPath.empty() && !HarnessLoadInputFile(options.inputPath.c_str(), &error)) {
-        std::fprintf(stderr, "orvante-headless: %s: %s\n", options.inputPath.c_str(), error.c_str());
-        return 2;
-    }
     for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
     playFrameLimit = options.playFrames;
     if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);
     HarnessSetPresentHook(AtPresent);
 
+    // A reader that leaves a FIFO early fails the write it cut short, which is then named, instead
+    // of ending the run there and then.
+    std::signal(SIGPIPE, SIG_IGN);
     if (!options.statdumpPath.empty()) {
-        hooks.statFile = std::fopen(options.statdumpPath.c_str(), "w");
+        hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &error);
         if (!hooks.statFile) {
-            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s\n", options.statdumpPath.c_str());
+            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
+                         options.statdumpPath.c_str(), error.c_str());
             return 1;
         }
     }
@@ -131,8 +149,6 @@ int main(int argc, char** argv)
         hooks.startMode = options.startMode;
         hooks.startDifficulty = options.startDifficulty;
         hooks.startStage = options.startStage;
-        if (options.startMode == PLAY_MODE_REPLAY && !LoadReplay(options.replayPath.c_str())) return 2;
-        if (options.startMode == PLAY_MODE_DEMO && !LoadReplay(DEMO_REPLAY_PATH)) return 2;
     }
     runHooks = &hooks;
 

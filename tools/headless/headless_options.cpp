@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "core/world/globals.h"
+#include "platform/output_file.h"
 
 const char* const HEADLESS_USAGE =
     "usage: orvante-headless [OPTION]...\n"
@@ -14,7 +16,8 @@ const char* const HEADLESS_USAGE =
     "                                 down left right up z x c a s d q w escape space\n"
     "                                 mouse1 mouse2 pad1..pad10\n"
     "  --answer yes|no                the answer to the full-screen question (default no)\n"
-    "  --shot FRAME:FILE.png          save the picture presented at FRAME (repeatable)\n"
+    "  --shot FRAME:FILE.png          save the picture presented at FRAME (repeatable; not with\n"
+    "                                 --no-draw)\n"
     "  --no-draw                      skip the pixel work\n"
     "  --start MODE:DIFFICULTY:STAGE  play one game at once, then end; MODE normal|practice|\n"
     "                                 replay|demo, DIFFICULTY easy|normal|hard|insane, STAGE 1-6\n"
@@ -23,8 +26,13 @@ const char* const HEADLESS_USAGE =
     "  --statdump FILE                a statistics line at the end of every stage and game\n"
     "  -h, --help                     this text\n"
     "Once the input is used up, a screen that only a key press could end ends the run.\n"
+    "Outputs go where the shell's \">\" would put them: a device or FIFO is written straight into\n"
+    "(a FIFO needs its reader already there), a link is followed and stays a link, and a regular\n"
+    "file is replaced whole once written.\n"
     "Exit status 1 when a picture, replay or statistics file asked for was not written (each is\n"
-    "named), 2 when the command line is refused.\n";
+    "named), 2 when the command line is refused, with nothing written: an unknown or repeated\n"
+    "option, an empty file name, a bad value, an option that cannot apply, two outputs on one\n"
+    "file or an output on a file the run reads, an --input or --replay file that cannot be read.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
@@ -74,13 +82,49 @@ static const ToolOption* FindOption(const std::string& word)
     return nullptr;
 }
 
+// An output and the option that named it, for the line that refuses two on one file.
+struct NamedFile {
+    std::string option;
+    std::string path;
+};
+
+// Every output must land on a file of its own, and never on a file the run reads: one would
+// silently replace the other.
+static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::string* error)
+{
+    std::vector<NamedFile> outputs, inputs;
+    if (!options.recordPath.empty()) outputs.push_back({"--record " + options.recordPath, options.recordPath});
+    if (!options.statdumpPath.empty())
+        outputs.push_back({"--statdump " + options.statdumpPath, options.statdumpPath});
+    for (const auto& [frame, path] : options.shots) outputs.push_back({"--shot " + std::to_string(frame) + ":" + path, path});
+    if (!options.inputPath.empty()) inputs.push_back({"--input " + options.inputPath, options.inputPath});
+    if (!options.replayPath.empty()) inputs.push_back({"--replay " + options.replayPath, options.replayPath});
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        std::vector<NamedFile> others(outputs.begin(), outputs.begin() + i);
+        others.insert(others.end(), inputs.begin(), inputs.end());
+        for (const NamedFile& other : others) {
+            if (SameOutputFile(other.path.c_str(), outputs[i].path.c_str())) {
+                *error = other.option + " and " + outputs[i].option + " name the same file";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::string* error)
 {
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         const ToolOption* known = FindOption(option);
         if (!known) {
             *error = "unknown option " + option;
+            return false;
+        }
+        // Only pictures come in numbers; any other option given again would silently undo the first.
+        if (option != "--shot" && !given.insert(option).second) {
+            *error = option + " is given twice";
             return false;
         }
         if (!known->takesValue) {   // the one option without a value
@@ -97,8 +141,6 @@ bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::
             ok = ParseCount(value, 1, 999999999, &options->frames);
         } else if (option == "--play-frames") {
             ok = ParseCount(value, 1, 999999999, &options->playFrames);
-        } else if (option == "--input") {
-            options->inputPath = value;
         } else if (option == "--answer") {
             ok = value == "yes" || value == "no";
             options->answerYes = value == "yes";
@@ -110,6 +152,11 @@ bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::
             if (ok) options->shots.emplace_back(frame, value.substr(colon + 1));
         } else if (option == "--start") {
             ok = ParseStart(value, options);
+        } else if (value.empty()) {   // every other option names a file
+            *error = option + " needs a file name";
+            return false;
+        } else if (option == "--input") {
+            options->inputPath = value;
         } else if (option == "--replay") {
             options->replayPath = value;
         } else if (option == "--record") {
@@ -136,5 +183,10 @@ bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::
                  "from the title";
         return false;
     }
-    return true;
+    // Without the pixel work every picture would be black.
+    if (!options->shots.empty() && options->noDraw) {
+        *error = "--shot is not used with --no-draw: no picture is drawn";
+        return false;
+    }
+    return OutputsHaveFilesOfTheirOwn(*options, error);
 }

@@ -21,7 +21,8 @@ struct HeadlessOptions {
     std::string statdumpPath;
 };
 
-// false with a message in *error when the command line is wrong.
+// false with a message in *error when the command line is wrong, two of its outputs would land
+// on one file, or an output on a file it reads.
 bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::string* error);
 extern const char* const HEADLESS_USAGE;
 enum { HEADLESS_OPTION_COUNT = 10 };

@@ -1,0 +1,54 @@
+#include "tools/headless/statistics_file.h"
+
+#include <sys/types.h>
+
+#include "platform/output_file.h"
+
+namespace {
+
+struct StatisticsOutput {
+    OutputFile file;
+    std::string why;   // the first failure; nothing more is written after it
+} statistics;
+
+// The stream's own writes: the output's reason for a failure is kept for the line that names it,
+// which a plain stream would lose.
+ssize_t WriteLines(void* cookie, const char* data, size_t size)
+{
+    StatisticsOutput& output = *static_cast<StatisticsOutput*>(cookie);
+    if (!output.why.empty()) return -1;
+    if (WriteOutputBytes(output.file, data, size, &output.why)) return ssize_t(size);
+    return -1;
+}
+
+int CloseLines(void* cookie)
+{
+    StatisticsOutput& output = *static_cast<StatisticsOutput*>(cookie);
+    std::string why;
+    const bool complete = output.why.empty();
+    if (CloseOutputFile(output.file, complete, &why)) return 0;
+    if (complete) output.why = why;
+    return -1;
+}
+
+}  // namespace
+
+std::FILE* OpenStatisticsFile(const char* path, std::string* why)
+{
+    statistics = StatisticsOutput();
+    if (!OpenOutputFile(path, statistics.file, why)) return nullptr;
+    std::FILE* stream = fopencookie(&statistics, "w", cookie_io_functions_t{nullptr, WriteLines, nullptr, CloseLines});
+    if (!stream) {
+        CloseOutputFile(statistics.file, false, nullptr);
+        if (why) *why = "no stream to write through";
+    }
+    return stream;
+}
+
+bool CloseStatisticsFile(std::FILE* stream, std::string* why)
+{
+    const bool closed = std::fclose(stream) == 0;
+    if (closed && statistics.why.empty()) return true;
+    if (why) *why = statistics.why.empty() ? "the stream could not be closed" : statistics.why;
+    return false;
+}
