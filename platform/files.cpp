@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,10 +120,28 @@ std::string ResolvePath(const char* path)
     return resolved;
 }
 
+namespace {
+
+// The files named so far this run, as the game names them.
+std::set<std::string> reportedFiles;
+
+}  // namespace
+
+void ReportLoadProblem(const char* kind, const char* path, const std::string& reason)
+{
+    const std::string name = path ? path : "(no name)";
+    if (!reportedFiles.insert(name).second) return;
+    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, name.c_str(), reason.c_str());
+}
+
 void ReportLoadFailure(const char* kind, const char* path, bool missing)
 {
-    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, path ? path : "(no name)",
-                 missing ? "missing or unreadable" : "damaged or of a kind not read here");
+    ReportLoadProblem(kind, path, missing ? "missing or unreadable" : "damaged or of a kind not read here");
+}
+
+void ForgetReportedFiles()
+{
+    reportedFiles.clear();
 }
 
 namespace {
@@ -185,8 +204,9 @@ namespace {
 
 void ReportTooLarge(const char* kind, const char* path, size_t size, size_t limit)
 {
-    std::fprintf(stderr, "cannot load %s %s: %zu bytes, more than the %zu of the largest %s the game can use\n", kind,
-                 path, size, limit, kind);
+    ReportLoadProblem(kind, path,
+                      std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " of the largest " +
+                          kind + " the game can use");
 }
 
 // The data file opened and measured, or -1 with a line on standard error: missing, or larger than

@@ -60,7 +60,7 @@ bool ReadSheetPixels(Sheet& sheet, const char* path, bool takenOnHeader)
     FileStamp stamp;
     if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes, &stamp)) return false;
     if (takenOnHeader && stamp != sheet.stamp) {
-        std::fprintf(stderr, "cannot load picture %s: the file changed after it was loaded\n", path);
+        ReportLoadProblem("picture", path, "the file changed after it was loaded");
         return false;
     }
     DecodedImage image;

@@ -37,6 +37,12 @@ void ResetVirtualClock();
 // without it, so this line is all that tells a missing or damaged file. `missing` tells a file
 // that could not be read at all from one whose contents were refused.
 void ReportLoadFailure(const char* kind, const char* path, bool missing);
+// The same line with its own reason. The game loads some files again and again (the logo before
+// every title), so each file is named once a run, by the first line about it, whatever went wrong
+// later.
+void ReportLoadProblem(const char* kind, const char* path, const std::string& reason);
+// A new run (StartPlatform) names every file afresh.
+void ForgetReportedFiles();
 // What tells one version of a file from another without reading it: its size and when it was last
 // written, to the nanosecond where the file system keeps that, as the open file reported them.
 struct FileStamp {
