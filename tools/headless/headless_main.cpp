@@ -9,6 +9,7 @@
 #include "game/main_loop.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
+#include "tools/game_folder.h"
 #include "tools/headless/headless_options.h"
 
 static RunHooks hooks;
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseHeadlessOptions(argc, argv, &options, &error))
         return RefuseCommandLine("orvante-headless", error, HEADLESS_USAGE);
+    if (RefuseOutsideGameFolder("orvante-headless")) return 1;
 
     HarnessReset();
     HarnessSetHeadless(true);
