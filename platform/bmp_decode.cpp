@@ -98,6 +98,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedImage& image)
     if (ReadBmp24(data, size, bmp)) {
         image.width = bmp.width;
         image.height = bmp.height;
+        image.kind = IMAGE_KIND_BMP24;
         image.rgba.resize(size_t(bmp.width) * bmp.height * 4);
         DecodeBmp24(data, bmp, image.rgba.data());
         return true;
@@ -118,6 +119,7 @@ bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image)
     if (!rgba) return false;
     image.width = rgba->w;
     image.height = rgba->h;
+    image.kind = IMAGE_KIND_BMP_OTHER;
     image.rgba.resize(size_t(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(image.rgba.data() + size_t(y) * rgba->w * 4,
@@ -128,14 +130,28 @@ bool DecodeBmpWithSdl(const uint8_t* data, size_t size, DecodedImage& image)
 
 // The header readers touch no byte past IMAGE_HEAD_BYTES and measure the pixels against the
 // size alone, so the whole file's size stands for the bytes after the head.
-bool PeekImage(const uint8_t* head, size_t fileSize, int& width, int& height)
+bool PeekImage(const uint8_t* head, size_t fileSize, int& width, int& height, ImageKind* kind)
 {
-    if (fileSize >= 4 && std::memcmp(head, "DDS ", 4) == 0) return PeekDds(head, fileSize, width, height);
+    if (fileSize >= 4 && std::memcmp(head, "DDS ", 4) == 0) return PeekDds(head, fileSize, width, height, kind);
     Bmp24 bmp;
     if (!ReadBmp24(head, fileSize, bmp)) return false;
     width = bmp.width;
     height = bmp.height;
+    if (kind) *kind = IMAGE_KIND_BMP24;
     return true;
+}
+
+const char* ImageKindName(ImageKind kind)
+{
+    switch (kind) {
+    case IMAGE_KIND_BMP24: return "24-bit BMP";
+    case IMAGE_KIND_BMP_OTHER: return "BMP of another format";
+    case IMAGE_KIND_DDS_MASKED: return "uncompressed DDS";
+    case IMAGE_KIND_DDS_DXT1: return "DXT1 DDS";
+    case IMAGE_KIND_DDS_DXT3: return "DXT3 DDS";
+    case IMAGE_KIND_DDS_DXT5: return "DXT5 DDS";
+    }
+    return "picture";
 }
 
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& image)

@@ -51,6 +51,7 @@ struct Channel {
 struct DdsLayout {
     int width = 0, height = 0;
     const uint8_t* pixels = nullptr;   // past the header
+    ImageKind kind = IMAGE_KIND_DDS_MASKED;
     bool blocks = false;
     // Blocks.
     int squishFlags = 0;
@@ -93,9 +94,21 @@ bool MaskedLayout(const uint8_t* header, size_t dataSize, DdsLayout& layout)
 bool BlockLayout(uint32_t fourCC, size_t dataSize, DdsLayout& layout)
 {
     switch (fourCC) {
-    case FourCC('D', 'X', 'T', '1'): layout.squishFlags = squish::kDxt1; layout.blockBytes = 8; break;
-    case FourCC('D', 'X', 'T', '3'): layout.squishFlags = squish::kDxt3; layout.blockBytes = 16; break;
-    case FourCC('D', 'X', 'T', '5'): layout.squishFlags = squish::kDxt5; layout.blockBytes = 16; break;
+    case FourCC('D', 'X', 'T', '1'):
+        layout.squishFlags = squish::kDxt1;
+        layout.blockBytes = 8;
+        layout.kind = IMAGE_KIND_DDS_DXT1;
+        break;
+    case FourCC('D', 'X', 'T', '3'):
+        layout.squishFlags = squish::kDxt3;
+        layout.blockBytes = 16;
+        layout.kind = IMAGE_KIND_DDS_DXT3;
+        break;
+    case FourCC('D', 'X', 'T', '5'):
+        layout.squishFlags = squish::kDxt5;
+        layout.blockBytes = 16;
+        layout.kind = IMAGE_KIND_DDS_DXT5;
+        break;
     default: return false;
     }
     size_t blocks = size_t((layout.width + 3) / 4) * size_t((layout.height + 3) / 4);
@@ -159,12 +172,13 @@ void DecodeBlocks(const DdsLayout& layout, uint8_t* rgba)
 
 }  // namespace
 
-bool PeekDds(const uint8_t* head, size_t fileSize, int& width, int& height)
+bool PeekDds(const uint8_t* head, size_t fileSize, int& width, int& height, ImageKind* kind)
 {
     DdsLayout layout;
     if (!ReadLayout(head, fileSize, layout)) return false;
     width = layout.width;
     height = layout.height;
+    if (kind) *kind = layout.kind;
     return true;
 }
 
@@ -174,6 +188,7 @@ bool DecodeDds(const uint8_t* data, size_t size, DecodedImage& image)
     if (!ReadLayout(data, size, layout)) return false;
     image.width = layout.width;
     image.height = layout.height;
+    image.kind = layout.kind;
     image.rgba.resize(size_t(layout.width) * layout.height * 4);
     if (layout.blocks)
         DecodeBlocks(layout, image.rgba.data());

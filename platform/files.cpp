@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,18 +124,36 @@ std::string ResolvePath(const char* path)
     return resolved;
 }
 
+namespace {
+
+// The files named so far this run, as the game names them.
+std::set<std::string> reportedFiles;
+
+}  // namespace
+
+void ReportLoadProblem(const char* kind, const char* path, const std::string& reason)
+{
+    const std::string name = path ? path : "(no name)";
+    if (!reportedFiles.insert(name).second) return;
+    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, name.c_str(), reason.c_str());
+}
+
 void ReportLoadFailure(const char* kind, const char* path, bool missing)
 {
-    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, path ? path : "(no name)",
-                 missing ? "missing or unreadable" : "damaged or of a kind not read here");
+    ReportLoadProblem(kind, path, missing ? "missing or unreadable" : "damaged or of a kind not read here");
+}
+
+void ForgetReportedFiles()
+{
+    reportedFiles.clear();
 }
 
 namespace {
 
 // Opened without waiting, then checked on the open file itself: a FIFO or a device where a file
 // should be is refused without ever blocking, and cannot be swapped in after a check. -1 when
-// there is no regular file to read.
-int OpenRegularFile(const char* path, FileStamp& stamp)
+// there is no regular file to read; `size` is the open file's.
+int OpenRegularFile(const char* path, size_t& size)
 {
     std::string resolved = ResolvePath(path);
     if (resolved.empty()) return -1;
@@ -145,9 +164,7 @@ int OpenRegularFile(const char* path, FileStamp& stamp)
         close(fd);
         return -1;
     }
-    stamp.size = info.st_size > 0 ? size_t(info.st_size) : 0;
-    stamp.modifiedSeconds = info.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+    size = info.st_size > 0 ? size_t(info.st_size) : 0;
     return fd;
 }
 
@@ -175,9 +192,9 @@ bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& b
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    FileStamp stamp;
-    const int fd = OpenRegularFile(path, stamp);
-    return fd >= 0 && ReadOpenFile(fd, stamp.size, limit, bytes);
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, size);
+    return fd >= 0 && ReadOpenFile(fd, size, limit, bytes);
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
@@ -189,22 +206,23 @@ namespace {
 
 void ReportTooLarge(const char* kind, const char* path, size_t size, size_t limit)
 {
-    std::fprintf(stderr, "cannot load %s %s: %zu bytes, more than the %zu of the largest %s the game can use\n", kind,
-                 path, size, limit, kind);
+    ReportLoadProblem(kind, path,
+                      std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " of the largest " +
+                          kind + " the game can use");
 }
 
 // The data file opened and measured, or -1 with a line on standard error: missing, or larger than
 // `limit` before a byte is read.
-int OpenDataFile(const char* kind, const char* path, size_t limit, FileStamp& stamp)
+int OpenDataFile(const char* kind, const char* path, size_t limit, size_t& size)
 {
-    const int fd = OpenRegularFile(path, stamp);
+    const int fd = OpenRegularFile(path, size);
     if (fd < 0) {
         ReportLoadFailure(kind, path, true);
         return -1;
     }
-    if (stamp.size > limit) {
+    if (size > limit) {
         close(fd);
-        ReportTooLarge(kind, path, stamp.size, limit);
+        ReportTooLarge(kind, path, size, limit);
         return -1;
     }
     return fd;
@@ -212,17 +230,16 @@ int OpenDataFile(const char* kind, const char* path, size_t limit, FileStamp& st
 
 }  // namespace
 
-bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes, FileStamp* stamp)
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    FileStamp measured;
-    const int fd = OpenDataFile(kind, path, limit, measured);
+    size_t size = 0;
+    const int fd = OpenDataFile(kind, path, limit, size);
     if (fd < 0) return false;
-    if (stamp) *stamp = measured;
     // One byte past the limit tells a file that grew after it was measured. The size is known
     // to be within reason, so it is taken in one piece.
-    bytes.reserve(measured.size + 1);
-    if (!ReadOpenFile(fd, measured.size, limit + 1, bytes)) {
+    bytes.reserve(size + 1);
+    if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
         ReportLoadFailure(kind, path, true);
         return false;
     }
@@ -233,11 +250,11 @@ bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<
 }
 
 bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
-                      FileStamp& stamp)
+                      size_t& fileSize)
 {
     head.clear();
-    stamp = FileStamp();
-    const int fd = OpenDataFile(kind, path, limit, stamp);
+    fileSize = 0;
+    const int fd = OpenDataFile(kind, path, limit, fileSize);
     if (fd < 0) return false;
     if (ReadOpenFile(fd, headBytes, headBytes, head)) return true;
     ReportLoadFailure(kind, path, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -49,26 +50,45 @@ ImageHandle Store(std::shared_ptr<Sheet> sheet, int x, int y, int width, int hei
 // pixel, twice over for a DDS file's smaller mipmap levels and any header.
 constexpr size_t kMaxPictureFileBytes = size_t(IMAGE_MAX_PIXELS) * 4 * 2;
 
+// Empty when the picture read now has the sides and kind its header promised at load; otherwise
+// what changed, for the line that names the file.
+std::string ChangeFromHeader(const Sheet& sheet, const DecodedImage& image)
+{
+    const bool sides = image.width != sheet.width || image.height != sheet.height;
+    const bool kind = image.kind != sheet.kind;
+    if (!sides && !kind) return "";
+    const auto describe = [&](int width, int height, ImageKind imageKind) {
+        std::string text = sides ? std::to_string(width) + "x" + std::to_string(height) : "";
+        if (sides && kind) text += " ";
+        return kind ? text + ImageKindName(imageKind) : text;
+    };
+    return std::string("the file changed after it was loaded: ") +
+           (sides && kind ? "other sides and kind" : sides ? "other sides" : "another kind") + " (" +
+           describe(image.width, image.height, image.kind) + ", not " +
+           describe(sheet.width, sheet.height, sheet.kind) + ")";
+}
+
 // The file read and decoded into the sheet's pixels, the transparent colour keyed out and opacity
-// noted. With `takenOnHeader` (a sheet taken on its header's word at load) only the very file that
-// header came from is taken: one written since, whatever its sides, would draw other pixels than
-// the game was promised. False, said on standard error, when the file cannot be read or decoded or
-// is not that file.
+// noted. With `takenOnHeader` (a sheet whose sides and kind were taken on its header's word at
+// load) the file may have been written since: touched, copied over with the same bytes, or given
+// new pixels. Play has cut the sheet by those sides already, so what the file holds now is drawn
+// as long as it keeps them and its kind; a picture of other sides or another kind is refused.
+// False, said on standard error, when the file cannot be read or decoded or is refused.
 bool ReadSheetPixels(Sheet& sheet, const char* path, bool takenOnHeader)
 {
     std::vector<uint8_t> bytes;
-    FileStamp stamp;
-    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes, &stamp)) return false;
-    if (takenOnHeader && stamp != sheet.stamp) {
-        std::fprintf(stderr, "cannot load picture %s: the file changed after it was loaded\n", path);
-        return false;
-    }
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, bytes)) return false;
     DecodedImage image;
-    if (!DecodeImage(bytes.data(), bytes.size(), image) ||
-        (takenOnHeader && (image.width != sheet.width || image.height != sheet.height))) {
+    if (!DecodeImage(bytes.data(), bytes.size(), image)) {
         ReportLoadFailure("picture", path, false);
         return false;
     }
+    const std::string change = takenOnHeader ? ChangeFromHeader(sheet, image) : "";
+    if (!change.empty()) {
+        ReportLoadProblem("picture", path, change);
+        return false;
+    }
+    sheet.kind = image.kind;
     sheet.width = image.width;
     sheet.height = image.height;
     bool opaque = true;
@@ -86,8 +106,8 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
 {
     if (!path) return nullptr;
     std::vector<uint8_t> head;
-    FileStamp stamp;
-    if (!ReadDataFileHead("picture", path, kMaxPictureFileBytes, IMAGE_HEAD_BYTES, head, stamp)) return nullptr;
+    size_t fileSize = 0;
+    if (!ReadDataFileHead("picture", path, kMaxPictureFileBytes, IMAGE_HEAD_BYTES, head, fileSize)) return nullptr;
     auto sheet = std::make_shared<Sheet>();
     sheet->keyed = colorKey.set;
     sheet->key[0] = colorKey.r;
@@ -95,11 +115,10 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
     sheet->key[2] = colorKey.b;
     // Most pictures are only read when first drawn, so start-up reads only what its first
     // screens show; where the header alone cannot promise the read will succeed, it happens now.
-    if (head.size() == std::min(stamp.size, IMAGE_HEAD_BYTES) &&
-        PeekImage(head.data(), stamp.size, sheet->width, sheet->height)) {
+    if (head.size() == std::min(fileSize, IMAGE_HEAD_BYTES) &&
+        PeekImage(head.data(), fileSize, sheet->width, sheet->height, &sheet->kind)) {
         sheet->pending = true;
         sheet->path = path;
-        sheet->stamp = stamp;
         return sheet;
     }
     return ReadSheetPixels(*sheet, path, false) ? sheet : nullptr;
@@ -116,7 +135,8 @@ uint64_t NewSheetSerial()
 bool PrepareSheet(Sheet& sheet)
 {
     if (sheet.pending) {
-        // The file was taken on its header's word; a file written since then draws nothing.
+        // The file was taken on its header's word; one written since draws only if it kept its
+        // sides and kind.
         sheet.pending = false;
         sheet.unreadable = !ReadSheetPixels(sheet, sheet.path.c_str(), true);
     }

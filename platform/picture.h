@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image_decode.h"
 #include "platform/platform_internal.h"
 
 struct SDL_Texture;
@@ -17,13 +18,13 @@ struct Sheet {
     int height = 0;
     std::vector<uint8_t> rgba;        // emptied once the window holds the sheet as a texture
     bool opaque = false;              // every texel fully opaque: drawn without blending
+    ImageKind kind = IMAGE_KIND_BMP24;   // of the file, as its header told
     // A sheet is read when first drawn (PrepareSheet): until then it holds its file's path and
-    // stamp and the transparent colour in force when it was loaded.
+    // the transparent colour in force when it was loaded.
     bool pending = false;
     bool keyed = false;
     uint8_t key[3] = {};
     std::string path;
-    FileStamp stamp;
     bool unreadable = false;          // reading failed: the sheet draws nothing
     bool textureTried = false;        // the window's renderer was offered the pixels
     // The software picture's map of each row as runs of transparent, opaque and partly

@@ -37,23 +37,19 @@ void ResetVirtualClock();
 // without it, so this line is all that tells a missing or damaged file. `missing` tells a file
 // that could not be read at all from one whose contents were refused.
 void ReportLoadFailure(const char* kind, const char* path, bool missing);
-// What tells one version of a file from another without reading it: its size and when it was last
-// written, to the nanosecond where the file system keeps that, as the open file reported them.
-struct FileStamp {
-    size_t size = 0;
-    int64_t modifiedSeconds = 0;
-    int64_t modifiedNanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-};
+// The same line with its own reason. The game loads some files again and again (the logo before
+// every title), so each file is named once a run, by the first line about it, whatever went wrong
+// later.
+void ReportLoadProblem(const char* kind, const char* path, const std::string& reason);
+// A new run (StartPlatform) names every file afresh.
+void ForgetReportedFiles();
 // Reads a picture or sound file whole for loading. A file larger than `limit` (the largest of its
 // kind the game can use) is refused from its size, before a byte is read, and the line on standard
-// error names it and both sizes; a missing one is reported as ReportLoadFailure does. `stamp`, when
-// given, receives the stamp of the file that was read.
-bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes,
-                  FileStamp* stamp = nullptr);
-// The same checks, but only the first `headBytes` of the file are read; `stamp` is the whole file's.
+// error names it and both sizes; a missing one is reported as ReportLoadFailure does.
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes);
+// The same checks, but only the first `headBytes` of the file are read; `fileSize` is the whole file's.
 bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
-                      FileStamp& stamp);
+                      size_t& fileSize);
 
 // Files: the interruption point of the next write, for tests (-1 = none).
 int64_t TakeWriteInterruption();

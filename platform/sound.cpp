@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -103,11 +104,19 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic) {
   return bytes.size() >= n && SDL_memcmp(bytes.data(), magic, n) == 0;
 }
 
+// The game plays on without sound; one line beside the one that says how it draws tells why.
+int StartedSilent() {
+  const char* reason = SDL_GetError();
+  std::fprintf(stderr, "sound: silent (no sound device: %s)\n", reason && *reason ? reason : "SDL gave no reason");
+  return -1;
+}
+
 }  // namespace
 
 int SoundStartup() {
   if (PlatformIsHeadless()) return 0;  // the virtual clock drives the mixer
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
+  SDL_ClearError();  // so the reason given is this start's, not an older one
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return StartedSilent();
   g_sound.audioInitialised = true;
   SDL_AudioSpec want;
   SDL_zero(want);
@@ -119,7 +128,7 @@ int SoundStartup() {
   SDL_AudioSpec have;
   // No changes allowed: SDL converts from our format to whatever the device wants.
   g_sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!g_sound.device) return -1;
+  if (!g_sound.device) return StartedSilent();
   SDL_PauseAudioDevice(g_sound.device, 0);
   return 0;
 }

@@ -314,6 +314,7 @@ int StartPlatform()
     if (started) return 0;
     ResetDrawState();
     ResetPictureState();
+    ForgetReportedFiles();   // each run names a file that does not load once
     HeadlessOnStart();
     if (PlatformIsHeadless()) {
         if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;

@@ -2,6 +2,7 @@
 // alone, as it always was.
 #include "platform/kit.h"
 #include "tools/command_line.h"
+#include "tools/game_folder.h"
 
 int WinMain();
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     int answered = AnswerHelpOrRefuse("orvante", ORVANTE_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
+    if (RefuseOutsideGameFolder("orvante")) return 1;
     // A game nobody can see would run until killed: refused before the start-up question.
     if (CheckDisplay() == -1) return 1;
     return WinMain();

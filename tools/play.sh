@@ -3,6 +3,14 @@
 # generator has changed) and plays there.
 set -euo pipefail
 
+if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then
+  echo "usage: tools/play.sh
+Installs what the build needs and builds the game (tools/setup.sh default; JOBS=N limits the build
+to N jobs at once), writes the stand-in game folder build/game/ with orvante-mkdata (once, and again
+only when the generator has changed) and starts the game there."
+  exit 0
+fi
+
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/setup.sh" default
 

@@ -3,7 +3,23 @@
 # builds one CMake preset: tools/setup.sh default|test|bench|fuzz
 set -euo pipefail
 
+presets=(default test bench fuzz)
+usage="usage: tools/setup.sh [PRESET]
+Installs the packages the build needs that are missing (Debian 12; apt-get, through sudo when not
+root), then configures and builds one CMake preset: default (the game, in build/, the preset when
+none is given), test (the tests, in build-test/), bench (build-bench/) or fuzz (build-fuzz/).
+The build runs as many jobs at once as there are cores; JOBS=N runs N."
+
 preset="${1:-default}"
+if [[ "$preset" == --help || "$preset" == -h ]]; then
+  echo "$usage"
+  exit 0
+fi
+# Refused before anything is installed.
+if [[ " ${presets[*]} " != *" $preset "* ]]; then
+  echo "tools/setup.sh: unknown preset '$preset': the presets are ${presets[*]}" >&2
+  exit 2
+fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libogg-dev

@@ -13,6 +13,8 @@ HeadlessRun::HeadlessRun()
 {
     std::string pattern = (fs::temp_directory_path() / "orvante-e2e-XXXXXX").string();
     folder = mkdtemp(pattern.data());
+    // A game folder with every data file missing: the programs play there without them.
+    fs::create_directory(folder / "data");
 }
 
 HeadlessRun::~HeadlessRun()

@@ -1,4 +1,5 @@
-// Runs orvante-headless, or another of the built programs, in a fresh temporary folder.
+// Runs orvante-headless, or another of the built programs, in a fresh temporary game folder that
+// holds nothing but an empty `data` folder.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "platform/image_decode.h"
 #include "tests/platform/headless_kit.h"
 #include "tests/platform/test_images.h"
 
@@ -215,47 +219,111 @@ TEST_F(KitDraw, TransparentColourKeysExactlyThatColourInLaterLoads)
     EXPECT_EQ(Pixel(2, 1), (Rgb{10, 20, 30}));
 }
 
-// A picture is read when first drawn, on the word of the header read at load: one whose file was
-// written over in between (other sides; the same sides and size within the same second, told by
-// the time to the nanosecond; cut short; gone) is named on standard error and draws nothing rather
-// than other pixels; an untouched one draws.
-TEST_F(KitDraw, APictureWhoseFileChangedBeforeItsFirstDrawDrawsNothing)
+// A picture is read when first drawn, on the word of the header read at load. A file written in
+// between (touched, copied over with the same bytes, given new pixels; the same size within the
+// same second, told apart only by the time to the nanosecond) draws what it holds now, silently, as
+// long as it keeps the sides and kind that header promised (24- and 32-bit uncompressed DDS are one
+// kind; a BMP, an uncompressed DDS and each DXT format are others). One that no longer does, or can
+// no longer be read, draws nothing and is named in one line that says what changed, once however
+// often it is loaded and drawn again; whatever stands in for it is refused without blocking.
+TEST_F(KitDraw, APictureWrittenBeforeItsFirstDrawDrawsWhatItHoldsWhileItKeepsItsSidesAndKind)
 {
-    const std::vector<uint8_t> red = testimg::Bmp24(2, 2, std::vector<Rgba>(4, {200, 0, 0, 255}));
-    const std::vector<uint8_t> green = testimg::Bmp24(2, 2, std::vector<Rgba>(4, {0, 200, 0, 255}));
-    ASSERT_EQ(red.size(), green.size());
-    const ImageHandle kept = Load(red, "kept.bmp");
-    const ImageHandle resized = Load(red, "resized.bmp");
-    const ImageHandle cut = Load(red, "cut.bmp");
-    const ImageHandle gone = Load(red, "gone.bmp");
-    // Loaded in the middle of a second; written over a nanosecond later.
-    const std::string replacedPath = folder / "replaced.bmp";
-    testimg::WriteBytes(replacedPath, red);
+    namespace fs = std::filesystem;
+    const Rgb RED = {200, 0, 0}, GREEN = {0, 200, 0};
+    const auto bmp = [](int side, Rgba colour) {
+        return testimg::Bmp24(side, side, std::vector<Rgba>(size_t(side) * side, colour));
+    };
+    const auto dds = [](int side, Rgba colour) {
+        return testimg::Dds32(side, side, std::vector<Rgba>(size_t(side) * side, colour));
+    };
+    const Rgba red = {200, 0, 0, 255}, green = {0, 200, 0, 255};
+    std::vector<uint8_t> dds24 = testimg::DdsHeader(2, 2, 0x40, 0, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    for (int i = 0; i < 4; ++i) dds24.insert(dds24.end(), {0, 200, 0});
+    const std::vector<uint8_t> dxt1 = testimg::DdsBlocks(2, 2, "DXT1", {0x00, 0xF8, 0, 0, 0, 0, 0, 0});
+    const std::vector<uint8_t> dxt5 =
+        testimg::DdsBlocks(2, 2, "DXT5", {255, 255, 0, 0, 0, 0, 0, 0, 0xE0, 0x07, 0, 0, 0, 0, 0, 0});
+    // Loaded in the middle of a second; a change that keeps the size is a nanosecond later.
     const timespec loadedAt = {1700000000, 500000000};
-    const timespec atLoad[2] = {loadedAt, loadedAt};
-    ASSERT_EQ(utimensat(AT_FDCWD, replacedPath.c_str(), atLoad, 0), 0);
-    const ImageHandle replaced = LoadImageFile(replacedPath.c_str(), 0);
-    testimg::WriteBytes(replacedPath, green);
-    const timespec justAfter[2] = {loadedAt, {loadedAt.tv_sec, loadedAt.tv_nsec + 1}};
-    ASSERT_EQ(utimensat(AT_FDCWD, replacedPath.c_str(), justAfter, 0), 0);
-    testimg::WriteBytes(folder / "resized.bmp", testimg::Bmp24(3, 3, std::vector<Rgba>(9, {0, 200, 0, 255})));
-    testimg::WriteBytes(folder / "cut.bmp", std::vector<uint8_t>(red.begin(), red.end() - 4));
-    std::filesystem::remove(folder / "gone.bmp");
+    const auto nanosecondLater = [&](const std::string& path) {
+        const timespec times[2] = {loadedAt, {loadedAt.tv_sec, loadedAt.tv_nsec + 1}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    const auto writeLater = [&](std::vector<uint8_t> bytes) {
+        return [&, bytes](const std::string& path) {
+            testimg::WriteBytes(path, bytes);
+            nanosecondLater(path);
+        };
+    };
+    const auto replaceWith = [](std::function<void(const std::string&)> make) {
+        return [make](const std::string& path) {
+            fs::remove(path);
+            make(path);
+        };
+    };
+    const std::vector<uint8_t> redBmp = bmp(2, red);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> atLoad;
+        std::function<void(const std::string&)> change;
+        std::optional<Rgb> drawn;   // none: draws nothing
+        const char* said;           // in the one line that names the file; null: not named
+    };
+    const Case cases[] = {
+        {"kept.bmp", redBmp, [](const std::string&) {}, RED, nullptr},
+        {"touched.bmp", redBmp, nanosecondLater, RED, nullptr},
+        {"copied.bmp", redBmp, [&](const std::string& path) { testimg::WriteBytes(path, redBmp); }, RED, nullptr},
+        {"repainted.bmp", redBmp, writeLater(bmp(2, green)), GREEN, nullptr},
+        {"repainted.dds", dds(2, red), writeLater(dds24), GREEN, nullptr},
+        {"resized.bmp", redBmp, writeLater(bmp(3, green)), std::nullopt, "other sides (3x3, not 2x2)"},
+        {"rekinded.bmp", redBmp, writeLater(dds(2, green)), std::nullopt,
+         "another kind (uncompressed DDS, not 24-bit BMP)"},
+        {"rekinded.dds", dxt1, writeLater(dxt5), std::nullopt, "another kind (DXT5 DDS, not DXT1 DDS)"},
+        {"reshaped.bmp", redBmp, writeLater(dds(3, green)), std::nullopt,
+         "other sides and kind (3x3 uncompressed DDS, not 2x2 24-bit BMP)"},
+        {"cut.bmp", redBmp, writeLater(std::vector<uint8_t>(redBmp.begin(), redBmp.end() - 4)), std::nullopt,
+         "damaged"},
+        {"gone.bmp", redBmp, [](const std::string& path) { fs::remove(path); }, std::nullopt, "missing"},
+        {"fifo.bmp", redBmp, replaceWith([](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }),
+         std::nullopt, "missing"},
+        {"folder.bmp", redBmp, replaceWith([](const std::string& path) { fs::create_directory(path); }), std::nullopt,
+         "missing"},
+        {"device.bmp", redBmp, replaceWith([](const std::string& path) { fs::create_symlink("/dev/zero", path); }),
+         std::nullopt, "missing"},
+        {"grown.bmp", redBmp,
+         [](const std::string& path) { fs::resize_file(path, uintmax_t(IMAGE_MAX_PIXELS) * 8 + 1); }, std::nullopt,
+         "more than the"},
+    };
+    std::vector<ImageHandle> handles;
+    for (const Case& c : cases) {
+        testimg::WriteBytes(folder / c.name, c.atLoad);
+        const timespec times[2] = {loadedAt, loadedAt};
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), times, 0), 0);
+        handles.push_back(LoadImageFile((folder / c.name).c_str(), 0));
+        ASSERT_GT(handles.back(), 0) << c.name;
+    }
+    for (const Case& c : cases) c.change(folder / c.name);
 
     PaintBackground();
-    const ImageHandle handles[] = {kept, resized, replaced, cut, gone};
-    const char* names[] = {"kept.bmp", "resized.bmp", "replaced.bmp", "cut.bmp", "gone.bmp"};
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 5; ++i) DrawImageAt(10 * i, 0, handles[i], 1);
+    for (int i = 0; i < int(handles.size()); ++i) DrawImageAt(10 * i, 0, handles[i], 1);
+    // Drawn, loaded and drawn again: nothing is named twice.
+    for (int i = 0; i < int(handles.size()); ++i) {
+        DrawImageAt(10 * i, 20, handles[i], 1);
+        DrawImageAt(10 * i, 40, LoadImageFile((folder / cases[i].name).c_str(), 0), 1);
+    }
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Pixel(1, 1), (Rgb{200, 0, 0}));
-    EXPECT_EQ(said.find(names[0]), std::string::npos) << said;
-    for (int i = 1; i < 5; ++i) {
-        SCOPED_TRACE(names[i]);
-        EXPECT_GT(handles[i], 0);
-        EXPECT_EQ(Pixel(10 * i, 0), BACKGROUND);
-        EXPECT_EQ(Pixel(10 * i + 1, 1), BACKGROUND);
-        EXPECT_NE(said.find(names[i]), std::string::npos) << said;
+    for (int i = 0; i < int(handles.size()); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Pixel(10 * i, 0), c.drawn.value_or(BACKGROUND));
+        EXPECT_EQ(Pixel(10 * i + 1, 1), c.drawn.value_or(BACKGROUND));
+        std::vector<std::string> lines;
+        std::istringstream text(said);
+        for (std::string line; std::getline(text, line);)
+            if (line.find(folder / c.name + ": ") != std::string::npos) lines.push_back(line);
+        EXPECT_EQ(lines.size(), c.said ? 1u : 0u) << said;
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find(c.said ? c.said : "(not named)"), std::string::npos) << line;
     }
 }
 

@@ -338,7 +338,8 @@ TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
 
 // Pictures and sounds larger than any the game can use are refused from their size alone, with a
 // line naming the file: an 8 GB sparse picture once took the game down reading it. A file of
-// exactly the largest size is still read (and then refused as no picture or sound at all).
+// exactly the largest size is still read (and then refused as no picture or sound at all). Each
+// case has a game folder of its own, as a file is named only once.
 TEST_F(KitFiles, PicturesAndSoundsLargerThanTheGameCanUseAreRefusedUnread)
 {
     const struct {
@@ -353,16 +354,18 @@ TEST_F(KitFiles, PicturesAndSoundsLargerThanTheGameCanUseAreRefusedUnread)
         {"data/shot.wav", 230'400'001, true},
         {"data/stage1.ogg", uintmax_t(8) << 30, true},
     };
+    int game = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.size) + " bytes");
-        Put(c.name, "");
-        fs::resize_file(folder / c.name, c.size);
+        const std::string name = std::to_string(++game) + "/" + c.name;
+        Put(name, "");
+        fs::resize_file(folder / name, c.size);
         const bool picture = fs::path(c.name).extension() == ".bmp";
         testing::internal::CaptureStderr();
-        if (picture) EXPECT_EQ(LoadImageFile((folder / c.name).c_str(), 0), -1);
-        else EXPECT_EQ(LoadSoundFile((folder / c.name).c_str(), 3, -1), -1);
+        if (picture) EXPECT_EQ(LoadImageFile((folder / name).c_str(), 0), -1);
+        else EXPECT_EQ(LoadSoundFile((folder / name).c_str(), 3, -1), -1);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(folder / c.name), std::string::npos) << said;
+        EXPECT_NE(said.find(folder / name), std::string::npos) << said;
         EXPECT_EQ(said.find("more than the") != std::string::npos, c.tooLarge) << said;
     }
 }

@@ -311,3 +311,43 @@ TEST(SoundWindowedTest, WithoutADeviceWallTimeEndsAOnceSound) {
   ShutDownPlatform();
   HarnessReset();
 }
+
+// With no sound device the game plays silent and says why in one line, beside the one that says
+// how it draws; a device that opens says nothing, nor does a headless run, which opens none.
+TEST(SoundStartupTest, NoSoundDeviceIsSaidInOneLine) {
+  const char* audioBefore = getenv("SDL_AUDIODRIVER");
+  const std::string savedAudio = audioBefore ? audioBefore : "";
+  struct Case {
+    bool headless;
+    const char* driver;
+    int status;
+    bool said;
+  };
+  const Case cases[] = {
+      {false, "no-such-driver", -1, true},
+      {false, "dummy", 0, false},
+      {true, "no-such-driver", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.headless ? "headless, " : "window, ") + c.driver);
+    HarnessReset();
+    HarnessSetHeadless(c.headless);
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SoundStartup(), c.status);
+    const std::string said = testing::internal::GetCapturedStderr();
+    SoundShutdown();
+    if (c.said) {
+      EXPECT_EQ(said.rfind("sound: silent (no sound device: ", 0), 0u) << said;
+      EXPECT_NE(said.find(c.driver), std::string::npos) << "SDL's reason in: " << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
+  if (audioBefore)
+    setenv("SDL_AUDIODRIVER", savedAudio.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+  HarnessReset();
+}

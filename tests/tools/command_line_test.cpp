@@ -81,7 +81,7 @@ TEST(CommandLine, EveryProgramAnswersHelpAndRefusesUnknownOptions)
             for (const auto& entry : std::filesystem::directory_iterator(run.folder))
                 left.push_back(entry.path().filename().string());
             std::sort(left.begin(), left.end());
-            EXPECT_EQ(left, (std::vector<std::string>{"stderr.txt", "stdout.txt"}));
+            EXPECT_EQ(left, (std::vector<std::string>{"data", "stderr.txt", "stdout.txt"}));
         }
     }
 }

@@ -62,6 +62,7 @@ TEST(MkdataDemo, PlaysThroughItsStagesWithoutAGameOver)
 {
     HeadlessRun run;
     // The stand-in folder's data, and a folder of options of its own for what the game writes.
+    fs::remove(run.folder / "data");
     for (const auto& entry : fs::directory_iterator(StandInFolder())) {
         const fs::path name = entry.path().filename();
         if (name == "Option") fs::copy(entry.path(), run.folder / name, fs::copy_options::recursive);

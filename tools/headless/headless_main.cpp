@@ -11,6 +11,7 @@
 #include "platform/harness.h"
 #include "platform/kit.h"
 #include "platform/output_file.h"
+#include "tools/game_folder.h"
 #include "tools/headless/headless_options.h"
 #include "tools/headless/statistics_file.h"
 
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseHeadlessOptions(argc, argv, &options, &error))
         return RefuseCommandLine("orvante-headless", error, HEADLESS_USAGE);
+    if (RefuseOutsideGameFolder("orvante-headless")) return 1;
 
     HarnessReset();
     if (!ReadInputs(options)) return 2;
