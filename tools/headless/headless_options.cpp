@@ -30,9 +30,10 @@ const char* const HEADLESS_USAGE =
     "(a FIFO needs its reader already there), a link is followed and stays a link, and a regular\n"
     "file is replaced whole once written.\n"
     "Exit status 1 when a picture, replay or statistics file asked for was not written (each is\n"
-    "named), 2 when the command line is refused, with nothing written: an unknown or repeated\n"
-    "option, an empty file name, a bad value, an option that cannot apply, two outputs on one\n"
-    "file or an output on a file the run reads, an --input or --replay file that cannot be read.\n";
+    "named) or the current folder has no data folder; 2 when the command line is refused, with\n"
+    "nothing written: an unknown or repeated option, an empty file name, a bad value, an option\n"
+    "that cannot apply, two outputs on one file or an output on a file the run reads, an --input\n"
+    "or --replay file that cannot be read.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
