@@ -15,7 +15,9 @@ int main(int argc, char** argv)
 {
     int answered = AnswerHelpOrRefuse("orvante", ORVANTE_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
-    // A game nobody can see would run until killed: refused before the start-up question.
-    if (CheckDisplay() == -1) return 1;
+    // A game nobody can see would run until killed: refused before the start-up question. Told to
+    // end while it looks, the game ends as it would at the question.
+    const int display = CheckDisplay();
+    if (display != 0) return display == -1 ? 1 : 0;
     return WinMain();
 }

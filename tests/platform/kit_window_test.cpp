@@ -137,6 +137,25 @@ TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissing)
         for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
         EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
+    // A look at the display that brought no answer names the displays SDL was to try.
+    const struct {
+        const char* display;
+        const char* wayland;
+        bool timedOut;
+        std::vector<const char*> named;
+    } unanswered[] = {
+        {":7", nullptr, true, {"DISPLAY=:7 did not answer within 10 s"}},
+        {":7", "wayland-1", true, {"DISPLAY=:7 or WAYLAND_DISPLAY=wayland-1 did not answer"}},
+        {nullptr, "wayland-1", true, {"WAYLAND_DISPLAY=wayland-1 did not answer"}},
+        {"", nullptr, true, {"DISPLAY and WAYLAND_DISPLAY are unset", "did not answer"}},
+        {":7", nullptr, false, {"at DISPLAY=:7 ended without an answer"}},
+    };
+    for (const auto& c : unanswered) {
+        const std::string line = NoAnswerMessage(c.display, c.wayland, c.timedOut);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+        EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
+    }
 }
 
 // A game folder of its own for a run: the stand-in pictures linked, the option folder copied (the
