@@ -21,7 +21,7 @@ int SetWindowTitle(const char* text);
 int ChangeWindowMode(int windowed);
 int AllowWindowResize(int enable, int fit);
 int EnableLogFile(int enable);
-int StartPlatform();                       // 0, or -1 on failure
+int StartPlatform();                       // 0, or -1 on failure (a window's says why on stderr)
 int SetDisplayMode(int width, int height, int bits, int hz);
 int PumpWindowMessages();                  // 0, or -1 once the window is closed
 int PresentFrame();

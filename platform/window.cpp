@@ -213,6 +213,9 @@ int EnableLogFile(int)
 
 namespace {
 
+// The driver SDL found for the game before the question, which it is then held to.
+std::string heldVideoDriver;
+
 // SDL's own choice of video driver, found by a child ('+' and its name, '-' when none starts). This
 // process must not start SDL's video to find out: the OpenGL probe and the box are started from it
 // later, and would share its display connection. A display that takes a connection and never
@@ -227,6 +230,14 @@ ChildWait ProbeVideoDriver(std::string& answer)
         true);
     if (probe.pid < 0) return CHILD_ANSWERED;   // with nothing: nobody could be asked
     return FinishChildQuestion(probe, CHILD_PATIENCE_MS, true, answer);
+}
+
+// SDL's reason for a video start that failed, in one line.
+void SayVideoStartFailed()
+{
+    std::string reason = SDL_GetError();
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    std::fprintf(stderr, "video start failed: %s\n", reason.empty() ? "SDL gave no reason" : reason.c_str());
 }
 
 bool ShowYesNoBox(const std::string& text, const std::string& caption)
@@ -312,6 +323,11 @@ std::string NoAnswerMessage(const char* display, const char* waylandDisplay, boo
     return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
 }
 
+void HoldVideoDriver(const std::string& driver)
+{
+    heldVideoDriver = driver;
+}
+
 int CheckDisplay()
 {
     const char* named = std::getenv("SDL_VIDEODRIVER");
@@ -333,7 +349,10 @@ int CheckDisplay()
         if (probed.empty()) return 0;   // nobody could be asked: start as if there were a display
     }
     const char* driver = namedByUser ? named : probed[0] == '+' ? probed.c_str() + 1 : nullptr;
-    if (!VideoDriverShowsNothing(driver, namedByUser)) return 0;
+    if (!VideoDriverShowsNothing(driver, namedByUser)) {
+        if (!namedByUser && driver) HoldVideoDriver(driver);
+        return 0;
+    }
     std::fprintf(stderr, "%s\n",
                  NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), driver).c_str());
     return -1;
@@ -354,9 +373,15 @@ int StartPlatform()
         const char* setting = std::getenv("ORVANTE_RENDERER");
         const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
         const bool device = gpuSet || HasGraphicsDevice("/dev");
+        // Held to the driver found before the question, SDL fails when that display has gone
+        // rather than fall back on one that shows nothing. Set before the OpenGL probe, which
+        // asks the same driver.
+        if (!heldVideoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, heldVideoDriver.c_str());
         const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            SayVideoStartFailed();
             FinishOpenGlProbe(probe);
+            SDL_Quit();   // the events the question started
             return -1;
         }
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -366,6 +391,7 @@ int StartPlatform()
         OpenGlProbe openGl = FinishOpenGlProbe(probe);
         openGl.noDevice = !device;
         if (!window || !StartWindowDrawing(window, setting, openGl)) {
+            SayVideoStartFailed();
             GpuDestroy();
             SoftDestroy();
             if (window) SDL_DestroyWindow(window);

@@ -19,5 +19,6 @@ int main(int argc, char** argv)
     // end while it looks, the game ends as it would at the question.
     const int display = CheckDisplay();
     if (display != 0) return display == -1 ? 1 : 0;
-    return WinMain();
+    // A video start that failed has said why.
+    return WinMain() == 0 ? 0 : 1;
 }

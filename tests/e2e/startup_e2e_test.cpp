@@ -37,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 // and then wait as a user who does not answer, answer No, or die.
 const char* const SILENT_ZENITY = "#!/bin/sh\necho $$ $PPID > question-opening\nmv question-opening question-open\n"
                                   "exec sleep 30\n";
+const char* const ANSWERING_ZENITY = "#!/bin/sh\necho $$ $PPID > question-opening\nmv question-opening question-open\n"
+                                     "echo No\n";
 const char* const DYING_ZENITY = "#!/bin/sh\necho $$ $PPID > question-opening\nmv question-opening question-open\n"
                                  "kill -9 $$\n";
 
@@ -349,6 +351,28 @@ TEST(StartupE2eTest, ABoxThatDiesCountsAsNoAndLeavesNothing)
         ASSERT_TRUE(seen.ended) << "still running after TERM";
         EXPECT_EQ(seen.status, 0);
         EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
+// A driver the user names that cannot start, with no display or one that has gone: SDL's reason,
+// in one line, once the question is answered.
+TEST(StartupE2eTest, AVideoStartThatFailsSaysWhyAndEndsWithStatusOne)
+{
+    const TestDisplay gone(true);
+    ASSERT_GE(gone.number, 0) << "no display number free";
+    for (const TestDisplay* display : {static_cast<const TestDisplay*>(nullptr), &gone}) {
+        SCOPED_TRACE(display ? "a display that closes every connection" : "no display");
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.videoDriver = "x11";
+        scenario.display = display;
+        scenario.zenity = ANSWERING_ZENITY;
+        const GameRun seen = RunGame(run, scenario);
+        ASSERT_TRUE(seen.ended) << "still running";
+        EXPECT_TRUE(seen.questionOpen);
+        EXPECT_EQ(seen.status, 1);
+        EXPECT_TRUE(seen.nothingLeft);
+        EXPECT_EQ(OnlyLine(run), "video start failed: x11 not available");
     }
 }
 

@@ -158,6 +158,35 @@ TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissing)
     }
 }
 
+// Held to the driver SDL found before the question, the window's video start fails when that
+// display has gone, rather than fall back on a driver that shows nothing, and says why in one line.
+TEST(KitWindowPath, AHeldDriverThatCannotStartFailsWithSdlsReason)
+{
+    std::string pattern = (fs::temp_directory_path() / "orvante-held-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data());
+    const fs::path said = folder / "stderr.txt";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+        setenv("ORVANTE_RENDERER", "gpu", 1);   // no OpenGL probe
+        if (!freopen(said.c_str(), "w", stderr)) _exit(3);
+        HarnessReset();
+        HarnessSetHeadless(false);
+        HoldVideoDriver("x11");
+        const int started = StartPlatform();
+        std::fflush(nullptr);
+        _exit(started == -1 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the video started without its display";
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "video start failed: x11 not available\n");
+    fs::remove_all(folder);
+}
+
 // A game folder of its own for a run: the stand-in pictures linked, the option folder copied (the
 // demo's replay lives there and a run may write to it).
 struct DemoFolder {
