@@ -21,7 +21,7 @@ int SetWindowTitle(const char* text);
 int ChangeWindowMode(int windowed);
 int AllowWindowResize(int enable, int fit);
 int EnableLogFile(int enable);
-int StartPlatform();                       // 0, or -1 on failure
+int StartPlatform();                       // 0, or -1 on failure (a window's says why on stderr)
 int SetDisplayMode(int width, int height, int bits, int hz);
 int PumpWindowMessages();                  // 0, or -1 once the window is closed
 int PresentFrame();
@@ -30,11 +30,14 @@ int ClearDrawTarget();
 int32_t ReadMillisecondClock();            // 31 bits of milliseconds
 void SleepMilliseconds(int32_t ms);        // lets a wait give the processor back
 int ShutDownPlatform();
-// The start-up question. 1 for yes, -1 when the program was told to end (TERM or INT) while the
-// box was open, which is then gone; any failure of the box counts as no.
+// The start-up question. 1 for yes, -1 when the program was told to end (TERM, INT, HUP or QUIT)
+// while the box was open, which is then gone; any failure of the box counts as no. From its
+// answer on, TERM and INT are SDL's quit request and HUP and QUIT end the process as by default.
 int AskYesNo(const char* text, const char* caption);
 // Before anything else starts: -1, after one line on stderr, when SDL left to choose its video
-// driver (SDL_VIDEODRIVER unset) would show the game nowhere; else 0.
+// driver (SDL_VIDEODRIVER unset) would show the game nowhere, or its display gave no answer; 1 when
+// the program was told to end (TERM, INT, HUP or QUIT) meanwhile; else 0. Until the question is
+// answered, those signals are then only noted (AskYesNo acts on one).
 int CheckDisplay();
 
 // pictures

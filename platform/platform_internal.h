@@ -17,6 +17,12 @@ bool PlatformStarted();
 bool VideoDriverShowsNothing(const char* driver, bool namedByUser);
 // The line that says so: what is missing, and what chooses a driver.
 std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* driver);
+// The line for a look at the display that brought no answer: it `timedOut`, or its process ended
+// without one. It names the displays SDL was to try.
+std::string NoAnswerMessage(const char* display, const char* waylandDisplay, bool timedOut);
+// The driver SDL's video is started with from then on (empty: SDL chooses); CheckDisplay holds it
+// to the one SDL found there.
+void HoldVideoDriver(const std::string& driver);
 
 // Headless bookkeeping kept by the harness side.
 int HeadlessAnswer();

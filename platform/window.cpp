@@ -213,20 +213,31 @@ int EnableLogFile(int)
 
 namespace {
 
-// SDL's own choice of video driver, found by a child ('+' and its name, '-' when none starts);
-// empty when the child gave no answer. This process must not start SDL's video to find out: the
-// OpenGL probe and the box are started from it later, and would share its display connection.
-std::string ProbeVideoDriver()
+// The driver SDL found for the game before the question, which it is then held to.
+std::string heldVideoDriver;
+
+// SDL's own choice of video driver, found by a child ('+' and its name, '-' when none starts). This
+// process must not start SDL's video to find out: the OpenGL probe and the box are started from it
+// later, and would share its display connection. A display that takes a connection and never
+// answers holds the child for good, so it is given up after a while.
+ChildWait ProbeVideoDriver(std::string& answer)
 {
     const ChildQuestion probe = StartChildQuestion(
         [] {
             SilenceStandardError();
             return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver() : std::string("-");
         },
-        false);
-    std::string answer;
-    FinishChildQuestion(probe, CHILD_PATIENCE_MS, false, answer);
-    return answer;
+        true);
+    if (probe.pid < 0) return CHILD_ANSWERED;   // with nothing: nobody could be asked
+    return FinishChildQuestion(probe, CHILD_PATIENCE_MS, true, answer);
+}
+
+// SDL's reason for a video start that failed, in one line.
+void SayVideoStartFailed()
+{
+    std::string reason = SDL_GetError();
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    std::fprintf(stderr, "video start failed: %s\n", reason.empty() ? "SDL gave no reason" : reason.c_str());
 }
 
 bool ShowYesNoBox(const std::string& text, const std::string& caption)
@@ -252,20 +263,24 @@ int AskYesNo(const char* text, const char* caption)
     if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
     if (HeadlessAnswer() >= 0) return HeadlessAnswer();
     const std::string message = text ? text : "", title = caption ? caption : "";
-    // From here on SDL turns TERM and INT into a quit request, as it does once the window stands
-    // (StartPlatform's SDL_Init keeps its events going). SDL's box blocks until it is answered and
-    // may be shown by a process of its own (zenity, or a fork for X11), so it is shown from a child
-    // leading a group of its own: on a quit request the whole group ends, and nothing of the box
-    // is left.
-    SDL_InitSubSystem(SDL_INIT_EVENTS);
-    const ChildQuestion box =
-        StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
-    if (box.pid < 0) return ShowYesNoBox(message, title) ? 1 : 0;
+    // SDL's box blocks until it is answered and may be shown by a process of its own (zenity, or a
+    // fork for X11), so it is shown from a child leading a group of its own: told to end, the game
+    // ends the whole group, and nothing of the box is left. Once it is answered, SDL turns TERM and
+    // INT into a quit request, as it does once the window stands (StartPlatform's SDL_Init keeps
+    // its events going).
+    CatchEndingSignals();
     std::string answer;
-    if (FinishChildQuestion(box, -1, true, answer) == CHILD_QUIT_REQUESTED) {
-        SDL_Quit();
-        return -1;
+    if (!EndingSignalCaught()) {
+        const ChildQuestion box =
+            StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
+        if (box.pid < 0) {
+            if (!HandEndingSignalsToSdl()) return -1;
+            return ShowYesNoBox(message, title) ? 1 : 0;
+        }
+        FinishChildQuestion(box, -1, true, answer);
     }
+    // Told to end, the game has started nothing of SDL's yet to shut down.
+    if (!HandEndingSignalsToSdl()) return -1;
     return answer == "1" ? 1 : 0;
 }
 
@@ -293,17 +308,51 @@ std::string NoDisplayMessage(const char* display, const char* waylandDisplay, co
     return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
 }
 
+std::string NoAnswerMessage(const char* display, const char* waylandDisplay, bool timedOut)
+{
+    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
+    std::string where = displaySet ? std::string("DISPLAY=") + display : "";
+    if (waylandSet) where += (displaySet ? " or WAYLAND_DISPLAY=" : "WAYLAND_DISPLAY=") + std::string(waylandDisplay);
+    std::string message = "no display: ";
+    if (timedOut)
+        message += (where.empty() ? "SDL's video drivers (DISPLAY and WAYLAND_DISPLAY are unset)" : where) +
+                   " did not answer within " + std::to_string(CHILD_PATIENCE_MS / 1000) + " s";
+    else
+        message += "the process asking SDL for a display" + (where.empty() ? std::string() : " at " + where) +
+                   " ended without an answer";
+    return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
+}
+
+void HoldVideoDriver(const std::string& driver)
+{
+    heldVideoDriver = driver;
+}
+
 int CheckDisplay()
 {
     const char* named = std::getenv("SDL_VIDEODRIVER");
     const bool namedByUser = named && *named;
     std::string probed;
     if (!namedByUser) {
-        probed = ProbeVideoDriver();
-        if (probed.empty()) return 0;   // no answer: start as if there were a display
+        // Caught until the question is answered: a display that never answers must not keep the
+        // game, or its probe, past a signal.
+        CatchEndingSignals();
+        const ChildWait wait = ProbeVideoDriver(probed);
+        if (wait == CHILD_TOLD_TO_END) return 1;
+        if (wait != CHILD_ANSWERED) {
+            std::fprintf(stderr, "%s\n",
+                         NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                         wait == CHILD_TIMED_OUT)
+                             .c_str());
+            return -1;
+        }
+        if (probed.empty()) return 0;   // nobody could be asked: start as if there were a display
     }
     const char* driver = namedByUser ? named : probed[0] == '+' ? probed.c_str() + 1 : nullptr;
-    if (!VideoDriverShowsNothing(driver, namedByUser)) return 0;
+    if (!VideoDriverShowsNothing(driver, namedByUser)) {
+        if (!namedByUser && driver) HoldVideoDriver(driver);
+        return 0;
+    }
     std::fprintf(stderr, "%s\n",
                  NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), driver).c_str());
     return -1;
@@ -325,9 +374,15 @@ int StartPlatform()
         const char* setting = std::getenv("ORVANTE_RENDERER");
         const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
         const bool device = gpuSet || HasGraphicsDevice("/dev");
+        // Held to the driver found before the question, SDL fails when that display has gone
+        // rather than fall back on one that shows nothing. Set before the OpenGL probe, which
+        // asks the same driver.
+        if (!heldVideoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, heldVideoDriver.c_str());
         const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            SayVideoStartFailed();
             FinishOpenGlProbe(probe);
+            SDL_Quit();   // the events the question started
             return -1;
         }
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -337,6 +392,7 @@ int StartPlatform()
         OpenGlProbe openGl = FinishOpenGlProbe(probe);
         openGl.noDevice = !device;
         if (!window || !StartWindowDrawing(window, setting, openGl)) {
+            SayVideoStartFailed();
             GpuDestroy();
             SoftDestroy();
             if (window) SDL_DestroyWindow(window);

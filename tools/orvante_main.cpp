@@ -17,7 +17,10 @@ int main(int argc, char** argv)
     int answered = AnswerHelpOrRefuse("orvante", ORVANTE_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
     if (RefuseOutsideGameFolder("orvante")) return 1;
-    // A game nobody can see would run until killed: refused before the start-up question.
-    if (CheckDisplay() == -1) return 1;
-    return WinMain();
+    // A game nobody can see would run until killed: refused before the start-up question. Told to
+    // end while it looks, the game ends as it would at the question.
+    const int display = CheckDisplay();
+    if (display != 0) return display == -1 ? 1 : 0;
+    // A video start that failed has said why.
+    return WinMain() == 0 ? 0 : 1;
 }

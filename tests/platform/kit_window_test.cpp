@@ -137,6 +137,54 @@ TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissing)
         for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
         EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
+    // A look at the display that brought no answer names the displays SDL was to try.
+    const struct {
+        const char* display;
+        const char* wayland;
+        bool timedOut;
+        std::vector<const char*> named;
+    } unanswered[] = {
+        {":7", nullptr, true, {"DISPLAY=:7 did not answer within 10 s"}},
+        {":7", "wayland-1", true, {"DISPLAY=:7 or WAYLAND_DISPLAY=wayland-1 did not answer"}},
+        {nullptr, "wayland-1", true, {"WAYLAND_DISPLAY=wayland-1 did not answer"}},
+        {"", nullptr, true, {"DISPLAY and WAYLAND_DISPLAY are unset", "did not answer"}},
+        {":7", nullptr, false, {"at DISPLAY=:7 ended without an answer"}},
+    };
+    for (const auto& c : unanswered) {
+        const std::string line = NoAnswerMessage(c.display, c.wayland, c.timedOut);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+        EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
+    }
+}
+
+// Held to the driver SDL found before the question, the window's video start fails when that
+// display has gone, rather than fall back on a driver that shows nothing, and says why in one line.
+TEST(KitWindowPath, AHeldDriverThatCannotStartFailsWithSdlsReason)
+{
+    std::string pattern = (fs::temp_directory_path() / "orvante-held-XXXXXX").string();
+    const fs::path folder = mkdtemp(pattern.data());
+    const fs::path said = folder / "stderr.txt";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+        setenv("ORVANTE_RENDERER", "gpu", 1);   // no OpenGL probe
+        if (!freopen(said.c_str(), "w", stderr)) _exit(3);
+        HarnessReset();
+        HarnessSetHeadless(false);
+        HoldVideoDriver("x11");
+        const int started = StartPlatform();
+        std::fflush(nullptr);
+        _exit(started == -1 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the video started without its display";
+    std::ifstream in(said);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "video start failed: x11 not available\n");
+    fs::remove_all(folder);
 }
 
 // A game folder of its own for a run: the stand-in pictures linked, the option folder copied (the
