@@ -110,6 +110,8 @@ bool ProcessGone(pid_t pid)
 // behind, so that a process left running is seen even after the game has ended.
 GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
 {
+    // The stand-in data takes the place of the run folder's empty one: past the question the game loads it.
+    fs::remove(run.folder / "data");
     fs::create_directory_symlink(fs::path(StandInFolder()) / "data", run.folder / "data");
     fs::copy(fs::path(StandInFolder()) / "Option", run.folder / "Option", fs::copy_options::recursive);
     run.Write("bin/zenity", scenario.zenity);
