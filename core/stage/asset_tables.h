@@ -77,6 +77,13 @@ constexpr int CutCellX(const PictureCut& cut, int i) {
 constexpr int CutCellY(const PictureCut& cut, int i) {
     return cut.y + cut.stepY * (i % cut.wrap) + cut.lineStepY * (i / cut.wrap);
 }
+// Top-left corner of cell n of a grid load, as the kit cuts it: rows of gridAcross cells.
+constexpr int GridCellX(const PictureFile& file, int n) {
+    return n % file.gridAcross * file.cellWidth;
+}
+constexpr int GridCellY(const PictureFile& file, int n) {
+    return n / file.gridAcross * file.cellHeight;
+}
 
 // The pictures every stage shares, in load order.
 extern const PictureFile commonPictureFiles[];

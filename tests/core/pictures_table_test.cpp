@@ -29,8 +29,8 @@ FoundCut FinalCutOf(const ImageHandle* entry) {
         }
         if (file.grid != nullptr && entry >= file.grid && entry < file.grid + file.gridCount) {
             int n = int(entry - file.grid);
-            found = {file.path, n % file.gridAcross * file.cellWidth, n / file.gridAcross * file.cellHeight,
-                     file.cellWidth, file.cellHeight, found.times + 1};
+            found = {file.path, GridCellX(file, n), GridCellY(file, n), file.cellWidth, file.cellHeight,
+                     found.times + 1};
         }
     }
     return found;

@@ -111,8 +111,7 @@ std::vector<PixelBox> CellsOf(const std::string& path, int width, int height) {
                 for (int i = 0; i < cut.count; i++) cells.push_back({CutCellX(cut, i), CutCellY(cut, i), cut.w, cut.h});
             }
             for (int n = 0; n < file.gridCount && file.grid != nullptr; n++)
-                cells.push_back({n % file.gridAcross * file.cellWidth, n / file.gridAcross * file.cellHeight,
-                                 file.cellWidth, file.cellHeight});
+                cells.push_back({GridCellX(file, n), GridCellY(file, n), file.cellWidth, file.cellHeight});
         }
     return cells;
 }

@@ -1240,7 +1240,7 @@ Raster PaintPicture(const PlannedPicture& picture) {
         for (int n = 0; n < grid->gridCount; n++) {
             std::string shown = FontCellText(n);
             if (shown.empty()) continue;
-            int x = n % grid->gridAcross * grid->cellWidth, y = n / grid->gridAcross * grid->cellHeight;
+            int x = GridCellX(*grid, n), y = GridCellY(*grid, n);
             DrawGlyphCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
                              ColoursOf(ROLE_FONT).text);
         }
@@ -1260,8 +1260,7 @@ std::vector<uint8_t> EncodePicture(const PlannedPicture& picture, const Raster& 
                 shown.push_back({CutCellX(*cut, i), CutCellY(*cut, i), cut->w, cut->h});
         for (const PictureFile* grid : picture.grids)
             for (int n = 0; n < grid->gridCount; n++)
-                shown.push_back({n % grid->gridAcross * grid->cellWidth, n / grid->gridAcross * grid->cellHeight,
-                                 grid->cellWidth, grid->cellHeight});
+                shown.push_back({GridCellX(*grid, n), GridCellY(*grid, n), grid->cellWidth, grid->cellHeight});
         return EncodeDdsDxt1(raster, shown);
     }
     return EncodeBmp24(raster);
