@@ -268,20 +268,26 @@ std::string OnlyLine(const HeadlessRun& run)
     return lines.size() == 1 ? lines[0] : "(not one line) " + run.Read("stderr.txt");
 }
 
+// A game that refused its display: it ended with status 1 before the question, left nothing
+// running, and said so in one line naming each of `named`.
+void ExpectRefusedBeforeTheQuestion(const HeadlessRun& run, const GameRun& seen, const std::vector<std::string>& named)
+{
+    ASSERT_TRUE(seen.ended) << "still running";
+    EXPECT_EQ(seen.status, 1);
+    EXPECT_FALSE(seen.questionOpen);
+    EXPECT_TRUE(seen.nothingLeft);
+    const std::string line = OnlyLine(run);
+    for (const std::string& name : named) EXPECT_NE(line.find(name), std::string::npos) << name << " in: " << line;
+}
+
 TEST(StartupE2eTest, WithNoDisplayTheGameSaysSoAndEndsBeforeTheQuestion)
 {
     if (SdlCouldDriveAScreen()) GTEST_SKIP() << "SDL finds a screen here without a display server";
     HeadlessRun run;
     Scenario scenario;
     scenario.videoDriver = nullptr;
-    const GameRun seen = RunGame(run, scenario);
-    ASSERT_TRUE(seen.ended) << "still running";
-    EXPECT_EQ(seen.status, 1);
-    EXPECT_FALSE(seen.questionOpen);
-    EXPECT_TRUE(seen.nothingLeft);
-    const std::string line = OnlyLine(run);
-    for (const char* named : {"no display", "DISPLAY and WAYLAND_DISPLAY are unset", "SDL_VIDEODRIVER"})
-        EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+    ExpectRefusedBeforeTheQuestion(run, RunGame(run, scenario),
+                                   {"no display", "DISPLAY and WAYLAND_DISPLAY are unset", "SDL_VIDEODRIVER"});
 }
 
 // The driver named by the user is taken as meant, so the dummy driver reaches the question. The
@@ -388,15 +394,8 @@ TEST(StartupE2eTest, ADisplayThatNeverAnswersIsNamedAndTheGameEnds)
     Scenario scenario;
     scenario.videoDriver = nullptr;
     scenario.display = &display;
-    const GameRun seen = RunGame(run, scenario);
-    ASSERT_TRUE(seen.ended) << "still running";
-    EXPECT_EQ(seen.status, 1);
-    EXPECT_FALSE(seen.questionOpen);
-    EXPECT_TRUE(seen.nothingLeft);
-    const std::string line = OnlyLine(run);
-    for (const std::string& named : {"DISPLAY=" + display.Name(), std::string("did not answer"),
-                                    std::string("SDL_VIDEODRIVER")})
-        EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
+    ExpectRefusedBeforeTheQuestion(run, RunGame(run, scenario),
+                                   {"DISPLAY=" + display.Name(), "did not answer", "SDL_VIDEODRIVER"});
 }
 
 // While the probe waits on that display: an ending signal to the game ends it with status 0 and
