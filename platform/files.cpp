@@ -148,19 +148,44 @@ void ForgetReportedFiles()
     reportedFiles.clear();
 }
 
+std::string NotAFile(unsigned mode)
+{
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is a device, not a file";
+}
+
+std::string WhyNotOpened(const char* path)
+{
+    const int error = errno;
+    // A socket cannot be opened at all: it is named for what it is rather than by the error.
+    struct stat info;
+    if (error == ENXIO && stat(path, &info) == 0 && S_ISSOCK(info.st_mode)) return NotAFile(info.st_mode);
+    return std::strerror(error);
+}
+
 namespace {
 
 // Opened without waiting, then checked on the open file itself: a FIFO or a device where a file
 // should be is refused without ever blocking, and cannot be swapped in after a check. -1 when
-// there is no regular file to read; `size` is the open file's.
-int OpenRegularFile(const char* path, size_t& size)
+// there is no regular file to read, with why in *why when given; `size` is the open file's.
+int OpenRegularFile(const char* path, size_t& size, std::string* why = nullptr)
 {
     std::string resolved = ResolvePath(path);
-    if (resolved.empty()) return -1;
+    if (resolved.empty()) {
+        if (why) *why = std::strerror(ENOENT);
+        return -1;
+    }
     int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        if (why) *why = WhyNotOpened(resolved.c_str());
+        return -1;
+    }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool known = fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        if (why) *why = known ? NotAFile(info.st_mode) : std::strerror(errno);
         close(fd);
         return -1;
     }
@@ -168,7 +193,8 @@ int OpenRegularFile(const char* path, size_t& size)
     return fd;
 }
 
-// At most `limit` bytes from the open file, which it closes.
+}  // namespace
+
 bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& bytes)
 {
     bytes.reserve(std::min(std::min(expected, limit), size_t(1) << 24));
@@ -182,19 +208,22 @@ bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& b
         if (got <= 0) break;
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
+    const int error = errno;
     close(fd);
+    errno = error;
     if (!ok) bytes.clear();
     return ok;
 }
 
-}  // namespace
-
-bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes)
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
 {
     bytes.clear();
     size_t size = 0;
-    const int fd = OpenRegularFile(path, size);
-    return fd >= 0 && ReadOpenFile(fd, size, limit, bytes);
+    const int fd = OpenRegularFile(path, size, why);
+    if (fd < 0) return false;
+    if (ReadOpenFile(fd, size, limit, bytes)) return true;
+    if (why) *why = std::strerror(errno);
+    return false;
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)

@@ -80,8 +80,9 @@ int ReadMouseButtons();
 std::string ResolvePath(const char* path);
 // Regular files only: a missing file, a folder, a FIFO or a device gives false, at once.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
-// The same, but at most the first `limit` bytes: a huge file costs no more than that.
-bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes);
+// The same, but at most the first `limit` bytes: a huge file costs no more than that. Why it gave
+// false goes into *why when given: the system's reason, or what stands there instead of a file.
+bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why = nullptr);
 // Written to a fresh temporary name beside it (created exclusively) and renamed into place; false when it cannot be written.
 // Never creates a folder.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
