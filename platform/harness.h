@@ -1,6 +1,7 @@
 // Control of the kit for the headless runner and the tests: headless runs, scripted input,
 // the start-up answer, pictures out, closing. The game's own code never includes this.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,8 +20,15 @@ void HarnessSetAnswer(bool yes);
 // Names: down left right up z x c a s d q w escape space kp2 kp4 kp6 kp8 mouse1 mouse2
 // pad1..pad10. False (and nothing added) for an unknown name or a frame out of order.
 bool HarnessAddInput(int32_t frame, const std::vector<std::string>& names, std::string* error);
-// Lines "FRAME NAME...", '#' starts a comment.
+// Lines "FRAME NAME...", '#' starts a comment; spaces, tabs and CRs part words. A script is text:
+// any other control byte is refused, named by its line and column. A refusal quotes at most a
+// short piece of the word it refuses.
 bool HarnessLoadInputScript(const std::string& text, std::string* error);
+// The most a key script file may hold. A line of a few keys for every frame of the longest game the
+// replay buffer holds (some 360 000 frames) comes to about 7 MB.
+constexpr size_t HARNESS_SCRIPT_MOST_BYTES = size_t(64) << 20;
+// The script the file, pipe or FIFO `path` names (platform/input_file.h), read once. One larger
+// than HARNESS_SCRIPT_MOST_BYTES is refused without being read whole.
 bool HarnessLoadInputFile(const char* path, std::string* error);
 // True once the pump has handed out the script's last entry (at once with no script): the input
 // held now is held for good.

@@ -1,8 +1,13 @@
 // The headless run: frame count, closing, the present hook, the virtual clock, shots.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/input_file.h"
 
 #include "platform/png_write.h"
 #include "tests/platform/headless_kit.h"
@@ -188,6 +193,77 @@ TEST(KitWindowed, DummyDisplayDrawsAndPresents)
         HarnessReset();
     }
     unsetenv("ORVANTE_RENDERER");
+}
+
+// A script is text: a control byte anywhere (a comment too) is refused by its line and column,
+// and a refusal quotes at most a short, escaped piece of the word it refuses. Tab, CR and CR LF
+// part words as spaces do.
+TEST(KitHarnessScript, ScriptsAreTextAndRefusalsQuoteShortEscapedPieces)
+{
+    const std::string longWord(10000000, 'a');
+    const std::string quotedPiece = "\"" + std::string(60, 'a') + "...\"";
+    const struct {
+        std::string script;
+        std::string error;   // empty: accepted
+    } cases[] = {
+        {"# keys\r\n0\tz  # fire\r\n+3 x\rup\r\n5", ""},
+        {std::string("2400\0 right z\n", 14), "line 1, column 5: control byte \\x00: a key script is text"},
+        {"0 z\n\n2 x\x1b[2J\n", "line 3, column 4: control byte \\x1b: a key script is text"},
+        {"0 z # \x7f", "line 1, column 7: control byte \\x7f: a key script is text"},
+        {"0 z\n\f", "line 2, column 1: control byte \\x0c: a key script is text"},
+        {"0 " + longWord + "\n", "line 1: unknown key " + quotedPiece},
+        {longWord + " z", "line 1: bad frame " + quotedPiece},
+        {"\xff\xfe z", "line 1: bad frame \"\\xff\\xfe\""},
+        {"1 z\n2147483648 x", "line 2: bad frame \"2147483648\""},
+        {"5 z\n5 x", "line 2: frame 5 is not after the previous entry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EscapedPiece(c.script));
+        HarnessReset();
+        std::string error;
+        EXPECT_EQ(HarnessLoadInputScript(c.script, &error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+    HarnessReset();
+}
+
+// An escape is never cut in two, and a piece that fits is whole.
+TEST(KitHarnessScript, EscapedPiecesAreCutBetweenCharacters)
+{
+    EXPECT_EQ(EscapedPiece("ab\ncd", 60), "ab\\x0acd");
+    EXPECT_EQ(EscapedPiece("ab\ncd", 5), "ab...");
+    EXPECT_EQ(EscapedPiece("ab\ncd", 6), "ab\\x0a...");
+    EXPECT_EQ(EscapedPiece(std::string(60, 'x')), std::string(60, 'x'));
+}
+
+// Read from a pipe, an input is read once up to its bound: a key script past it is refused and
+// keeps nothing, a replay keeps its first bytes and leaves the rest unread.
+TEST(KitHarnessScript, APipeIsReadToItsBound)
+{
+    const struct {
+        size_t written;
+        InputPastLimit pastLimit;
+        InputRead read;
+        size_t kept;
+    } cases[] = {
+        {10, INPUT_REFUSED_WHOLE, INPUT_READ, 10},
+        {11, INPUT_REFUSED_WHOLE, INPUT_TOO_LARGE, 0},
+        {11, INPUT_KEEPS_ITS_START, INPUT_READ, 10},
+        {0, INPUT_KEEPS_ITS_START, INPUT_READ, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], std::string(c.written, '7').data(), c.written), ssize_t(c.written));
+        close(ends[1]);
+        std::vector<uint8_t> bytes;
+        std::string why;
+        const std::string name = "/dev/fd/" + std::to_string(ends[0]);
+        EXPECT_EQ(ReadInputFile(name.c_str(), 10, c.pastLimit, bytes, &why), c.read) << why;
+        EXPECT_EQ(bytes, std::vector<uint8_t>(c.kept, '7'));
+        close(ends[0]);
+    }
 }
 
 }  // namespace
