@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/input_file.h"
+
 struct ToolOption {
     const char* name;
     bool takesValue;
@@ -37,10 +39,11 @@ inline CommandLineVerdict ClassifyCommandLine(const ToolOption* options, int opt
     return COMMAND_LINE_READ_ON;
 }
 
-// "tool: reason" and the usage on stderr; the exit status of a refused command line.
-inline int RefuseCommandLine(const char* tool, const std::string& reason, const char* usage)
+// "tool: reason" on stderr, then where the usage is, the same for every refusal; the exit status of
+// a refused command line. The reason is one line: words quoted in it go through EscapedPiece.
+inline int RefuseCommandLine(const char* tool, const std::string& reason)
 {
-    std::fprintf(stderr, "%s: %s\n%s", tool, reason.c_str(), usage);
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the usage.\n", tool, reason.c_str(), tool);
     return 2;
 }
 
@@ -54,7 +57,7 @@ inline int AnswerHelpOrRefuse(const char* tool, const char* usage, const ToolOpt
     case COMMAND_LINE_HELP:
         std::fputs(usage, stdout);
         return 0;
-    case COMMAND_LINE_REFUSED: return RefuseCommandLine(tool, std::string("unknown option ") + refused, usage);
+    case COMMAND_LINE_REFUSED: return RefuseCommandLine(tool, "unknown option " + EscapedPiece(refused));
     case COMMAND_LINE_READ_ON: break;
     }
     return -1;

@@ -47,20 +47,22 @@ TEST(CommandLine, OptionValuesAreNotTakenForOptions)
     }
 }
 
-// Each program answers help on stdout and refuses an unknown option on stderr, and leaves the
-// folder it runs in as it found it: no game folder named "--help".
+// Each program answers help on stdout and refuses an unknown option on stderr in one line, and
+// then one saying where the usage is, and leaves the folder it runs in as it found it: no game
+// folder named "--help".
 TEST(CommandLine, EveryProgramAnswersHelpAndRefusesUnknownOptions)
 {
     struct Case {
         const char* arguments;
         int status;
-        bool usageOnStdout;
+        const char* refused;   // the word refused; null: the usage on stdout
     };
     const Case cases[] = {
-        {"--help", 0, true},
-        {"-h", 0, true},
-        {"--bogus", 2, false},
-        {"-x out", 2, false},
+        {"--help", 0, nullptr},
+        {"-h", 0, nullptr},
+        {"--bogus", 2, "--bogus"},
+        {"-x out", 2, "-x"},
+        {"\"$(printf '%b' '-\\033[2J')\"", 2, "-\\x1b[2J"},   // shown escaped, never sent to a terminal
     };
     for (const char* program : {"orvante", "orvante-headless", "orvante-mkdata"}) {
         for (const Case& c : cases) {
@@ -69,13 +71,13 @@ TEST(CommandLine, EveryProgramAnswersHelpAndRefusesUnknownOptions)
             ASSERT_EQ(run.RunProgram(program, c.arguments), c.status);
             std::string usage = std::string("usage: ") + program;
             std::string out = run.Read("stdout.txt"), err = run.Read("stderr.txt");
-            if (c.usageOnStdout) {
+            if (!c.refused) {
                 EXPECT_EQ(out.rfind(usage, 0), 0u) << out;
                 EXPECT_EQ(err, "");
             } else {
                 EXPECT_EQ(out, "");
-                EXPECT_EQ(err.rfind(std::string(program) + ": unknown option ", 0), 0u) << err;
-                EXPECT_NE(err.find(usage), std::string::npos) << err;
+                EXPECT_EQ(err, std::string(program) + ": unknown option " + c.refused + "\nTry '" + program +
+                                   " --help' for the usage.\n");
             }
             std::vector<std::string> left;
             for (const auto& entry : std::filesystem::directory_iterator(run.folder))

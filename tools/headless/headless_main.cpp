@@ -116,8 +116,7 @@ int main(int argc, char** argv)
     if (answered >= 0) return answered;
     HeadlessOptions options;
     std::string error;
-    if (!ParseHeadlessOptions(argc, argv, &options, &error))
-        return RefuseCommandLine("orvante-headless", error, HEADLESS_USAGE);
+    if (!ParseHeadlessOptions(argc, argv, &options, &error)) return RefuseCommandLine("orvante-headless", error);
     if (RefuseOutsideGameFolder("orvante-headless")) return 1;
 
     HarnessReset();

@@ -66,7 +66,7 @@ static const char* const MKDATA_USAGE =
 int main(int argc, char** argv) {
     int answered = AnswerHelpOrRefuse("orvante-mkdata", MKDATA_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
-    if (argc != 2) return RefuseCommandLine("orvante-mkdata", "one folder, DIR, is needed", MKDATA_USAGE);
+    if (argc != 2) return RefuseCommandLine("orvante-mkdata", "one folder, DIR, is needed");
     std::filesystem::path root = argv[1];
     if (!OpenTextFonts()) {
         std::fprintf(stderr, "orvante-mkdata: cannot open the DejaVu fonts (package fonts-dejavu-core)\n");
