@@ -162,9 +162,9 @@ TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
         {"--input keep.txt --frames 20 --shot 10:keep.txt", 2, "--input keep.txt and --shot 10:keep.txt name the same file",
          nullptr, false},
         // every input is read before any output is opened
-        {"--statdump keep.txt --input missing.txt", 2, "missing.txt: No such file or directory", nullptr, false},
-        {"--statdump keep.txt --start replay:normal:1 --replay missing.rpy", 2, "cannot read replay missing.rpy",
-         nullptr, false},
+        {"--statdump keep.txt --input missing.txt", 2, "--input missing.txt: No such file or directory", nullptr, false},
+        {"--statdump keep.txt --start replay:normal:1 --replay missing.rpy", 2,
+         "--replay missing.rpy: No such file or directory", nullptr, false},
         {"--start practice:normal:1 --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
         {"--start demo:normal:1 --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},
         {"--start replay:normal:1 --replay game.rpy --record r.rpy", 2, RECORD_REFUSED, "r.rpy", false},

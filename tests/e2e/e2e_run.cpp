@@ -41,13 +41,24 @@ bool HeadlessRun::Exists(const std::string& name) const { return fs::exists(fold
 
 int HeadlessRun::Run(const std::string& arguments) const { return RunProgram("orvante-headless", arguments); }
 
-int HeadlessRun::RunProgram(const std::string& program, const std::string& arguments) const
+static int RunIn(const fs::path& folder, const std::string& feed, const std::string& program,
+                 const std::string& arguments)
 {
-    std::string command = "cd '" + folder.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+    std::string command = "cd '" + folder.string() + "' && " + feed + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                           std::string(ORVANTE_BINARY_DIR) + "/" + program + "' " + arguments +
                           " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int HeadlessRun::RunProgram(const std::string& program, const std::string& arguments) const
+{
+    return RunIn(folder, "", program, arguments);
+}
+
+int HeadlessRun::RunFed(const std::string& feed, const std::string& arguments) const
+{
+    return RunIn(folder, "(" + feed + ") | ", "orvante-headless", arguments);
 }
 
 std::vector<std::string> HeadlessRun::Lines(const std::string& name) const

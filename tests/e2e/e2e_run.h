@@ -17,5 +17,8 @@ struct HeadlessRun {
     // The exit status of one of the built programs (orvante, orvante-headless, orvante-mkdata),
     // run in the folder with its output in stdout.txt and stderr.txt there.
     int RunProgram(const std::string& program, const std::string& arguments) const;
+    // The exit status of orvante-headless with these arguments, with what the shell command `feed`
+    // writes coming through a pipe on its standard input.
+    int RunFed(const std::string& feed, const std::string& arguments) const;
     std::vector<std::string> Lines(const std::string& name) const;
 };

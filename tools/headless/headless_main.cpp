@@ -1,4 +1,7 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -9,6 +12,7 @@
 #include "core/world/globals.h"
 #include "game/main_loop.h"
 #include "platform/harness.h"
+#include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/output_file.h"
 #include "tools/game_folder.h"
@@ -84,29 +88,48 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
     return written;
 }
 
-static bool LoadReplay(const char* path)
+// The demo's replay is a file of the game folder, read as the game reads it: found in any case, a
+// regular file only, never waited on. One that cannot be read is the folder's fault (status 1),
+// named as it stands there. A game started as the demo plays it, read here once; a run whose
+// title may start the demo only looks, as the game plays on without a demo that is not there.
+static int ReadDemoReplay(bool played)
 {
+    const std::string name = ResolvePath(DEMO_REPLAY_PATH);
+    struct stat entry;
+    if (!played && stat(name.c_str(), &entry) != 0 && errno == ENOENT) return 0;
     std::vector<uint8_t> bytes;
-    if (!ReadFileStart(path, REPLAY_BUFFER_SIZE, bytes)) {
-        std::fprintf(stderr, "orvante-headless: cannot read replay %s\n", path);
-        return false;
+    std::string why;
+    if (!ReadFileStart(name.c_str(), played ? REPLAY_BUFFER_SIZE : 0, bytes, &why)) {
+        std::fprintf(stderr, "orvante-headless: cannot read the demo's replay %s: %s\n", EscapedName(name).c_str(),
+                     why.c_str());
+        return 1;
     }
-    LoadReplayFile(path);
-    return true;
+    if (played) FillReplayBuffer(bytes);
+    return 0;
 }
 
-// Every file the run reads is read before any output is opened, so a run refused for one of them
-// (status 2) leaves every file as it was.
-static bool ReadInputs(const HeadlessOptions& options)
+// Every file the run reads is read once, before any output is opened, so a run refused for one of
+// them leaves every file as it was. 0 when all were read; otherwise the run's status: 2 for an
+// --input or --replay that cannot be read, with the reason in *error, or 1 for the demo's replay.
+static int ReadInputs(const HeadlessOptions& options, std::string* error)
 {
-    std::string error;
-    if (!options.inputPath.empty() && !HarnessLoadInputFile(options.inputPath.c_str(), &error)) {
-        std::fprintf(stderr, "orvante-headless: %s: %s\n", options.inputPath.c_str(), error.c_str());
-        return false;
+    if (!options.inputPath.empty() && !HarnessLoadInputFile(options.inputPath.c_str(), error)) {
+        *error = "--input " + EscapedName(options.inputPath) + ": " + *error;
+        return 2;
     }
-    if (options.start && options.startMode == PLAY_MODE_REPLAY) return LoadReplay(options.replayPath.c_str());
-    if (options.start && options.startMode == PLAY_MODE_DEMO) return LoadReplay(DEMO_REPLAY_PATH);
-    return true;
+    if (options.start && options.startMode == PLAY_MODE_REPLAY) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        // A longer file plays its first bytes, as the game plays one from its replay folder.
+        if (ReadInputFile(options.replayPath.c_str(), REPLAY_BUFFER_SIZE, INPUT_KEEPS_ITS_START, bytes, &why) !=
+            INPUT_READ) {
+            *error = "--replay " + EscapedName(options.replayPath) + ": " + why;
+            return 2;
+        }
+        FillReplayBuffer(bytes);
+    }
+    if (!options.start || options.startMode == PLAY_MODE_DEMO) return ReadDemoReplay(options.start);
+    return 0;
 }
 
 int main(int argc, char** argv)
@@ -120,7 +143,9 @@ int main(int argc, char** argv)
     if (RefuseOutsideGameFolder("orvante-headless")) return 1;
 
     HarnessReset();
-    if (!ReadInputs(options)) return 2;
+    const int unread = ReadInputs(options, &error);
+    if (unread == 2) return RefuseCommandLine("orvante-headless", error);
+    if (unread != 0) return unread;
     HarnessSetHeadless(true);
     HarnessSetDrawing(!options.noDraw);
     HarnessSetAnswer(options.answerYes);

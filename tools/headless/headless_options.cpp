@@ -4,7 +4,10 @@
 #include <cstring>
 #include <set>
 
+#include "core/io/replay.h"
 #include "core/world/globals.h"
+#include "platform/input_file.h"
+#include "platform/kit.h"
 #include "platform/output_file.h"
 
 const char* const HEADLESS_USAGE =
@@ -14,26 +17,33 @@ const char* const HEADLESS_USAGE =
     "  --play-frames N                close after N frames of play\n"
     "  --input FILE                   lines \"FRAME KEY...\", the keys held from that frame on:\n"
     "                                 down left right up z x c a s d q w escape space\n"
-    "                                 mouse1 mouse2 pad1..pad10\n"
+    "                                 mouse1 mouse2 pad1..pad10; text, 64 MiB at most\n"
     "  --answer yes|no                the answer to the full-screen question (default no)\n"
     "  --shot FRAME:FILE.png          save the picture presented at FRAME (repeatable; not with\n"
     "                                 --no-draw)\n"
     "  --no-draw                      skip the pixel work\n"
     "  --start MODE:DIFFICULTY:STAGE  play one game at once, then end; MODE normal|practice|\n"
     "                                 replay|demo, DIFFICULTY easy|normal|hard|insane, STAGE 1-6\n"
-    "  --replay FILE                  the replay that --start replay:... plays\n"
+    "  --replay FILE                  the replay that --start replay:... plays (its first\n"
+    "                                 360000 bytes)\n"
     "  --record FILE                  write the replay of the run's last normal game to FILE\n"
     "  --statdump FILE                a statistics line at the end of every stage and game\n"
     "  -h, --help                     this text\n"
     "Once the input is used up, a screen that only a key press could end ends the run.\n"
+    "Inputs are read once, as the shell's \"<\" reads them: a file, a pipe, a FIFO (waited on\n"
+    "until its writer comes), /dev/stdin or <(...).\n"
     "Outputs go where the shell's \">\" would put them: a device or FIFO is written straight into\n"
     "(a FIFO needs its reader already there), a link is followed and stays a link, and a regular\n"
     "file is replaced whole once written.\n"
     "Exit status 1 when a picture, replay or statistics file asked for was not written (each is\n"
-    "named) or the current folder has no data folder; 2 when the command line is refused, with\n"
-    "nothing written: an unknown or repeated option, an empty file name, a bad value, an option\n"
-    "that cannot apply, two outputs on one file or an output on a file the run reads, an --input\n"
-    "or --replay file that cannot be read.\n";
+    "named) or the current folder has no data folder; also when a run that may play the demo\n"
+    "cannot read its replay (a FIFO, folder or device in its place).\n"
+    "Exit status 2, with a line saying why and nothing written, when the command line is refused:\n"
+    "an unknown or repeated option, an empty file name, a bad value, an option that cannot apply,\n"
+    "an --input or --replay that cannot be read, a key script that is not text or holds more than\n"
+    "64 MiB, two inputs on one pipe, two outputs on one file, or an output on a file the run\n"
+    "reads: the --input and --replay files, and option/mihon.rpy (the demo's replay) when the run\n"
+    "may play the demo (--start demo:..., or no --start: the title plays it when left alone).\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
@@ -83,23 +93,49 @@ static const ToolOption* FindOption(const std::string& word)
     return nullptr;
 }
 
-// An output and the option that named it, for the line that refuses two on one file.
+// A file the run reads or writes and what named it, for the line that refuses two on one file.
 struct NamedFile {
     std::string option;
     std::string path;
 };
 
+// The files the run reads: its key script, the replay it plays, and the demo's replay whenever it
+// may play the demo (a game started as the demo, or a title, which starts it when left alone),
+// found as the game finds it.
+static std::vector<NamedFile> FilesRead(const HeadlessOptions& options)
+{
+    std::vector<NamedFile> inputs;
+    if (!options.inputPath.empty())
+        inputs.push_back({"--input " + EscapedName(options.inputPath), options.inputPath});
+    if (!options.replayPath.empty())
+        inputs.push_back({"--replay " + EscapedName(options.replayPath), options.replayPath});
+    if (!options.start || options.startMode == PLAY_MODE_DEMO) {
+        const std::string demo = ResolvePath(DEMO_REPLAY_PATH);
+        inputs.push_back({"the demo's replay " + EscapedName(demo), demo});
+    }
+    return inputs;
+}
+
 // Every output must land on a file of its own, and never on a file the run reads: one would
-// silently replace the other.
+// silently replace the other. Two inputs on one pipe or FIFO would leave the second nothing to read.
 static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::string* error)
 {
-    std::vector<NamedFile> outputs, inputs;
-    if (!options.recordPath.empty()) outputs.push_back({"--record " + options.recordPath, options.recordPath});
+    std::vector<NamedFile> outputs;
+    const std::vector<NamedFile> inputs = FilesRead(options);
+    if (!options.recordPath.empty())
+        outputs.push_back({"--record " + EscapedName(options.recordPath), options.recordPath});
     if (!options.statdumpPath.empty())
-        outputs.push_back({"--statdump " + options.statdumpPath, options.statdumpPath});
-    for (const auto& [frame, path] : options.shots) outputs.push_back({"--shot " + std::to_string(frame) + ":" + path, path});
-    if (!options.inputPath.empty()) inputs.push_back({"--input " + options.inputPath, options.inputPath});
-    if (!options.replayPath.empty()) inputs.push_back({"--replay " + options.replayPath, options.replayPath});
+        outputs.push_back({"--statdump " + EscapedName(options.statdumpPath), options.statdumpPath});
+    for (const auto& [frame, path] : options.shots)
+        outputs.push_back({"--shot " + std::to_string(frame) + ":" + EscapedName(path), path});
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        for (size_t k = 0; k < i; ++k) {
+            if (SameInputStream(inputs[k].path.c_str(), inputs[i].path.c_str())) {
+                *error = inputs[k].option + " and " + inputs[i].option + " name the same pipe, which is read once";
+                return false;
+            }
+        }
+    }
     for (size_t i = 0; i < outputs.size(); ++i) {
         std::vector<NamedFile> others(outputs.begin(), outputs.begin() + i);
         others.insert(others.end(), inputs.begin(), inputs.end());
@@ -120,7 +156,7 @@ bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::
         std::string option = argv[i];
         const ToolOption* known = FindOption(option);
         if (!known) {
-            *error = "unknown option " + option;
+            *error = "unknown option " + EscapedPiece(option);
             return false;
         }
         // Only pictures come in numbers; any other option given again would silently undo the first.
@@ -166,7 +202,7 @@ bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::
             options->statdumpPath = value;
         }
         if (!ok) {
-            *error = "bad value for " + option + ": " + value;
+            *error = "bad value for " + option + ": " + EscapedPiece(value);
             return false;
         }
     }
