@@ -131,9 +131,10 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
     }
 }
 
-// The demo's replay is read by a game started as the demo and by any run whose title may start it.
-// An output on it is refused; what stands in its place and cannot be read is named as it stands in
-// the folder, status 1, never waited on. A run that never plays the demo leaves it alone.
+// The demo's replay is a file the run reads when it may play the demo: a game started as the demo,
+// or a title, which starts it when left alone. An output on it is refused. A game started as the
+// demo needs it: what stands in its place and cannot be read is named as it stands in the folder,
+// status 1, never waited on. A title plays on without it, as the game does.
 TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
 {
     const std::string demo(360000, '\x10');
@@ -150,9 +151,9 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         {"file", "--frames 5 --statdump option/mihon.rpy", 2, sameFile},
         {"file", "--start normal:normal:1 --play-frames 5 --statdump other.txt", 0, ""},
         {"fifo", "--start demo:normal:1 --play-frames 5", 1, unread + "FIFO, not a file"},
-        {"fifo", "--frames 5", 1, unread + "FIFO, not a file"},
+        {"fifo", "--frames 5", 0, ""},   // the title reads it for itself and plays on, as the game does
         {"fifo", "--start normal:normal:1 --play-frames 5", 0, ""},
-        {"folder", "--frames 5", 1, unread + "folder, not a file"},
+        {"folder", "--start demo:normal:1 --play-frames 5", 1, unread + "folder, not a file"},
         {"device", "--start demo:normal:1 --play-frames 5", 1, unread + "device, not a file"},
         {"nothing", "--start demo:normal:1 --play-frames 5", 1,
          "orvante-headless: cannot read the demo's replay OPTION/mihon.rpy: No such file or directory"},

@@ -1,7 +1,4 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -89,22 +86,20 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
 }
 
 // The demo's replay is a file of the game folder, read as the game reads it: found in any case, a
-// regular file only, never waited on. One that cannot be read is the folder's fault (status 1),
-// named as it stands there. A game started as the demo plays it, read here once; a run whose
-// title may start the demo only looks, as the game plays on without a demo that is not there.
-static int ReadDemoReplay(bool played)
+// regular file only, never waited on. A game started as the demo cannot play without it, so one
+// that cannot be read is the folder's fault (status 1), named as it stands there. A title left
+// alone reads it for itself, as the game does, and plays on without it.
+static int ReadDemoReplay()
 {
     const std::string name = ResolvePath(DEMO_REPLAY_PATH);
-    struct stat entry;
-    if (!played && stat(name.c_str(), &entry) != 0 && errno == ENOENT) return 0;
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadFileStart(name.c_str(), played ? REPLAY_BUFFER_SIZE : 0, bytes, &why)) {
+    if (!ReadFileStart(name.c_str(), REPLAY_BUFFER_SIZE, bytes, &why)) {
         std::fprintf(stderr, "orvante-headless: cannot read the demo's replay %s: %s\n", EscapedName(name).c_str(),
                      why.c_str());
         return 1;
     }
-    if (played) FillReplayBuffer(bytes);
+    FillReplayBuffer(bytes);
     return 0;
 }
 
@@ -128,7 +123,7 @@ static int ReadInputs(const HeadlessOptions& options, std::string* error)
         }
         FillReplayBuffer(bytes);
     }
-    if (!options.start || options.startMode == PLAY_MODE_DEMO) return ReadDemoReplay(options.start);
+    if (options.start && options.startMode == PLAY_MODE_DEMO) return ReadDemoReplay();
     return 0;
 }
 
