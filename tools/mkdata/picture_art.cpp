@@ -478,50 +478,46 @@ const char* const costumePartWords[4] = {"HAIR", "TOP", "SKIRT", "SHOES"};   // 
 const Rgb kSkin = {236, 192, 160};
 const Rgb kStaff = {90, 60, 120}, kStaffGem = {170, 220, 255};
 
-// The rows of its cell each column's part keeps to (the first, and one past the last): those that
-// show inside both boxes it is drawn in. The closet draws a part at y 39 + 89 r + lift (lifts 9,
-// -12, -28, -30) in the slot its back shows from y 40 + 89 r, 84 rows with a one-pixel edge; the
-// roulette draws it lift rows below the top of its reel window (lifts 20, -1, -17, -19), whose
-// inside, within its frame, runs from row 3 to row 80. No part reaches past the cell's last row, 93.
-const int partRows[4][2] = {{0, 61}, {14, 82}, {30, 94}, {32, 94}};   // first row, row past the last
+// The rows of its 94-row cell each column's part covers: its first row and one past its last. Each
+// part is drawn from its first row, and the screens that show the parts lay their boxes around
+// these rows: the closet's slots and the roulette's reel window, each at its column's lift.
+const int partRows[4][2] = {{1, 34}, {32, 58}, {32, 94}, {60, 92}};
 
 // Column 0 is the head and hair, 1 the top, 2 the skirt and the staff, 3 the legs and shoes; drawn
 // at one place they layer into one figure holding the staff at its side.
 void PaintCostume(Raster& raster, int x, int y, int row, int column) {
     Rgb colour = costumeRowColours[row % 5], shade = Mix(colour, kRim, 110);
+    const int top = y + partRows[column][0], end = y + partRows[column][1];
     switch (column) {
     case 0:
-        Rimmed(raster, FillEllipse, x + 20, y + 8, 26, 26, kSkin);
-        Rimmed(raster, FillEllipse, x + 17, y + 3, 32, 14, colour);
-        FillRect(raster, x + 17, y + 10, 6, 18, colour);
-        FillRect(raster, x + 43, y + 10, 6, 18, colour);
-        FillTriangleDown(raster, x + 44, y + 1, 12, 10, shade);   // the bow
-        FillTriangleUp(raster, x + 44, y + 9, 12, 10, shade);
-        FillEllipse(raster, x + 27, y + 19, 3, 4, kRim);
-        FillEllipse(raster, x + 37, y + 19, 3, 4, kRim);
+        Rimmed(raster, FillEllipse, x + 20, end - 26, 26, 26, kSkin);
+        Rimmed(raster, FillEllipse, x + 17, top + 2, 32, 14, colour);
+        FillRect(raster, x + 17, top + 9, 6, 18, colour);
+        FillRect(raster, x + 43, top + 9, 6, 18, colour);
+        FillTriangleDown(raster, x + 44, top, 12, 10, shade);   // the bow
+        FillTriangleUp(raster, x + 44, top + 8, 12, 10, shade);
+        FillEllipse(raster, x + 27, top + 18, 3, 4, kRim);
+        FillEllipse(raster, x + 37, top + 18, 3, 4, kRim);
         break;
     case 1:
-        Rimmed(raster, FillEllipse, x + 10, y + 34, 12, 24, colour);   // sleeves
-        Rimmed(raster, FillEllipse, x + 44, y + 34, 12, 24, colour);
-        Rimmed(raster, FillRect, x + 19, y + 32, 28, 26, colour);
-        FillTriangleDown(raster, x + 27, y + 33, 12, 8, kWhite);       // the collar
-        FillRect(raster, x + 32, y + 42, 2, 14, shade);
+        Rimmed(raster, FillEllipse, x + 10, end - 24, 12, 24, colour);   // sleeves
+        Rimmed(raster, FillEllipse, x + 44, end - 24, 12, 24, colour);
+        Rimmed(raster, FillRect, x + 19, top, 28, end - top, colour);
+        FillTriangleDown(raster, x + 27, top + 1, 12, 8, kWhite);       // the collar
+        FillRect(raster, x + 32, top + 10, 2, 14, shade);
         break;
-    case 2: {
-        Rimmed(raster, FillTriangleUp, x + 9, y + 48, 48, 32, colour);
-        FillRect(raster, x + 14, y + 74, 38, 3, shade);                // the hem
-        // the staff, from the shoulder to the ground, keeps to the skirt's rows and clear of the
-        // closet slot's edge; it is the same in every row
-        const int top = partRows[2][0] + 2, ground = partRows[2][1];
-        FillRect(raster, x + 5, y + top + 8, 3, ground - top - 8, kStaff);
-        Rimmed(raster, FillEllipse, x + 1, y + top, 11, 11, kStaffGem);
+    case 2:
+        Rimmed(raster, FillTriangleUp, x + 9, top + 16, 48, 32, colour);
+        FillRect(raster, x + 14, top + 42, 38, 3, shade);                // the hem
+        // the staff, its gem at the shoulder and its foot on the ground; the same in every row
+        FillRect(raster, x + 5, top + 8, 3, end - top - 8, kStaff);
+        Rimmed(raster, FillEllipse, x + 1, top, 11, 11, kStaffGem);
         break;
-    }
     default:
-        FillRect(raster, x + 24, y + 60, 7, 28, kSkin);
-        FillRect(raster, x + 35, y + 60, 7, 28, kSkin);
-        Rimmed(raster, FillRect, x + 21, y + 84, 12, 8, colour);       // shoes
-        Rimmed(raster, FillRect, x + 33, y + 84, 12, 8, colour);
+        FillRect(raster, x + 24, top, 7, 28, kSkin);
+        FillRect(raster, x + 35, top, 7, 28, kSkin);
+        Rimmed(raster, FillRect, x + 21, end - 8, 12, 8, colour);       // shoes
+        Rimmed(raster, FillRect, x + 33, end - 8, 12, 8, colour);
         break;
     }
 }
