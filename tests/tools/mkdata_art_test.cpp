@@ -421,9 +421,46 @@ TEST(MkdataArt, TalkPortraitsAreFiguresThatLetTheFieldShow) {
     }
 }
 
+// The closet draws its cursor at (264 + 91 c, 34 + 89 r) on a 480-row screen. The cursor shows whole
+// on every row, the fifth included; down the middle of each column the back shows five cells on its
+// ground, each inside the cursor of its row with ground above and below it, and no cursor's frame
+// lies over a cell.
+TEST(MkdataArt, TheClosetCursorAndCellsFitTheRowsTheyAreDrawnAt) {
+    const Bmp& back = Sheet("data/closet.bmp");
+    const Bmp& cursor = Sheet("data/closetCur.bmp");
+    ASSERT_EQ(back.height, 480);
+    ASSERT_GT(cursor.width, 0);
+    const int middle = cursor.width / 2;
+    std::vector<int> frameRows;   // down the cursor's middle: its top and bottom bars
+    for (int y = 0; y < cursor.height; y++)
+        if (cursor.At(middle, y) != kMagenta) frameRows.push_back(y);
+    ASSERT_GE(frameRows.size(), 2u);
+    EXPECT_LT(34 + 89 * 4 + frameRows.back(), 480) << "the fifth row's cursor runs off the screen";
+    const Pixel ground = back.At(0, 0);
+    for (int column = 0; column < 4; column++) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        const int x = 264 + 91 * column + middle;
+        std::vector<std::pair<int, int>> cells;   // first and last row of each run off the ground
+        for (int y = 34; y < 480; y++) {
+            if (back.At(x, y) == ground) continue;
+            if (cells.empty() || cells.back().second != y - 1) cells.push_back({y, y});
+            cells.back().second = y;
+        }
+        ASSERT_EQ(cells.size(), 5u);
+        for (int row = 0; row < 5; row++) {
+            const int top = 34 + 89 * row;
+            EXPECT_GT(cells[row].first, top + frameRows.front()) << "row " << row;
+            EXPECT_LT(cells[row].second, top + frameRows.back()) << "row " << row;
+            EXPECT_LT(cells[row].second, 479) << "row " << row << " has no ground below";
+            for (int frame : frameRows)
+                EXPECT_EQ(back.At(x, std::min(top + frame, 479)), ground) << "row " << row << " cursor row " << frame;
+        }
+    }
+}
+
 // Each costume part is drawn where the closet and the roulette draw it, alone on a black screen:
-// the closet at (272 + 91 c, 39 + 89 r + lift) in the slot its back shows at (268 + 91 c, 40 + 89 r),
-// 74 x 84 and inside the cursor; the roulette at (x + 8, 201 + lift) in its reel window at (x, 201),
+// the closet at (272 + 91 c, 39 + 89 r + lift) in the slot its back shows at (268 + 91 c, 38 + 89 r),
+// 74 x 72 and inside the cursor; the roulette at (x + 8, 201 + lift) in its reel window at (x, 201),
 // 82 wide and ending at y 285 where the labels begin. Each screen lifts each column by its own
 // amount. No part shows ink outside its box, on either screen.
 TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
@@ -454,7 +491,7 @@ TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
             const ImageHandle part = costumeSprites[row][column];
             ASSERT_GT(part, 0);
             EXPECT_EQ(inkOutside(part, 272 + 91 * column, 39 + 89 * row + closetLift[column],
-                                 {268 + 91 * column, 40 + 89 * row, 74, 84}),
+                                 {268 + 91 * column, 38 + 89 * row, 74, 72}),
                       0)
                 << "closet";
             EXPECT_EQ(inkOutside(part, reelX + 8, 201 + reelLift[column], {reelX, 201, 82, 285 - 201}), 0)

@@ -522,24 +522,39 @@ void PaintCostume(Raster& raster, int x, int y, int row, int column) {
     }
 }
 
+// The closet draws its cursor at (264 + 91 c, 34 + 89 r) for column c and row r, and each part over
+// the slot at its place, from row 43 + 89 r of the screen to row 104 + 89 r (partRows, the closet's
+// lifts 9, -12, -28, -30 and its y 39 + 89 r). The cursor keeps to 80 of its picture's rows, so the
+// fifth row's stays whole above the screen's foot, and rings the slot 4 px in, so the slot leaves 4
+// rows of room above and below the parts.
+enum {
+    CLOSET_X = 264, CLOSET_Y = 34, CLOSET_COLUMN_PITCH = 91, CLOSET_ROW_PITCH = 89,
+    CLOSET_CURSOR_ROWS = 80, CLOSET_SLOT_INSET = 4,
+};
+
 void PaintClosetBack(Raster& raster) {
     const Rgb back = {44, 36, 60}, slot = {64, 56, 86}, edge = {140, 130, 170};
+    const int cursorW = 82, slotW = cursorW - 2 * CLOSET_SLOT_INSET, slotH = CLOSET_CURSOR_ROWS - 2 * CLOSET_SLOT_INSET;
     FillRect(raster, 0, 0, raster.width, raster.height, back);
     DrawTextCentred(raster, 10, 20, 230, 40, "CLOSET", 30, {255, 220, 140});
     FillRect(raster, 46, 184, 86, 114, slot);   // the stand of the dressed figure
     FrameRect(raster, 46, 184, 86, 114, edge);
     for (int column = 0; column < 4; column++) {
-        DrawTextCentred(raster, 264 + 91 * column, 6, 82, 24, costumePartWords[column], 14, {220, 210, 255});
+        const int x = CLOSET_X + CLOSET_COLUMN_PITCH * column;
+        DrawTextCentred(raster, x, 6, cursorW, 24, costumePartWords[column], 14, {220, 210, 255});
         for (int row = 0; row < 5; row++) {
-            FillRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, slot);
-            FrameRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, edge);
+            const int y = CLOSET_Y + CLOSET_ROW_PITCH * row;
+            FillRect(raster, x + CLOSET_SLOT_INSET, y + CLOSET_SLOT_INSET, slotW, slotH, slot);
+            FrameRect(raster, x + CLOSET_SLOT_INSET, y + CLOSET_SLOT_INSET, slotW, slotH, edge);
         }
     }
     DrawTextCentred(raster, 10, 400, 240, 60, "UP/DOWN: DRESS   Z: DONE", 14, {200, 200, 220});
 }
 
+// A frame three pixels thick in the cursor's rows; the rows below them stay transparent.
 void PaintClosetCursor(Raster& raster) {
-    for (int i = 0; i < 3; i++) FrameRect(raster, i, i, raster.width - 2 * i, raster.height - 2 * i, {255, 230, 80});
+    for (int i = 0; i < 3; i++)
+        FrameRect(raster, i, i, raster.width - 2 * i, CLOSET_CURSOR_ROWS - 2 * i, {255, 230, 80});
 }
 
 // ---- the overlay scene -------------------------------------------------------------------------
