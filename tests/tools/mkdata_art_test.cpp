@@ -375,6 +375,41 @@ TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
     ReleaseScreenPictures(baku, 1);
 }
 
+// At its full size the boss-break banner stands from y 120 of the field, under the banner window,
+// which covers the field down to y 153 while the partner's last line shows. What the banner shows
+// below the window's edge carries on from what the window hides: no row there is one colour across
+// most of the field, as a band along the banner's top, cut short by the window, would be.
+TEST(MkdataArt, TheBossBannerShowsNothingCutShortUnderTheBannerWindow) {
+    WorkingFolder inside(StandInFolder());
+    HeadlessScreen kit("", true);
+    SetTransparentColor(255, 0, 255);
+    const PictureFile* fuki = CommonFile("data/fuki.dds");
+    ASSERT_NE(fuki, nullptr);
+    LoadScreenPictures(fuki, 1);
+    for (const char* path : {"data/win_1.bmp", "data/win_2.bmp", "newData/win_3.bmp", "data/win_4.bmp",
+                             "data/win_5.bmp", "data/win_6.bmp"}) {
+        SCOPED_TRACE(path);
+        ImageHandle banner = LoadImageFile(path, 0);
+        ASSERT_GT(banner, 0);
+        ClearDrawTarget();
+        DrawImageRotated(240, 240, 1.0, 0, banner, 1, 0);
+        DrawImageAt(1, 1, bannerWindowSprite, 1);
+        for (int y = 154; y < 162; y++) {
+            std::map<Pixel, int> colours;
+            for (int x = 0; x < 480; x++) {
+                Pixel p{};
+                EXPECT_TRUE(HarnessReadPixel(x, y, p.data()));
+                colours[p]++;
+            }
+            int most = 0;
+            for (const auto& [colour, count] : colours) most = std::max(most, count);
+            EXPECT_LT(most, 480 * 3 / 4) << "row " << y;
+        }
+        ReleaseHandle(banner, 0);
+    }
+    ReleaseScreenPictures(fuki, 1);
+}
+
 // The talk portraits are head-and-shoulders figures on the transparent colour: the field shows
 // around them and below them, where the ship flies, and the partners wear other colours than the
 // player character.

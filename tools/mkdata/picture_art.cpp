@@ -859,25 +859,23 @@ void PaintTitleFigure(Raster& raster, int x, int y, int w, int h, bool gold) {
 
 // The boss-break banner, growing over the middle of the field when a boss core is shot down and
 // shrinking away. At its full size it stands from y 120 of the field, and the banner window, down to
-// y 154, covers its top rows while the partner's last line shows: the word keeps below them. Rays
-// in the stage's colours rise from the lower band behind the word, between bands of stars.
+// y 154, covers its top rows while the partner's last line shows: the word keeps below them, and
+// nothing runs along the banner's top edge for the window to cut short. Rays in the stage's colours
+// rise behind the word from a band of stars at its foot and run on up to the top edge.
 void PaintBanner(Raster& raster, int x, int y, int w, int h, int stage) {
     const int windowBottom = 154, hidden = windowBottom - (kFieldSize - h) / 2;
-    const int band = h / 6, wordTop = std::max(band, hidden) + 6, wordBottom = h - band - 6;
+    const int band = h / 6, wordTop = hidden + 6, wordBottom = h - band - 6;
     const StagePalette& palette = stagePalettes[stage];
     const Rgb rays[2] = {Mix(palette.line, kRim, 128), palette.accent}, gold = {235, 190, 60};
     const double cx = w / 2.0, cy = h - band;
-    for (int py = band; py < h - band; py++)
+    for (int py = 0; py < h - band; py++)
         for (int px = 0; px < w; px++) {
             int sector = int((std::atan2(py - cy, px - cx) + M_PI) * 12 / M_PI);
             Plot(raster, x + px, y + py, rays[sector % 2]);
         }
-    for (int top : {0, h - band}) {
-        FillRect(raster, x, y + top, w, band, gold);
-        FillRect(raster, x, y + (top == 0 ? band - 2 : top), w, 2, kRim);
-        for (int sx = band / 2; sx < w; sx += band)
-            Sparkle(raster, x + sx, y + top + band / 2, band * 3 / 8, kWhite);
-    }
+    FillRect(raster, x, y + h - band, w, band, gold);
+    FillRect(raster, x, y + h - band, w, 2, kRim);
+    for (int sx = band / 2; sx < w; sx += band) Sparkle(raster, x + sx, y + h - band / 2, band * 3 / 8, kWhite);
     DrawTextCentred(raster, x + 8, y + wordTop, w - 16, wordBottom - wordTop, "BOSS DOWN!", 64, {255, 240, 120});
 }
 
