@@ -241,7 +241,8 @@ TEST(MkdataArt, EnemyFireNeverLooksLikeThePlayersShots) {
 }
 
 // The text painter folds "_" of a replay's name to cell 91, and the font shows an underscore there;
-// no character the game may print lands on an empty cell.
+// no character the game may print lands on an empty cell. The replay list sets names 16 rows apart:
+// the underscore keeps clear of the name below it.
 TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
     WorkingFolder inside(StandInFolder());
     HeadlessScreen kit("", true);
@@ -257,13 +258,28 @@ TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
         DrawFontText(100, 100, text);
         EXPECT_GT(InkOnScreen(98, 98, 122, 126), 0) << "'" << text << "' shows nothing";
     }
-    ClearDrawTarget();
-    DrawFontText(100, 100, "easy_0");   // cell 4 holds the "_"
+    // the rows of the screen in which `text` at (100, y) shows ink within the "_" of "easy_0"
     const int left = 100 + 20 * 4 - 2, right = left + 24;
-    EXPECT_EQ(InkOnScreen(left, 98, right, 116), 0);   // nothing in the upper three quarters: no bracket
-    int bottomRowsFrom = 116, wide = 0;
-    for (int x = left; x < right; x++) wide += InkOnScreen(x, bottomRowsFrom, x + 1, 126) > 0;
-    EXPECT_GE(wide, 10);   // a line across the cell's foot
+    auto inkRows = [&](int y, const char* text) {
+        ClearDrawTarget();
+        DrawFontText(100, y, text);
+        std::vector<int> rows;
+        for (int row = y - 2; row < y + 26; row++)
+            if (InkOnScreen(left, row, right, row + 1) > 0) rows.push_back(row);
+        return rows;
+    };
+    const std::vector<int> below = inkRows(116, "NORMAL"), capital = inkRows(100, "NORMAL");
+    const std::vector<int> underscore = inkRows(100, "easy_0");   // left on the screen
+    ASSERT_FALSE(below.empty());
+    ASSERT_FALSE(capital.empty());
+    ASSERT_FALSE(underscore.empty());
+    // a line in the lower half of the capitals' rows, nothing above it: no bracket
+    EXPECT_GT(underscore.front(), (capital.front() + capital.back()) / 2);
+    int wide = 0;
+    for (int x = left; x < right; x++) wide += InkOnScreen(x, underscore.front(), x + 1, underscore.back() + 1) > 0;
+    EXPECT_GE(wide, 10);
+    // a clear row between it and the top of the name below
+    EXPECT_LT(underscore.back() + 1, below.front());
     ReleaseScreenPictures(font, 1);
 }
 

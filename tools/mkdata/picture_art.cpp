@@ -13,6 +13,8 @@
 // - Each stage has its own palette and pattern, with its number faint in the tiles.
 // - Pictures the game paints over (the panel, the closet) show their labels and slots where the
 //   painters put their numbers, bars and figures.
+// - What the game draws row after row at a pitch (the closet's cursor and cells, the font in the
+//   replay list) keeps within that pitch, clear of the next row, and whole on screen in the last.
 // - Costumes are layers of one figure, each part inside both boxes it is shown in, the closet's slot
 //   and the roulette's reel window, at its column's lift (partRows).
 // - Enemy fire (bullets, beams, muzzle flashes) is warm or pink with a light core; the player's
@@ -1250,8 +1252,14 @@ Raster PaintPicture(const PlannedPicture& picture) {
             std::string shown = FontCellText(n);
             if (shown.empty()) continue;
             int x = GridCellX(*grid, n), y = GridCellY(*grid, n);
-            DrawGlyphCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
-                             ColoursOf(ROLE_FONT).text);
+            // The replay list sets its names 16 rows apart in 24-row cells: an underscore below the
+            // line would run into the top of the name under it.
+            if (shown == "_")
+                DrawGlyphOnBaseline(raster, x, y, grid->cellWidth, grid->cellHeight, '_', grid->cellHeight,
+                                    ColoursOf(ROLE_FONT).text);
+            else
+                DrawGlyphCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
+                                 ColoursOf(ROLE_FONT).text);
         }
     return raster;
 }
