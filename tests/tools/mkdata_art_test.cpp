@@ -158,6 +158,24 @@ const Bmp& Sheet(const std::string& path) {
     return sheets.back().second;
 }
 
+// The stand-in folder drawn on a headless screen, with one of the common picture files loaded for
+// the life of the object.
+struct StandInScreen {
+    explicit StandInScreen(const char* path) : inside(StandInFolder()), kit("", true) {
+        SetTransparentColor(255, 0, 255);
+        for (int32_t f = 0; f < commonPictureFileCount; ++f)
+            if (std::string(commonPictureFiles[f].path) == path) file = &commonPictureFiles[f];
+        EXPECT_NE(file, nullptr) << path;
+        if (file != nullptr) LoadScreenPictures(file, 1);
+    }
+    ~StandInScreen() {
+        if (file != nullptr) ReleaseScreenPictures(file, 1);
+    }
+    WorkingFolder inside;
+    HeadlessScreen kit;
+    const PictureFile* file = nullptr;
+};
+
 }  // namespace
 
 TEST(MkdataArt, NoSpriteOrFieldPictureHoldsWords) {
@@ -244,14 +262,8 @@ TEST(MkdataArt, EnemyFireNeverLooksLikeThePlayersShots) {
 // no character the game may print lands on an empty cell. The replay list sets names 16 rows apart:
 // the underscore keeps clear of the name below it.
 TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* font = nullptr;
-    for (int32_t f = 0; f < commonPictureFileCount; ++f)
-        if (commonPictureFiles[f].grid == fontGlyphs) font = &commonPictureFiles[f];
-    ASSERT_NE(font, nullptr);
-    LoadScreenPictures(font, 1);
+    StandInScreen screen("data/font.dds");
+    ASSERT_NE(screen.file, nullptr);
     for (int c = 33; c <= 126; c++) {
         const char text[2] = {char(c), 0};
         ClearDrawTarget();
@@ -280,7 +292,6 @@ TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
     EXPECT_GE(wide, 10);
     // a clear row between it and the top of the name below
     EXPECT_LT(underscore.back() + 1, below.front());
-    ReleaseScreenPictures(font, 1);
 }
 
 // The results screen draws "data/yesno.bmp" at (123, 321) and its cursor, the font's 24 px cell
@@ -353,26 +364,12 @@ TEST(MkdataArt, CreditLinesBuildOnEachOtherOnATransparentGround) {
         }
 }
 
-namespace {
-
-const PictureFile* CommonFile(const char* path) {
-    for (int32_t f = 0; f < commonPictureFileCount; ++f)
-        if (std::string(commonPictureFiles[f].path) == path) return &commonPictureFiles[f];
-    return nullptr;
-}
-
-}  // namespace
-
 // The boss time draws its digit cells (17 x 26) centred at (460, 7) and (472, 7): the top six rows
 // of a cell lie above the screen, and the digits stand 12 px apart. Both digits show as much ink
 // as the same digit drawn well inside the screen: none cut off, none over the other.
 TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* baku = CommonFile("data/baku.bmp");
-    ASSERT_NE(baku, nullptr);
-    LoadScreenPictures(baku, 1);
+    StandInScreen screen("data/baku.bmp");
+    ASSERT_NE(screen.file, nullptr);
     const int32_t savedTimer = bossTimer, savedStart = bossTimerStart;
     bossTimerStart = 10000;
     for (int digit = 0; digit <= 9; digit++) {
@@ -388,7 +385,6 @@ TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
     }
     bossTimer = savedTimer;
     bossTimerStart = savedStart;
-    ReleaseScreenPictures(baku, 1);
 }
 
 // At its full size the boss-break banner stands from y 120 of the field, under the banner window,
@@ -396,12 +392,8 @@ TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
 // below the window's edge carries on from what the window hides: no row there is one colour across
 // most of the field, as a band along the banner's top, cut short by the window, would be.
 TEST(MkdataArt, TheBossBannerShowsNothingCutShortUnderTheBannerWindow) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* fuki = CommonFile("data/fuki.dds");
-    ASSERT_NE(fuki, nullptr);
-    LoadScreenPictures(fuki, 1);
+    StandInScreen screen("data/fuki.dds");
+    ASSERT_NE(screen.file, nullptr);
     for (const char* path : {"data/win_1.bmp", "data/win_2.bmp", "newData/win_3.bmp", "data/win_4.bmp",
                              "data/win_5.bmp", "data/win_6.bmp"}) {
         SCOPED_TRACE(path);
@@ -423,7 +415,6 @@ TEST(MkdataArt, TheBossBannerShowsNothingCutShortUnderTheBannerWindow) {
         }
         ReleaseHandle(banner, 0);
     }
-    ReleaseScreenPictures(fuki, 1);
 }
 
 // The talk portraits are head-and-shoulders figures on the transparent colour: the field shows
@@ -515,12 +506,8 @@ TEST(MkdataArt, TheClosetCursorAndCellsFitTheRowsTheyAreDrawnAt) {
 // 82 wide and ending at y 285 where the labels begin. Each screen lifts each column by its own
 // amount. No part shows ink outside its box, on either screen.
 TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* avatar = CommonFile("data/avatar.bmp");
-    ASSERT_NE(avatar, nullptr);
-    LoadScreenPictures(avatar, 1);
+    StandInScreen screen("data/avatar.bmp");
+    ASSERT_NE(screen.file, nullptr);
     const int closetLift[4] = {9, -12, -28, -30}, reelLift[4] = {20, -1, -17, -19}, reelX = 285;
     const int partW = 66, partH = 94;
     struct Box {
@@ -548,5 +535,4 @@ TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
             EXPECT_EQ(inkOutside(part, reelX + 8, 201 + reelLift[column], {reelX, 201, 82, 285 - 201}), 0)
                 << "roulette";
         }
-    ReleaseScreenPictures(avatar, 1);
 }
