@@ -149,13 +149,12 @@ int InkOnScreen(int x0, int y0, int x1, int y1) {
     return count;
 }
 
-// A sheet per path, read once.
+// A sheet per path, read once; a sheet stays where it is while others are read.
 const Bmp& Sheet(const std::string& path) {
-    static std::vector<std::pair<std::string, Bmp>> sheets;
-    for (const auto& [name, bmp] : sheets)
-        if (name == path) return bmp;
-    sheets.emplace_back(path, ReadBmp(path));
-    return sheets.back().second;
+    static std::map<std::string, Bmp> sheets;
+    auto found = sheets.find(path);
+    if (found == sheets.end()) found = sheets.emplace(path, ReadBmp(path)).first;
+    return found->second;
 }
 
 // The stand-in folder drawn on a headless screen, with one of the common picture files loaded for
