@@ -7,7 +7,8 @@ if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then
   echo "usage: tools/play.sh
 Installs what the build needs and builds the game (tools/setup.sh default; JOBS=N limits the build
 to N jobs at once), writes the stand-in game folder build/game/ with orvante-mkdata (once, and again
-only when the generator has changed) and starts the game there."
+only when the generator has changed) and starts the game there. At start-up the game asks whether
+to run in full screen; any other answer than yes opens a resizable window."
   exit 0
 fi
 

@@ -20,6 +20,11 @@ if [[ " ${presets[*]} " != *" $preset "* ]]; then
   echo "tools/setup.sh: unknown preset '$preset': the presets are ${presets[*]}" >&2
   exit 2
 fi
+# cmake and ctest take a JOBS they cannot read as one job, or as their own default, and say little.
+if [[ -n "${JOBS:-}" && ! "$JOBS" =~ ^0*[1-9][0-9]*$ ]]; then
+  echo "tools/setup.sh: JOBS is the number of jobs at once, 1 or more, not '$JOBS'" >&2
+  exit 2
+fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libogg-dev

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds the test preset (AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # every test, headless: first the whole test binary in one process, so a test that leaves shared
-# state behind for a later one shows up, then every test alone under CTest.
+# state behind for a later one shows up, then every test alone under CTest. JOBS=N runs the build
+# and CTest N jobs at a time; one per core when unset.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,4 +13,5 @@ cd "$root/build-test"
 # once, under CTest, rather than twice.
 ./orvante_tests --gtest_brief=1 --gtest_filter='-WholeGame*'
 cd "$root"
-ctest --preset test
+# The preset's own job count would stand; one given here replaces it.
+ctest --preset test -j "${JOBS:-$(nproc)}"

@@ -149,14 +149,31 @@ int InkOnScreen(int x0, int y0, int x1, int y1) {
     return count;
 }
 
-// A sheet per path, read once.
+// A sheet per path, read once; a sheet stays where it is while others are read.
 const Bmp& Sheet(const std::string& path) {
-    static std::vector<std::pair<std::string, Bmp>> sheets;
-    for (const auto& [name, bmp] : sheets)
-        if (name == path) return bmp;
-    sheets.emplace_back(path, ReadBmp(path));
-    return sheets.back().second;
+    static std::map<std::string, Bmp> sheets;
+    auto found = sheets.find(path);
+    if (found == sheets.end()) found = sheets.emplace(path, ReadBmp(path)).first;
+    return found->second;
 }
+
+// The stand-in folder drawn on a headless screen, with one of the common picture files loaded for
+// the life of the object.
+struct StandInScreen {
+    explicit StandInScreen(const char* path) : inside(StandInFolder()), kit("", true) {
+        SetTransparentColor(255, 0, 255);
+        for (int32_t f = 0; f < commonPictureFileCount; ++f)
+            if (std::string(commonPictureFiles[f].path) == path) file = &commonPictureFiles[f];
+        EXPECT_NE(file, nullptr) << path;
+        if (file != nullptr) LoadScreenPictures(file, 1);
+    }
+    ~StandInScreen() {
+        if (file != nullptr) ReleaseScreenPictures(file, 1);
+    }
+    WorkingFolder inside;
+    HeadlessScreen kit;
+    const PictureFile* file = nullptr;
+};
 
 }  // namespace
 
@@ -241,30 +258,39 @@ TEST(MkdataArt, EnemyFireNeverLooksLikeThePlayersShots) {
 }
 
 // The text painter folds "_" of a replay's name to cell 91, and the font shows an underscore there;
-// no character the game may print lands on an empty cell.
+// no character the game may print lands on an empty cell. The replay list sets names 16 rows apart:
+// the underscore keeps clear of the name below it.
 TEST(MkdataArt, TheFontShowsWhatTheTextPainterIsGiven) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* font = nullptr;
-    for (int32_t f = 0; f < commonPictureFileCount; ++f)
-        if (commonPictureFiles[f].grid == fontGlyphs) font = &commonPictureFiles[f];
-    ASSERT_NE(font, nullptr);
-    LoadScreenPictures(font, 1);
+    StandInScreen screen("data/font.dds");
+    ASSERT_NE(screen.file, nullptr);
     for (int c = 33; c <= 126; c++) {
         const char text[2] = {char(c), 0};
         ClearDrawTarget();
         DrawFontText(100, 100, text);
         EXPECT_GT(InkOnScreen(98, 98, 122, 126), 0) << "'" << text << "' shows nothing";
     }
-    ClearDrawTarget();
-    DrawFontText(100, 100, "easy_0");   // cell 4 holds the "_"
+    // the rows of the screen in which `text` at (100, y) shows ink within the "_" of "easy_0"
     const int left = 100 + 20 * 4 - 2, right = left + 24;
-    EXPECT_EQ(InkOnScreen(left, 98, right, 116), 0);   // nothing in the upper three quarters: no bracket
-    int bottomRowsFrom = 116, wide = 0;
-    for (int x = left; x < right; x++) wide += InkOnScreen(x, bottomRowsFrom, x + 1, 126) > 0;
-    EXPECT_GE(wide, 10);   // a line across the cell's foot
-    ReleaseScreenPictures(font, 1);
+    auto inkRows = [&](int y, const char* text) {
+        ClearDrawTarget();
+        DrawFontText(100, y, text);
+        std::vector<int> rows;
+        for (int row = y - 2; row < y + 26; row++)
+            if (InkOnScreen(left, row, right, row + 1) > 0) rows.push_back(row);
+        return rows;
+    };
+    const std::vector<int> below = inkRows(116, "NORMAL"), capital = inkRows(100, "NORMAL");
+    const std::vector<int> underscore = inkRows(100, "easy_0");   // left on the screen
+    ASSERT_FALSE(below.empty());
+    ASSERT_FALSE(capital.empty());
+    ASSERT_FALSE(underscore.empty());
+    // a line in the lower half of the capitals' rows, nothing above it: no bracket
+    EXPECT_GT(underscore.front(), (capital.front() + capital.back()) / 2);
+    int wide = 0;
+    for (int x = left; x < right; x++) wide += InkOnScreen(x, underscore.front(), x + 1, underscore.back() + 1) > 0;
+    EXPECT_GE(wide, 10);
+    // a clear row between it and the top of the name below
+    EXPECT_LT(underscore.back() + 1, below.front());
 }
 
 // The results screen draws "data/yesno.bmp" at (123, 321) and its cursor, the font's 24 px cell
@@ -337,26 +363,12 @@ TEST(MkdataArt, CreditLinesBuildOnEachOtherOnATransparentGround) {
         }
 }
 
-namespace {
-
-const PictureFile* CommonFile(const char* path) {
-    for (int32_t f = 0; f < commonPictureFileCount; ++f)
-        if (std::string(commonPictureFiles[f].path) == path) return &commonPictureFiles[f];
-    return nullptr;
-}
-
-}  // namespace
-
 // The boss time draws its digit cells (17 x 26) centred at (460, 7) and (472, 7): the top six rows
 // of a cell lie above the screen, and the digits stand 12 px apart. Both digits show as much ink
 // as the same digit drawn well inside the screen: none cut off, none over the other.
 TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* baku = CommonFile("data/baku.bmp");
-    ASSERT_NE(baku, nullptr);
-    LoadScreenPictures(baku, 1);
+    StandInScreen screen("data/baku.bmp");
+    ASSERT_NE(screen.file, nullptr);
     const int32_t savedTimer = bossTimer, savedStart = bossTimerStart;
     bossTimerStart = 10000;
     for (int digit = 0; digit <= 9; digit++) {
@@ -372,7 +384,36 @@ TEST(MkdataArt, TheBossTimeShowsBothDigitsWhole) {
     }
     bossTimer = savedTimer;
     bossTimerStart = savedStart;
-    ReleaseScreenPictures(baku, 1);
+}
+
+// At its full size the boss-break banner stands from y 120 of the field, under the banner window,
+// which covers the field down to y 153 while the partner's last line shows. What the banner shows
+// below the window's edge carries on from what the window hides: no row there is one colour across
+// most of the field, as a band along the banner's top, cut short by the window, would be.
+TEST(MkdataArt, TheBossBannerShowsNothingCutShortUnderTheBannerWindow) {
+    StandInScreen screen("data/fuki.dds");
+    ASSERT_NE(screen.file, nullptr);
+    for (const char* path : {"data/win_1.bmp", "data/win_2.bmp", "newData/win_3.bmp", "data/win_4.bmp",
+                             "data/win_5.bmp", "data/win_6.bmp"}) {
+        SCOPED_TRACE(path);
+        ImageHandle banner = LoadImageFile(path, 0);
+        ASSERT_GT(banner, 0);
+        ClearDrawTarget();
+        DrawImageRotated(240, 240, 1.0, 0, banner, 1, 0);
+        DrawImageAt(1, 1, bannerWindowSprite, 1);
+        for (int y = 154; y < 162; y++) {
+            std::map<Pixel, int> colours;
+            for (int x = 0; x < 480; x++) {
+                Pixel p{};
+                EXPECT_TRUE(HarnessReadPixel(x, y, p.data()));
+                colours[p]++;
+            }
+            int most = 0;
+            for (const auto& [colour, count] : colours) most = std::max(most, count);
+            EXPECT_LT(most, 480 * 3 / 4) << "row " << y;
+        }
+        ReleaseHandle(banner, 0);
+    }
 }
 
 // The talk portraits are head-and-shoulders figures on the transparent colour: the field shows
@@ -421,18 +462,51 @@ TEST(MkdataArt, TalkPortraitsAreFiguresThatLetTheFieldShow) {
     }
 }
 
+// The closet draws its cursor at (264 + 91 c, 34 + 89 r) on a 480-row screen. The cursor shows whole
+// on every row, the fifth included; down the middle of each column the back shows five cells on its
+// ground, each inside the cursor of its row with ground above and below it, and no cursor's frame
+// lies over a cell.
+TEST(MkdataArt, TheClosetCursorAndCellsFitTheRowsTheyAreDrawnAt) {
+    const Bmp& back = Sheet("data/closet.bmp");
+    const Bmp& cursor = Sheet("data/closetCur.bmp");
+    ASSERT_EQ(back.height, 480);
+    ASSERT_GT(cursor.width, 0);
+    const int middle = cursor.width / 2;
+    std::vector<int> frameRows;   // down the cursor's middle: its top and bottom bars
+    for (int y = 0; y < cursor.height; y++)
+        if (cursor.At(middle, y) != kMagenta) frameRows.push_back(y);
+    ASSERT_GE(frameRows.size(), 2u);
+    EXPECT_LT(34 + 89 * 4 + frameRows.back(), 480) << "the fifth row's cursor runs off the screen";
+    const Pixel ground = back.At(0, 0);
+    for (int column = 0; column < 4; column++) {
+        SCOPED_TRACE("column " + std::to_string(column));
+        const int x = 264 + 91 * column + middle;
+        std::vector<std::pair<int, int>> cells;   // first and last row of each run off the ground
+        for (int y = 34; y < 480; y++) {
+            if (back.At(x, y) == ground) continue;
+            if (cells.empty() || cells.back().second != y - 1) cells.push_back({y, y});
+            cells.back().second = y;
+        }
+        ASSERT_EQ(cells.size(), 5u);
+        for (int row = 0; row < 5; row++) {
+            const int top = 34 + 89 * row;
+            EXPECT_GT(cells[row].first, top + frameRows.front()) << "row " << row;
+            EXPECT_LT(cells[row].second, top + frameRows.back()) << "row " << row;
+            EXPECT_LT(cells[row].second, 479) << "row " << row << " has no ground below";
+            for (int frame : frameRows)
+                EXPECT_EQ(back.At(x, std::min(top + frame, 479)), ground) << "row " << row << " cursor row " << frame;
+        }
+    }
+}
+
 // Each costume part is drawn where the closet and the roulette draw it, alone on a black screen:
-// the closet at (272 + 91 c, 39 + 89 r + lift) in the slot its back shows at (268 + 91 c, 40 + 89 r),
-// 74 x 84 and inside the cursor; the roulette at (x + 8, 201 + lift) in its reel window at (x, 201),
+// the closet at (272 + 91 c, 39 + 89 r + lift) in the slot its back shows at (268 + 91 c, 38 + 89 r),
+// 74 x 72 and inside the cursor; the roulette at (x + 8, 201 + lift) in its reel window at (x, 201),
 // 82 wide and ending at y 285 where the labels begin. Each screen lifts each column by its own
 // amount. No part shows ink outside its box, on either screen.
 TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    const PictureFile* avatar = CommonFile("data/avatar.bmp");
-    ASSERT_NE(avatar, nullptr);
-    LoadScreenPictures(avatar, 1);
+    StandInScreen screen("data/avatar.bmp");
+    ASSERT_NE(screen.file, nullptr);
     const int closetLift[4] = {9, -12, -28, -30}, reelLift[4] = {20, -1, -17, -19}, reelX = 285;
     const int partW = 66, partH = 94;
     struct Box {
@@ -454,11 +528,10 @@ TEST(MkdataArt, CostumePartsKeepInsideTheirBoxesInTheClosetAndTheRoulette) {
             const ImageHandle part = costumeSprites[row][column];
             ASSERT_GT(part, 0);
             EXPECT_EQ(inkOutside(part, 272 + 91 * column, 39 + 89 * row + closetLift[column],
-                                 {268 + 91 * column, 40 + 89 * row, 74, 84}),
+                                 {268 + 91 * column, 38 + 89 * row, 74, 72}),
                       0)
                 << "closet";
             EXPECT_EQ(inkOutside(part, reelX + 8, 201 + reelLift[column], {reelX, 201, 82, 285 - 201}), 0)
                 << "roulette";
         }
-    ReleaseScreenPictures(avatar, 1);
 }

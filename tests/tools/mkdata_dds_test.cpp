@@ -69,7 +69,8 @@ struct Faults {
 
 // Compares one cell of a decoded picture with what was painted, block by block. A part of a block
 // the cell holds with at most two colours (magenta aside) decodes to each pixel's own colour within
-// the rounding; a part with more, as anti-aliased words have, to colours made of that part's own.
+// the rounding; a part with more, as a word on a plate has, to colours made of that part's own,
+// except on the cell's edge, its outline on screen, where every pixel keeps its own colour.
 void CheckCell(const Raster& painted, const DecodedImage& image, const PixelBox& cell, const std::string& where,
                Faults* faults) {
     const int right = std::min(cell.x + cell.w, painted.width), bottom = std::min(cell.y + cell.h, painted.height);
@@ -89,11 +90,17 @@ void CheckCell(const Raster& painted, const DecodedImage& image, const PixelBox&
                 for (int x = x0; x < x1; x++) {
                     Rgb p = PixelAt(painted, x, y);
                     const uint8_t* texel = &image.rgba[(size_t(y) * image.width + x) * 4];
-                    if (IsMagenta(p) != LoadsTransparent(texel))
+                    if (IsMagenta(p) != LoadsTransparent(texel)) {
                         faults->Add(where, x, y, p, texel, IsMagenta(p) ? "colour where transparent was painted"
                                                                         : "a hole in the painting");
-                    else if (!IsMagenta(p) && !(colours.size() <= 2 ? Near(texel, p, p, 0, 1) : MadeOf(texel, colours)))
-                        faults->Add(where, x, y, p, texel, "a colour not painted there");
+                        continue;
+                    }
+                    if (IsMagenta(p)) continue;
+                    const bool edge =
+                        x == cell.x || y == cell.y || x == cell.x + cell.w - 1 || y == cell.y + cell.h - 1;
+                    if (!(edge || colours.size() <= 2 ? Near(texel, p, p, 0, 1) : MadeOf(texel, colours)))
+                        faults->Add(where, x, y, p, texel,
+                                    edge ? "the cell's edge in another colour" : "a colour not painted there");
                 }
         }
 }
@@ -144,24 +151,31 @@ TEST_F(MkdataDds, EveryCellDecodesToWhatWasPainted) {
 }
 
 // The encoder alone, on the cases the sheets meet: a plate starting one pixel into its blocks on
-// the magenta between cells; a cell that paints magenta beside two colours in one block.
+// the magenta between cells; a cell that paints magenta beside two colours in one block; a word
+// whose letter and outline come up to the plate's frame, four colours in one block.
 TEST_F(MkdataDds, BlocksKeepTheirCellsColours) {
-    const Rgb fill = {25, 25, 35}, frame = {220, 200, 60}, text = {255, 240, 120};
+    const Rgb fill = {25, 25, 35}, frame = {220, 200, 60}, text = {255, 240, 120}, outline = {16, 16, 24};
     struct Case {
         const char* name;
         int width, height;
         PixelBox cell;
-        int plateRows;   // rows of the cell painted as a plate; the rest stays magenta
+        int plateRows;       // rows of the cell painted as a plate; the rest stays magenta
+        bool wordAtFrame;    // a letter's stroke and its outline just inside the plate's left frame
     };
     const Case cases[] = {
-        {"plate one pixel in", 12, 12, {1, 1, 10, 10}, 10},
-        {"plate over transparent rows", 8, 8, {0, 0, 8, 8}, 3},
+        {"plate one pixel in", 12, 12, {1, 1, 10, 10}, 10, false},
+        {"plate over transparent rows", 8, 8, {0, 0, 8, 8}, 3, false},
+        {"word against the frame", 8, 8, {0, 0, 8, 8}, 8, true},
     };
     for (const Case& c : cases) {
         Raster raster = MakeRaster(c.width, c.height, kMagenta);
         FillRect(raster, c.cell.x, c.cell.y, c.cell.w, c.plateRows, fill);
         FrameRect(raster, c.cell.x, c.cell.y, c.cell.w, c.plateRows, frame);
         Plot(raster, c.cell.x + 1, c.cell.y + 1, text);
+        if (c.wordAtFrame) {
+            FillRect(raster, c.cell.x + 1, c.cell.y + 1, 1, c.plateRows - 2, text);
+            FillRect(raster, c.cell.x + 2, c.cell.y + 1, 1, c.plateRows - 2, outline);
+        }
         std::vector<uint8_t> bytes = EncodeDdsDxt1(raster, {c.cell});
         DecodedImage image;
         ASSERT_TRUE(DecodeDds(bytes.data(), bytes.size(), image)) << c.name;

@@ -13,6 +13,8 @@
 // - Each stage has its own palette and pattern, with its number faint in the tiles.
 // - Pictures the game paints over (the panel, the closet) show their labels and slots where the
 //   painters put their numbers, bars and figures.
+// - What the game draws row after row at a pitch (the closet's cursor and cells, the font in the
+//   replay list) keeps within that pitch, clear of the next row, and whole on screen in the last.
 // - Costumes are layers of one figure, each part inside both boxes it is shown in, the closet's slot
 //   and the roulette's reel window, at its column's lift (partRows).
 // - Enemy fire (bullets, beams, muzzle flashes) is warm or pink with a light core; the player's
@@ -478,72 +480,83 @@ const char* const costumePartWords[4] = {"HAIR", "TOP", "SKIRT", "SHOES"};   // 
 const Rgb kSkin = {236, 192, 160};
 const Rgb kStaff = {90, 60, 120}, kStaffGem = {170, 220, 255};
 
-// The rows of its cell each column's part keeps to (the first, and one past the last): those that
-// show inside both boxes it is drawn in. The closet draws a part at y 39 + 89 r + lift (lifts 9,
-// -12, -28, -30) in the slot its back shows from y 40 + 89 r, 84 rows with a one-pixel edge; the
-// roulette draws it lift rows below the top of its reel window (lifts 20, -1, -17, -19), whose
-// inside, within its frame, runs from row 3 to row 80. No part reaches past the cell's last row, 93.
-const int partRows[4][2] = {{0, 61}, {14, 82}, {30, 94}, {32, 94}};   // first row, row past the last
+// The rows of its 94-row cell each column's part covers: its first row and one past its last. Each
+// part is drawn from its first row, and the screens that show the parts lay their boxes around
+// these rows: the closet's slots and the roulette's reel window, each at its column's lift.
+const int partRows[4][2] = {{1, 34}, {32, 58}, {32, 94}, {60, 92}};
 
 // Column 0 is the head and hair, 1 the top, 2 the skirt and the staff, 3 the legs and shoes; drawn
 // at one place they layer into one figure holding the staff at its side.
 void PaintCostume(Raster& raster, int x, int y, int row, int column) {
     Rgb colour = costumeRowColours[row % 5], shade = Mix(colour, kRim, 110);
+    const int top = y + partRows[column][0], end = y + partRows[column][1];
     switch (column) {
     case 0:
-        Rimmed(raster, FillEllipse, x + 20, y + 8, 26, 26, kSkin);
-        Rimmed(raster, FillEllipse, x + 17, y + 3, 32, 14, colour);
-        FillRect(raster, x + 17, y + 10, 6, 18, colour);
-        FillRect(raster, x + 43, y + 10, 6, 18, colour);
-        FillTriangleDown(raster, x + 44, y + 1, 12, 10, shade);   // the bow
-        FillTriangleUp(raster, x + 44, y + 9, 12, 10, shade);
-        FillEllipse(raster, x + 27, y + 19, 3, 4, kRim);
-        FillEllipse(raster, x + 37, y + 19, 3, 4, kRim);
+        Rimmed(raster, FillEllipse, x + 20, end - 26, 26, 26, kSkin);
+        Rimmed(raster, FillEllipse, x + 17, top + 2, 32, 14, colour);
+        FillRect(raster, x + 17, top + 9, 6, 18, colour);
+        FillRect(raster, x + 43, top + 9, 6, 18, colour);
+        FillTriangleDown(raster, x + 44, top, 12, 10, shade);   // the bow
+        FillTriangleUp(raster, x + 44, top + 8, 12, 10, shade);
+        FillEllipse(raster, x + 27, top + 18, 3, 4, kRim);
+        FillEllipse(raster, x + 37, top + 18, 3, 4, kRim);
         break;
     case 1:
-        Rimmed(raster, FillEllipse, x + 10, y + 34, 12, 24, colour);   // sleeves
-        Rimmed(raster, FillEllipse, x + 44, y + 34, 12, 24, colour);
-        Rimmed(raster, FillRect, x + 19, y + 32, 28, 26, colour);
-        FillTriangleDown(raster, x + 27, y + 33, 12, 8, kWhite);       // the collar
-        FillRect(raster, x + 32, y + 42, 2, 14, shade);
+        Rimmed(raster, FillEllipse, x + 10, end - 24, 12, 24, colour);   // sleeves
+        Rimmed(raster, FillEllipse, x + 44, end - 24, 12, 24, colour);
+        Rimmed(raster, FillRect, x + 19, top, 28, end - top, colour);
+        FillTriangleDown(raster, x + 27, top + 1, 12, 8, kWhite);       // the collar
+        FillRect(raster, x + 32, top + 10, 2, 14, shade);
         break;
-    case 2: {
-        Rimmed(raster, FillTriangleUp, x + 9, y + 48, 48, 32, colour);
-        FillRect(raster, x + 14, y + 74, 38, 3, shade);                // the hem
-        // the staff, from the shoulder to the ground, keeps to the skirt's rows and clear of the
-        // closet slot's edge; it is the same in every row
-        const int top = partRows[2][0] + 2, ground = partRows[2][1];
-        FillRect(raster, x + 5, y + top + 8, 3, ground - top - 8, kStaff);
-        Rimmed(raster, FillEllipse, x + 1, y + top, 11, 11, kStaffGem);
+    case 2:
+        Rimmed(raster, FillTriangleUp, x + 9, top + 16, 48, 32, colour);
+        FillRect(raster, x + 14, top + 42, 38, 3, shade);                // the hem
+        // the staff, its gem at the shoulder and its foot on the ground; the same in every row
+        FillRect(raster, x + 5, top + 8, 3, end - top - 8, kStaff);
+        Rimmed(raster, FillEllipse, x + 1, top, 11, 11, kStaffGem);
         break;
-    }
     default:
-        FillRect(raster, x + 24, y + 60, 7, 28, kSkin);
-        FillRect(raster, x + 35, y + 60, 7, 28, kSkin);
-        Rimmed(raster, FillRect, x + 21, y + 84, 12, 8, colour);       // shoes
-        Rimmed(raster, FillRect, x + 33, y + 84, 12, 8, colour);
+        FillRect(raster, x + 24, top, 7, 28, kSkin);
+        FillRect(raster, x + 35, top, 7, 28, kSkin);
+        Rimmed(raster, FillRect, x + 21, end - 8, 12, 8, colour);       // shoes
+        Rimmed(raster, FillRect, x + 33, end - 8, 12, 8, colour);
         break;
     }
 }
 
+// The closet draws its cursor at (264 + 91 c, 34 + 89 r) for column c and row r, and each part over
+// the slot at its place, from row 43 + 89 r of the screen to row 104 + 89 r (partRows, the closet's
+// lifts 9, -12, -28, -30 and its y 39 + 89 r). The cursor keeps to 80 of its picture's rows, so the
+// fifth row's stays whole above the screen's foot, and rings the slot 4 px in, so the slot leaves 4
+// rows of room above and below the parts.
+enum {
+    CLOSET_X = 264, CLOSET_Y = 34, CLOSET_COLUMN_PITCH = 91, CLOSET_ROW_PITCH = 89,
+    CLOSET_CURSOR_ROWS = 80, CLOSET_SLOT_INSET = 4,
+};
+
 void PaintClosetBack(Raster& raster) {
     const Rgb back = {44, 36, 60}, slot = {64, 56, 86}, edge = {140, 130, 170};
+    const int cursorW = 82, slotW = cursorW - 2 * CLOSET_SLOT_INSET, slotH = CLOSET_CURSOR_ROWS - 2 * CLOSET_SLOT_INSET;
     FillRect(raster, 0, 0, raster.width, raster.height, back);
     DrawTextCentred(raster, 10, 20, 230, 40, "CLOSET", 30, {255, 220, 140});
     FillRect(raster, 46, 184, 86, 114, slot);   // the stand of the dressed figure
     FrameRect(raster, 46, 184, 86, 114, edge);
     for (int column = 0; column < 4; column++) {
-        DrawTextCentred(raster, 264 + 91 * column, 6, 82, 24, costumePartWords[column], 14, {220, 210, 255});
+        const int x = CLOSET_X + CLOSET_COLUMN_PITCH * column;
+        DrawTextCentred(raster, x, 6, cursorW, 24, costumePartWords[column], 14, {220, 210, 255});
         for (int row = 0; row < 5; row++) {
-            FillRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, slot);
-            FrameRect(raster, 268 + 91 * column, 40 + 89 * row, 74, 84, edge);
+            const int y = CLOSET_Y + CLOSET_ROW_PITCH * row;
+            FillRect(raster, x + CLOSET_SLOT_INSET, y + CLOSET_SLOT_INSET, slotW, slotH, slot);
+            FrameRect(raster, x + CLOSET_SLOT_INSET, y + CLOSET_SLOT_INSET, slotW, slotH, edge);
         }
     }
     DrawTextCentred(raster, 10, 400, 240, 60, "UP/DOWN: DRESS   Z: DONE", 14, {200, 200, 220});
 }
 
+// A frame three pixels thick in the cursor's rows; the rows below them stay transparent.
 void PaintClosetCursor(Raster& raster) {
-    for (int i = 0; i < 3; i++) FrameRect(raster, i, i, raster.width - 2 * i, raster.height - 2 * i, {255, 230, 80});
+    for (int i = 0; i < 3; i++)
+        FrameRect(raster, i, i, raster.width - 2 * i, CLOSET_CURSOR_ROWS - 2 * i, {255, 230, 80});
 }
 
 // ---- the overlay scene -------------------------------------------------------------------------
@@ -848,25 +861,23 @@ void PaintTitleFigure(Raster& raster, int x, int y, int w, int h, bool gold) {
 
 // The boss-break banner, growing over the middle of the field when a boss core is shot down and
 // shrinking away. At its full size it stands from y 120 of the field, and the banner window, down to
-// y 154, covers its top rows while the partner's last line shows: the word keeps below them. Rays
-// in the stage's colours rise from the lower band behind the word, between bands of stars.
+// y 154, covers its top rows while the partner's last line shows: the word keeps below them, and
+// nothing runs along the banner's top edge for the window to cut short. Rays in the stage's colours
+// rise behind the word from a band of stars at its foot and run on up to the top edge.
 void PaintBanner(Raster& raster, int x, int y, int w, int h, int stage) {
     const int windowBottom = 154, hidden = windowBottom - (kFieldSize - h) / 2;
-    const int band = h / 6, wordTop = std::max(band, hidden) + 6, wordBottom = h - band - 6;
+    const int band = h / 6, wordTop = hidden + 6, wordBottom = h - band - 6;
     const StagePalette& palette = stagePalettes[stage];
     const Rgb rays[2] = {Mix(palette.line, kRim, 128), palette.accent}, gold = {235, 190, 60};
     const double cx = w / 2.0, cy = h - band;
-    for (int py = band; py < h - band; py++)
+    for (int py = 0; py < h - band; py++)
         for (int px = 0; px < w; px++) {
             int sector = int((std::atan2(py - cy, px - cx) + M_PI) * 12 / M_PI);
             Plot(raster, x + px, y + py, rays[sector % 2]);
         }
-    for (int top : {0, h - band}) {
-        FillRect(raster, x, y + top, w, band, gold);
-        FillRect(raster, x, y + (top == 0 ? band - 2 : top), w, 2, kRim);
-        for (int sx = band / 2; sx < w; sx += band)
-            Sparkle(raster, x + sx, y + top + band / 2, band * 3 / 8, kWhite);
-    }
+    FillRect(raster, x, y + h - band, w, band, gold);
+    FillRect(raster, x, y + h - band, w, 2, kRim);
+    for (int sx = band / 2; sx < w; sx += band) Sparkle(raster, x + sx, y + h - band / 2, band * 3 / 8, kWhite);
     DrawTextCentred(raster, x + 8, y + wordTop, w - 16, wordBottom - wordTop, "BOSS DOWN!", 64, {255, 240, 120});
 }
 
@@ -1241,8 +1252,14 @@ Raster PaintPicture(const PlannedPicture& picture) {
             std::string shown = FontCellText(n);
             if (shown.empty()) continue;
             int x = GridCellX(*grid, n), y = GridCellY(*grid, n);
-            DrawGlyphCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
-                             ColoursOf(ROLE_FONT).text);
+            // The replay list sets its names 16 rows apart in 24-row cells: an underscore below the
+            // line would run into the top of the name under it.
+            if (shown == "_")
+                DrawGlyphOnBaseline(raster, x, y, grid->cellWidth, grid->cellHeight, '_', grid->cellHeight,
+                                    ColoursOf(ROLE_FONT).text);
+            else
+                DrawGlyphCentred(raster, x, y, grid->cellWidth, grid->cellHeight, shown, grid->cellHeight,
+                                 ColoursOf(ROLE_FONT).text);
         }
     return raster;
 }

@@ -107,14 +107,14 @@ void PaletteOf(const BlockCode& code, Rgb (&palette)[4]) {
     }
 }
 
-// The code for a block whose `counted` pixels are the ones that matter (at least one).
-BlockCode FitBlock(const Rgb (&block)[16], const bool (&counted)[16]) {
+// The code fitted to all of a block's pixels.
+BlockCode FitBlock(const Rgb (&block)[16]) {
     bool hasMagenta = false, severalColours = false;
-    bool colour[16];   // counted and not magenta
+    bool colour[16];   // not magenta
     const Rgb* firstColour = nullptr;
     for (int i = 0; i < 16; i++) {
-        colour[i] = counted[i] && !IsMagenta(block[i]);
-        hasMagenta = hasMagenta || (counted[i] && !colour[i]);
+        colour[i] = !IsMagenta(block[i]);
+        hasMagenta = hasMagenta || !colour[i];
         if (!colour[i]) continue;
         if (firstColour == nullptr) firstColour = &block[i];
         else severalColours = severalColours || !SameColour(*firstColour, block[i]);
@@ -136,7 +136,7 @@ BlockCode FitBlock(const Rgb (&block)[16], const bool (&counted)[16]) {
     }
     // The two ends: the farthest pair of the block, or magenta and its one colour.
     Rgb endA = kMagenta, endB = kMagenta;
-    if (!hasMagenta) FarthestPair(block, counted, &endA, &endB);
+    if (!hasMagenta) FarthestPair(block, colour, &endA, &endB);
     else if (firstColour != nullptr) endB = *firstColour;
     code.c0 = To565(endA), code.c1 = To565(endB);
     if (code.c0 < code.c1) std::swap(code.c0, code.c1);
@@ -146,27 +146,56 @@ BlockCode FitBlock(const Rgb (&block)[16], const bool (&counted)[16]) {
     return code;
 }
 
-// Whether every `shown` pixel decodes to its own colour, as near as 5:6:5 comes.
-bool KeepsShownColours(const BlockCode& code, const Rgb (&block)[16], const bool (&shown)[16]) {
+// Whether every pixel of `which` decodes to its own colour, as near as 5:6:5 comes.
+bool KeepsColours(const BlockCode& code, const Rgb (&block)[16], const bool (&which)[16]) {
     Rgb palette[4];
     PaletteOf(code, palette);
     for (int i = 0; i < 16; i++) {
         Rgb decoded = palette[code.indices >> (2 * i) & 3];
-        if (shown[i] && !SameColour(decoded, IsMagenta(block[i]) ? kMagenta : From565(To565(block[i])))) return false;
+        if (which[i] && !SameColour(decoded, IsMagenta(block[i]) ? kMagenta : From565(To565(block[i])))) return false;
     }
     return true;
 }
 
-// One block, fitted to all its pixels as painted when that keeps the colour of every pixel the game
-// draws, so the sheet still looks as painted around its cells; otherwise fitted to those pixels
-// alone: a cell's edge often lies inside a block whose other pixels are the magenta between cells,
-// and one colour line through both would rim the cell in colours nobody painted.
-void EncodeBlock(const Rgb (&block)[16], const bool (&shown)[16], std::vector<uint8_t>& out) {
-    const bool every[16] = {true, true, true, true, true, true, true, true,
-                            true, true, true, true, true, true, true, true};
-    BlockCode code = FitBlock(block, every);
-    if (std::any_of(shown, shown + 16, [](bool s) { return s; }) && !KeepsShownColours(code, block, shown))
-        code = FitBlock(block, shown);
+// Among the codes whose ends are two of the colours painted in `shown` pixels, in either mode, the
+// one that keeps every `edge` pixel its own colour and strays least from the other shown pixels;
+// `code` stays as it was when none keeps the edge.
+void FitAroundEdge(const Rgb (&block)[16], const bool (&shown)[16], const bool (&edge)[16], BlockCode* code) {
+    Rgb colours[16];
+    int count = 0;
+    for (int i = 0; i < 16; i++)
+        if (shown[i] && std::none_of(colours, colours + count, [&](Rgb c) { return SameColour(c, block[i]); }))
+            colours[count++] = block[i];
+    int bestCost = -1;
+    for (int a = 0; a < count; a++)
+        for (int b = a; b < count; b++)
+            for (bool fourColours : {true, false}) {
+                BlockCode trial;
+                trial.c0 = To565(colours[a]), trial.c1 = To565(colours[b]);
+                if (fourColours == (trial.c0 < trial.c1)) std::swap(trial.c0, trial.c1);
+                if (fourColours && trial.c0 == trial.c1) continue;   // one colour has only the three-colour mode
+                Rgb palette[4];
+                PaletteOf(trial, palette);
+                int cost = 0;
+                for (int i = 0; i < 16 && cost >= 0; i++) {
+                    uint32_t k = Nearest(palette, 4, block[i]);
+                    trial.indices |= k << (2 * i);
+                    if (!shown[i]) continue;
+                    Rgb own = IsMagenta(block[i]) ? kMagenta : From565(To565(block[i]));
+                    if (IsMagenta(palette[k]) != IsMagenta(own) || (edge[i] && !SameColour(palette[k], own))) cost = -1;
+                    else cost += Distance(palette[k], own);
+                }
+                if (cost >= 0 && (bestCost < 0 || cost < bestCost)) bestCost = cost, *code = trial;
+            }
+}
+
+// One block, fitted to all its pixels as painted, so the sheet still looks as painted around its
+// cells. Where that fit loses the colour of a pixel on the edge of a cell the game draws, as where
+// a word comes up to a plate's frame and the block holds more colours than DXT1 keeps, the block is
+// fitted around that edge instead: a cell's outline stays whole, and the pixels inside it give way.
+void EncodeBlock(const Rgb (&block)[16], const bool (&shown)[16], const bool (&edge)[16], std::vector<uint8_t>& out) {
+    BlockCode code = FitBlock(block);
+    if (!KeepsColours(code, block, edge)) FitAroundEdge(block, shown, edge, &code);
     Put16(out, code.c0);
     Put16(out, code.c1);
     Put32(out, code.indices);
@@ -226,24 +255,29 @@ std::vector<uint8_t> EncodeDdsUncompressed(const Raster& raster) {
 }
 
 std::vector<uint8_t> EncodeDdsDxt1(const Raster& raster, const std::vector<PixelBox>& shown) {
-    std::vector<bool> drawn(size_t(raster.width) * raster.height, false);
+    // Each pixel: drawn by the game at all, and on the outermost ring of a cell it draws.
+    std::vector<bool> drawn(size_t(raster.width) * raster.height, false), onEdge(drawn.size(), false);
     for (const PixelBox& box : shown)
         for (int y = std::max(box.y, 0); y < std::min(box.y + box.h, raster.height); y++)
-            for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, raster.width); x++)
+            for (int x = std::max(box.x, 0); x < std::min(box.x + box.w, raster.width); x++) {
                 drawn[size_t(y) * raster.width + x] = true;
+                if (x == box.x || y == box.y || x == box.x + box.w - 1 || y == box.y + box.h - 1)
+                    onEdge[size_t(y) * raster.width + x] = true;
+            }
     std::vector<uint8_t> out;
     PutDdsHeader(out, raster, true);
     for (int by = 0; by < raster.height; by += 4)
         for (int bx = 0; bx < raster.width; bx += 4) {
             Rgb block[16];
-            bool blockShown[16];
+            bool blockShown[16], blockEdge[16];
             for (int i = 0; i < 16; i++) {
                 // Past the picture's edge a block repeats its last column and row.
                 int x = std::min(bx + i % 4, raster.width - 1), y = std::min(by + i / 4, raster.height - 1);
                 block[i] = PixelAt(raster, x, y);
                 blockShown[i] = drawn[size_t(y) * raster.width + x];
+                blockEdge[i] = onEdge[size_t(y) * raster.width + x];
             }
-            EncodeBlock(block, blockShown, out);
+            EncodeBlock(block, blockShown, blockEdge, out);
         }
     return out;
 }

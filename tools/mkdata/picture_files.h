@@ -12,9 +12,11 @@ std::vector<uint8_t> EncodeDdsUncompressed(const Raster& raster);
 struct PixelBox {
     int x, y, w, h;
 };
-// Only the pixels inside the boxes of `shown` are drawn, and only their colours must survive: a
-// block keeps the code of its pixels as painted where that changes none of those beyond 5:6:5
-// rounding, and is fitted to them alone where it would. Magenta survives as the transparent colour:
-// beside one colour it stays an end of the block's colour line and the colour never falls onto it;
-// beside more it takes DXT1's transparent texel, which the game loads as it loads magenta keyed out.
+// Only the pixels inside the boxes of `shown` are drawn. A block takes the code fitted to all its
+// pixels as painted, unless that code loses the colour of a drawn pixel on the edge of a box, its
+// outline on screen, as where more colours meet than DXT1 keeps: then the code, with ends among the
+// colours drawn there, that keeps that edge and strays least from the rest drawn. Magenta survives
+// as the transparent colour: beside one colour it stays an end of the block's colour line and the
+// colour never falls onto it; beside more it takes DXT1's transparent texel, which the game loads
+// as it loads magenta keyed out.
 std::vector<uint8_t> EncodeDdsDxt1(const Raster& raster, const std::vector<PixelBox>& shown);

@@ -127,6 +127,16 @@ void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::str
         StampOutlined(raster, left, top, glyph, size, color, false);
 }
 
+void DrawGlyphOnBaseline(Raster& raster, int x, int y, int w, int h, char glyph, int maxSize, Rgb color) {
+    int size = 0, left = 0, top = 0, lowest = 0;
+    const std::string text(1, glyph);
+    if (!CentreInBox(text, x, y, w, h, maxSize, &size, &left, &top)) return;
+    if (TTF_GlyphMetrics32(FontOfSize(size), static_cast<unsigned char>(glyph), nullptr, nullptr, &lowest, nullptr,
+                           nullptr) != 0)
+        return;
+    StampOutlined(raster, left, top + std::min(lowest, 0), text, size, color, false);
+}
+
 void DrawTextPlainCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize,
                           Rgb color) {
     int size = 0, left = 0, top = 0;

@@ -22,6 +22,9 @@ void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::stri
 // A glyph of the font or digit sheets, centred in its cell in the largest size that fits: a
 // letter for the game to set into its own texts, not words of the picture.
 void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::string& glyph, int maxSize, Rgb color);
+// As DrawGlyphCentred, raised so that none of the glyph lies below the font's baseline: a mark for
+// lines the game sets closer together than their cells, kept to the rows its capitals stand in.
+void DrawGlyphOnBaseline(Raster& raster, int x, int y, int w, int h, char glyph, int maxSize, Rgb color);
 
 // A text some painter drew, with the box its ink covers on the raster (outline included).
 struct DrawnText {
