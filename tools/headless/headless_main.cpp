@@ -18,6 +18,7 @@
 static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
 static std::vector<uint8_t> keptReplay;   // the last normal game's replay, for --record
+static int recordFile = -1;               // where it goes
 static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
 static bool endedWaiting;
 
@@ -62,15 +63,17 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
                          shot.path.c_str(), HarnessPresentedFrames(), shot.frame);
     }
     std::string why;
-    if (!options.recordPath.empty()) {
+    if (recordFile >= 0) {
         const char* path = options.recordPath.c_str();
-        if (!hooks.normalGameKept) {
-            written = false;
+        bool replayWritten =
+            hooks.normalGameKept && WriteOutputBytes(recordFile, keptReplay.data(), keptReplay.size(), &why);
+        replayWritten = CloseOutputFile(recordFile, replayWritten ? &why : nullptr) && replayWritten;
+        recordFile = -1;
+        written = written && replayWritten;
+        if (!hooks.normalGameKept)
             std::fprintf(stderr, "orvante-headless: no replay written to %s: the run played no normal game\n", path);
-        } else if (!WriteOutputFile(path, keptReplay.data(), keptReplay.size(), &why)) {
-            written = false;
+        else if (!replayWritten)
             std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", path, why.c_str());
-        }
     }
     if (hooks.statFile) {
         const bool closed = CloseStatisticsFile(hooks.statFile, &why);
@@ -109,8 +112,36 @@ static bool ReadInputs(const HeadlessOptions& options)
     return true;
 }
 
+// The statistics and the replay, opened before the first frame, so that one that cannot be
+// written is named before the run rather than after it. False when one could not be opened.
+static bool OpenOutputs(const HeadlessOptions& options)
+{
+    std::string why;
+    if (!options.statdumpPath.empty()) {
+        hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &why);
+        if (!hooks.statFile) {
+            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
+                         options.statdumpPath.c_str(), why.c_str());
+            return false;
+        }
+    }
+    if (!options.recordPath.empty()) {
+        recordFile = OpenOutputFile(options.recordPath.c_str(), &why);
+        if (recordFile < 0) {
+            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", options.recordPath.c_str(),
+                         why.c_str());
+            return false;
+        }
+        keptReplay.resize(REPLAY_BUFFER_SIZE);
+        hooks.normalGameReplay = keptReplay.data();
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
+    // Before anything of the run's own is open: /dev/stdout and the like name only these.
+    NoteStartingDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
@@ -134,18 +165,7 @@ int main(int argc, char** argv)
     // A reader that leaves a FIFO early fails the write it cut short, which is then named, instead
     // of ending the run there and then.
     std::signal(SIGPIPE, SIG_IGN);
-    if (!options.statdumpPath.empty()) {
-        hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &error);
-        if (!hooks.statFile) {
-            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
-                         options.statdumpPath.c_str(), error.c_str());
-            return 1;
-        }
-    }
-    if (!options.recordPath.empty()) {
-        keptReplay.resize(REPLAY_BUFFER_SIZE);
-        hooks.normalGameReplay = keptReplay.data();
-    }
+    if (!OpenOutputs(options)) return 1;
     if (options.start) {
         hooks.startGame = 1;
         hooks.startMode = options.startMode;
