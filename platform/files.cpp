@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,29 +248,43 @@ namespace {
 // "score_hard.dat.backup" from ever being taken for a leftover.
 const char* const SAVE_TEMPORARY_MARK = ".saving-";
 
-// What the write below leaves behind when the game is killed part-way through a save: a regular
-// file named exactly as the writer names its temporaries. The next save of that file removes
-// them; nothing else matches.
-void RemoveStaleTemporaries(const std::string& file)
+bool SameNode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a save leaves behind when the game is killed part-way through it: a regular file named
+// exactly as the writer names its temporaries, which no writer holds. A writer holds an exclusive
+// lock on its temporary until the temporary has its final name or is gone, so the one another
+// running copy of the game is still writing is never taken for a leftover. The next save of the
+// file removes them; nothing else matches.
+void RemoveLeftoverTemporaries(const std::string& file)
 {
     const size_t slash = file.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
     const std::string prefix = file.substr(folder.size()) + SAVE_TEMPORARY_MARK;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
-    std::vector<std::string> stale;
+    std::vector<std::string> matching;
     while (dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         const auto alphanumeric = [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         };
-        if (!std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) continue;
-        struct stat info;
-        if (lstat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(folder + name);
+        if (std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) matching.push_back(folder + name);
     }
     closedir(dir);
-    for (const std::string& path : stale) unlink(path.c_str());
+    for (const std::string& path : matching) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed only while locked here, and only when the name still holds the file that was locked.
+        struct stat opened, named;
+        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && SameNode(opened, named))
+            unlink(path.c_str());
+        close(fd);
+    }
 }
 
 // Starts replacing the regular file (or new name) `file`: the bytes go to a fresh name beside it,
@@ -277,24 +292,35 @@ void RemoveStaleTemporaries(const std::string& file)
 // opened. -1, with errno set, when it cannot be made.
 int BeginReplacing(const std::string& file, std::string& temporary)
 {
-    RemoveStaleTemporaries(file);
-    temporary = file + SAVE_TEMPORARY_MARK + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0) fchmod(fd, 0644);
-    return fd;
+    RemoveLeftoverTemporaries(file);
+    // Another copy's clean-up may take the temporary between its making and its lock: it is
+    // locked, then seen to be still there, or made afresh.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        temporary = file + SAVE_TEMPORARY_MARK + "XXXXXX";
+        const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat info;
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            fchmod(fd, 0644);
+            return fd;
+        }
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 // Renames the temporary over `file` when the write was complete and reached the disk; otherwise
 // removes it and leaves the file as it was. False, with errno set, when the file was not replaced.
+// The lock goes with the descriptor, closed last.
 bool FinishReplacing(int fd, const std::string& temporary, const std::string& file, bool complete)
 {
-    bool ok = complete && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), file.c_str()) == 0) return true;
+    const bool replaced = complete && fsync(fd) == 0 && rename(temporary.c_str(), file.c_str()) == 0;
     const int error = errno;
-    unlink(temporary.c_str());
+    if (!replaced) unlink(temporary.c_str());
+    close(fd);
     errno = error;
-    return false;
+    return replaced;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file,
 // and what tells one output a user names from another.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,17 +100,21 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
 
     // The next save of the file removes what interrupted saves of it left, and nothing else: not
-    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy).
+    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy), nor
+    // the temporary another running copy of the game holds (locked) while it writes it.
     Put("Option/score_hard.dat.saving-Zz09aB", "stale");
     const std::vector<std::string> kept = {
         "Score_Hard.dat.saving-a1b2c3", "score_easy.dat.saving-a1b2c3", "score_hard.dat.saving-a1b2c",
         "score_hard.dat.saving-a1b2c3d", "score_hard.dat.saving-a1-2c3", "score_hard.dat.backup",
-        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat",
+        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat", "score_hard.dat.saving-Locked",
     };
     for (const std::string& name : kept)
         if (name != "score_hard.dat") Put("Option/" + name, "keep");
+    const int writing = open((folder / "Option/score_hard.dat.saving-Locked").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
     fs::create_directories(folder / "Option/score_hard.dat.saving-ABCDEF");
     ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
+    close(writing);
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
     std::vector<std::string> now = ListFolderFiles((folder / "Option").c_str()), expected = kept;
     std::sort(now.begin(), now.end());
@@ -115,6 +122,32 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(now, expected);
     EXPECT_TRUE(fs::is_directory(folder / "Option/score_hard.dat.saving-ABCDEF"));
     HarnessReset();
+}
+
+// Two running copies of the game saving one file over and over: neither ever takes the other's
+// temporary for a leftover, so every save of each goes through, and nothing is left beside the file.
+TEST_F(KitFiles, TwoCopiesSavingOneFileAtOnceBothSucceed)
+{
+    Put("Option/score_easy.dat", "0");
+    const std::string path = folder / "Option/score_easy.dat";
+    pid_t writers[2];
+    for (pid_t& writer : writers) {
+        writer = fork();
+        if (writer == 0) {
+            const std::string data(4096, char('a' + getpid() % 26));
+            int failed = 0;
+            for (int i = 0; i < 300; ++i) failed += !WriteWholeFile(path.c_str(), data.data(), data.size());
+            _exit(failed == 0 ? 0 : 1);
+        }
+        ASSERT_GT(writer, 0);
+    }
+    for (pid_t writer : writers) {
+        int status = -1;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(ListFolderFiles((folder / "Option").c_str()), std::vector<std::string>{"score_easy.dat"});
+    EXPECT_EQ(Text(path).size(), 4096u);
 }
 
 TEST_F(KitFiles, ReadingAFolderOrNothingFails)
