@@ -4,6 +4,8 @@
 // cannot be written is named with status 1.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,6 +358,57 @@ TEST(RunnerOutputs, AKilledRunLeavesNothingBesideItsOutputs)
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(run.folder)) names.insert(entry.path().filename());
     EXPECT_EQ(names, (std::set<std::string>{"data", "stats.txt", "game.rpy", "stdout.txt", "stderr.txt"}));
+}
+
+// TERM and INT end a run cleanly to its last byte: told while the replay is still going into a
+// FIFO whose reader has not read it yet, the run writes all of it and ends with status 0. A second
+// one, the first not having ended the run, ends it at once.
+TEST(RunnerOutputs, TermAndIntLetTheLastByteBeWritten)
+{
+    const struct {
+        int signal;
+        int times;
+    } cases[] = {{SIGTERM, 1}, {SIGINT, 1}, {SIGTERM, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.times));
+        HeadlessRun run;
+        ASSERT_EQ(mkfifo((run.folder / "game.fifo").c_str(), 0644), 0);
+        const int reader = open((run.folder / "game.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        const int holds = fcntl(reader, F_SETPIPE_SZ, 65536);   // a page at least: far less than a replay
+        ASSERT_GT(holds, 0);
+        const pid_t pid = StartInShell(run, std::string(PLAY) + "--statdump stats.txt --record game.fifo");
+        // Play is over once its last line is out; the replay then fills the FIFO and waits on it.
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int waiting = 0;
+        while ((run.Lines("stats.txt").size() < 3 || waiting < holds) && std::chrono::steady_clock::now() < patience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ioctl(reader, FIONREAD, &waiting);
+        }
+        ASSERT_EQ(waiting, holds);
+        for (int i = 0; i < c.times; ++i) {
+            kill(pid, c.signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        std::string got;
+        char buffer[65536];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) != 0;) {
+            if (n > 0) got.append(buffer, size_t(n));
+            else if (errno == EAGAIN) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            else break;
+        }
+        close(reader);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (c.times == 1) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(got, Played().replay);
+            EXPECT_EQ(run.Read("stats.txt"), Played().statistics);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            EXPECT_LT(got.size(), Played().replay.size());
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -19,6 +21,7 @@ static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
 static std::vector<uint8_t> keptReplay;   // the last normal game's replay, for --record
 static int recordFile = -1;               // where it goes
+static volatile sig_atomic_t endingSignalCaught;
 static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
 static bool endedWaiting;
 
@@ -27,12 +30,41 @@ static bool endedWaiting;
 // has seen that entry and will see nothing new.
 enum { WAITING_FRAMES_TO_END = 3 };
 
+// TERM and INT end the run as closing the window would, from the outputs' opening until their
+// last byte is written: its lines and its replay are whole. A second one, when the first could not
+// end the run (a write waiting on a reader that reads nothing, say), ends it at once.
+static void NoteEndingSignal(int signal)
+{
+    if (endingSignalCaught) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    endingSignalCaught = 1;
+}
+
+// Installed over the default only: what the run was started ignoring stays ignored. SDL, finding a
+// handler in place, leaves these two alone, and so does not hand them back to the default when
+// play ends.
+static void CatchEndingSignals()
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction action = {};
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = NoteEndingSignal;
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 // Asked at the pump that ends each frame: the Nth frame of play closes the run before its
 // picture is presented, so its updates are the last to run and the line counts exactly those N.
 // Closed at a present instead, the run would still make the next frame's updates before its pump.
-static bool PlayFramesReached()
+// An ending signal closes it at the same pump, as SDL's quit request would.
+static bool RunClosing()
 {
-    return hooks.playFrames >= playFrameLimit;
+    return endingSignalCaught || (playFrameLimit > 0 && hooks.playFrames >= playFrameLimit);
 }
 
 static void AtPresent(int32_t)
@@ -159,12 +191,13 @@ int main(int argc, char** argv)
     for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
     playFrameLimit = options.playFrames;
-    if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);
+    HarnessSetCloseTest(RunClosing);
     HarnessSetPresentHook(AtPresent);
 
     // A reader that leaves a FIFO early fails the write it cut short, which is then named, instead
     // of ending the run there and then.
     std::signal(SIGPIPE, SIG_IGN);
+    CatchEndingSignals();
     if (!OpenOutputs(options)) return 1;
     if (options.start) {
         hooks.startGame = 1;
