@@ -163,6 +163,8 @@ TEST(RunnerOutputs, EachKindOfTargetIsOpenedAsTheShellOpensIt)
         {"a FIFO with none", "", play + "--statdump fifo", "", 1,
          "cannot write the statistics to fifo: the FIFO has no reader", "fifo", FIFO, 0, ""},
         {"a device", "", play + "--statdump null", "", 0, "", "null", DEVICE, 0, ""},
+        {"a new file, the run started with stderr closed", "", play + "--statdump new.txt", ">stdout.txt 2>&-", 0, "",
+         "new.txt", NEW, 0644, stats},
         {"/dev/stdout onto a file opened for appending", "", play + "--statdump /dev/stdout",
          ">>log.txt 2>stderr.txt", 0, "", "log.txt", SAME_FILE, 0644, "before\n" + stats},
         // the line that says why the status is 1 comes after the statistics, in the same file

@@ -1,4 +1,5 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
+#include <fcntl.h>
 #include <signal.h>
 
 #include <csignal>
@@ -170,10 +171,19 @@ static bool OpenOutputs(const HeadlessOptions& options)
     return true;
 }
 
+// Standard input, output and error closed when the run starts are opened on the null device, so
+// that no output lands on one of them and takes the lines meant for standard error.
+static void FillClosedStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) < 0) return;
+}
+
 int main(int argc, char** argv)
 {
     // Before anything of the run's own is open: /dev/stdout and the like name only these.
     NoteStartingDescriptors();
+    FillClosedStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
