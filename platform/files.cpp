@@ -4,24 +4,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/output_file.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -66,36 +62,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
     }
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
-}
-
-// A save is written beside its file under the file's name, this mark and six letters or digits
-// (mkostemp's), then renamed into place. The mark keeps a player's own copy such as
-// "score_hard.dat.backup" from ever being taken for a leftover.
-const char* const SAVE_TEMPORARY_MARK = ".saving-";
-
-// What the write below leaves behind when the game is killed part-way through a save: a regular
-// file named exactly as the writer names its temporaries. The next save of that file removes
-// them; nothing else matches.
-void RemoveStaleTemporaries(const std::string& file)
-{
-    const size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-    const std::string prefix = file.substr(folder.size()) + SAVE_TEMPORARY_MARK;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    std::vector<std::string> stale;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const auto alphanumeric = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        };
-        if (!std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) continue;
-        struct stat info;
-        if (lstat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) stale.push_back(folder + name);
-    }
-    closedir(dir);
-    for (const std::string& path : stale) unlink(path.c_str());
 }
 
 }  // namespace
@@ -290,23 +256,9 @@ bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t h
     return false;
 }
 
-namespace {
-
-// Starts replacing the regular file (or new name) `file`: the bytes go to a fresh name beside it,
-// created exclusively, so whatever already stands at a name (a link planted there, say) is never
-// opened. -1, with errno set, when it cannot be made.
-int BeginReplacing(const std::string& file, std::string& temporary)
+size_t WriteAllBytes(int fd, const void* data, size_t size)
 {
-    RemoveStaleTemporaries(file);
-    temporary = file + SAVE_TEMPORARY_MARK + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0) fchmod(fd, 0644);
-    return fd;
-}
-
-// Bytes written before a failure (errno set) or the end.
-size_t WriteBytes(int fd, const uint8_t* bytes, size_t size)
-{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < size) {
         const ssize_t wrote = write(fd, bytes + done, size - done);
@@ -318,17 +270,86 @@ size_t WriteBytes(int fd, const uint8_t* bytes, size_t size)
     return done;
 }
 
+namespace {
+
+// A save is written beside its file under the file's name, this mark and six letters or digits
+// (mkostemp's), then renamed into place. The mark keeps a player's own copy such as
+// "score_hard.dat.backup" from ever being taken for a leftover.
+const char* const SAVE_TEMPORARY_MARK = ".saving-";
+
+bool SameNode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a save leaves behind when the game is killed part-way through it: a regular file named
+// exactly as the writer names its temporaries, which no writer holds. A writer holds an exclusive
+// lock on its temporary until the temporary has its final name or is gone, so the one another
+// running copy of the game is still writing is never taken for a leftover. The next save of the
+// file removes them; nothing else matches.
+void RemoveLeftoverTemporaries(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    const std::string prefix = file.substr(folder.size()) + SAVE_TEMPORARY_MARK;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> matching;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto alphanumeric = [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        };
+        if (std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) matching.push_back(folder + name);
+    }
+    closedir(dir);
+    for (const std::string& path : matching) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed only while locked here, and only when the name still holds the file that was locked.
+        struct stat opened, named;
+        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            lstat(path.c_str(), &named) == 0 && SameNode(opened, named))
+            unlink(path.c_str());
+        close(fd);
+    }
+}
+
+// Starts replacing the regular file (or new name) `file`: the bytes go to a fresh name beside it,
+// created exclusively, so whatever already stands at a name (a link planted there, say) is never
+// opened. -1, with errno set, when it cannot be made.
+int BeginReplacing(const std::string& file, std::string& temporary)
+{
+    RemoveLeftoverTemporaries(file);
+    // Another copy's clean-up may take the temporary between its making and its lock: it is
+    // locked, then seen to be still there, or made afresh.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        temporary = file + SAVE_TEMPORARY_MARK + "XXXXXX";
+        const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat info;
+        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            fchmod(fd, 0644);
+            return fd;
+        }
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 // Renames the temporary over `file` when the write was complete and reached the disk; otherwise
 // removes it and leaves the file as it was. False, with errno set, when the file was not replaced.
+// The lock goes with the descriptor, closed last.
 bool FinishReplacing(int fd, const std::string& temporary, const std::string& file, bool complete)
 {
-    bool ok = complete && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), file.c_str()) == 0) return true;
+    const bool replaced = complete && fsync(fd) == 0 && rename(temporary.c_str(), file.c_str()) == 0;
     const int error = errno;
-    unlink(temporary.c_str());
+    if (!replaced) unlink(temporary.c_str());
+    close(fd);
     errno = error;
-    return false;
+    return replaced;
 }
 
 }  // namespace
@@ -345,179 +366,12 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     // and the old file is not touched.
     const int64_t interruption = TakeWriteInterruption();
     if (interruption >= 0) {
-        WriteBytes(fd, static_cast<const uint8_t*>(data), std::min<size_t>(size, size_t(interruption)));
+        WriteAllBytes(fd, data, std::min<size_t>(size, size_t(interruption)));
         close(fd);
         return false;
     }
-    const bool complete = WriteBytes(fd, static_cast<const uint8_t*>(data), size) == size;
+    const bool complete = WriteAllBytes(fd, data, size) == size;
     return FinishReplacing(fd, temporary, resolved, complete);
-}
-
-namespace {
-
-// Linux follows at most this many links in one path.
-constexpr int MOST_LINKS_FOLLOWED = 40;
-
-bool Refuse(std::string* why, const std::string& reason)
-{
-    if (why) *why = reason;
-    return false;
-}
-
-bool RefuseWithErrno(std::string* why, const char* before = "")
-{
-    return Refuse(why, std::string(before) + std::strerror(errno));
-}
-
-// The name the links at `path` lead to, followed one by one as open(2) follows them, a relative
-// target read from its link's own folder; `path` itself when it is no link. The name it ends on
-// need not exist (a dangling link), but its links must end.
-bool FollowLinks(std::string path, std::string& file, std::string* why)
-{
-    for (int followed = 0;; ++followed) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            file = path;
-            return true;
-        }
-        if (followed == MOST_LINKS_FOLLOWED) {
-            errno = ELOOP;
-            return RefuseWithErrno(why, "cannot follow the link: ");
-        }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) return RefuseWithErrno(why, "cannot follow the link: ");
-        if (size_t(length) >= target.size()) return Refuse(why, "cannot follow the link: its target is too long");
-        target.resize(size_t(length));
-        const size_t slash = path.rfind('/');
-        if (target[0] != '/' && slash != std::string::npos)
-            target = path.substr(0, slash + 1) + target;
-        path = target;
-    }
-}
-
-// A device or FIFO takes the bytes as they are written, as ">" would give them.
-bool OpenStraight(const std::string& path, const struct stat& info, OutputFile& output, std::string* why)
-{
-    if (S_ISSOCK(info.st_mode)) return Refuse(why, "a socket cannot be opened as a file");
-    // Never waiting: a FIFO with no reader is refused at once rather than hanging the run.
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == ENXIO && S_ISFIFO(info.st_mode)) return Refuse(why, "the FIFO has no reader");
-    if (fd < 0) return RefuseWithErrno(why);
-    // Once open, a slow reader is waited for, as ">" would wait.
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    output.fd = fd;
-    return true;
-}
-
-bool SameNode(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-}  // namespace
-
-bool OpenOutputFile(const char* path, OutputFile& output, std::string* why)
-{
-    output = OutputFile();
-    const std::string resolved = ResolvePath(path);
-    if (resolved.empty()) return Refuse(why, "no file named");
-    struct stat info;
-    const bool exists = stat(resolved.c_str(), &info) == 0;
-    if (!exists && errno == ELOOP) return RefuseWithErrno(why, "cannot follow the link: ");
-    if (!exists && errno != ENOENT) return RefuseWithErrno(why);
-    if (exists && S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        return RefuseWithErrno(why);
-    }
-    if (exists && !S_ISREG(info.st_mode)) return OpenStraight(resolved, info, output, why);
-
-    std::string file;
-    if (!FollowLinks(resolved, file, why)) return false;
-    // Some links lead to a file by no name the link's text gives (a file deleted while open,
-    // behind /proc/self/fd): the file that would be replaced must be the one the path opens.
-    struct stat reached;
-    if (exists && (lstat(file.c_str(), &reached) != 0 || !SameNode(info, reached)))
-        return Refuse(why, "cannot follow the link to a file name");
-    std::string temporary;
-    const int fd = BeginReplacing(file, temporary);
-    if (fd < 0) return RefuseWithErrno(why);
-    output.fd = fd;
-    output.target = file;
-    output.temporary = temporary;
-    return true;
-}
-
-bool WriteOutputBytes(OutputFile& output, const void* data, size_t size, std::string* why)
-{
-    if (output.fd < 0 || (size > 0 && !data)) return Refuse(why, "not open");
-    if (WriteBytes(output.fd, static_cast<const uint8_t*>(data), size) == size) return true;
-    return RefuseWithErrno(why);
-}
-
-bool CloseOutputFile(OutputFile& output, bool complete, std::string* why)
-{
-    if (output.fd < 0) return Refuse(why, "not open");
-    const int fd = output.fd;
-    output.fd = -1;
-    if (!output.target.empty()) {
-        if (FinishReplacing(fd, output.temporary, output.target, complete)) return true;
-        return complete ? RefuseWithErrno(why) : false;
-    }
-    // A device may refuse what was written only when it is closed.
-    if (close(fd) != 0 && complete) return RefuseWithErrno(why);
-    return complete;
-}
-
-bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why)
-{
-    OutputFile output;
-    if (!OpenOutputFile(path, output, why)) return false;
-    const bool complete = WriteOutputBytes(output, data, size, why);
-    return CloseOutputFile(output, complete, why) && complete;
-}
-
-namespace {
-
-// Where an output would land, to tell two of them apart: the file by device and inode when it
-// exists, and by its folder (its own links and dots resolved) and name in any case.
-struct OutputPlace {
-    bool exists = false;
-    bool replaced = true;   // false for a device, FIFO or socket, which is written straight into
-    struct stat node = {};
-    std::string name;
-};
-
-OutputPlace PlaceOf(const char* path)
-{
-    OutputPlace place;
-    const std::string resolved = ResolvePath(path);
-    place.exists = stat(resolved.c_str(), &place.node) == 0;
-    place.replaced = !place.exists || S_ISREG(place.node.st_mode) || S_ISDIR(place.node.st_mode);
-    std::string file;
-    if (!FollowLinks(resolved, file, nullptr)) file = resolved;
-    const size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
-    const std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (char* real = realpath(folder.c_str(), nullptr)) {
-        place.name = Join(real, name);
-        std::free(real);
-    } else {
-        std::error_code ignored;
-        place.name = std::filesystem::absolute(file, ignored).lexically_normal().string();
-    }
-    return place;
-}
-
-}  // namespace
-
-bool SameOutputFile(const char* a, const char* b)
-{
-    const OutputPlace first = PlaceOf(a), second = PlaceOf(b);
-    if (!first.replaced || !second.replaced) return false;
-    if (first.exists && second.exists) return SameNode(first.node, second.node);
-    return first.name == second.name;
 }
 
 std::vector<std::string> ListFolderFiles(const char* folder)

@@ -63,8 +63,8 @@ int32_t HarnessLivePictureCount();
 
 // The back buffer as it stands.
 bool HarnessReadPixel(int x, int y, uint8_t rgb[3]);
-// Written as an output the user named (platform/output_file.h): through links, straight into a
-// device or FIFO. False, with why in *why when given, when it was not written.
+// Written as an output the user named (platform/output_file.h), opened as the shell's ">" opens
+// it. False, with why in *why when given, when it was not written.
 bool HarnessSavePicture(const char* pngPath, std::string* why = nullptr);
 
 // The virtual clock's value at StartPlatform (default 0).

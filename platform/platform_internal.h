@@ -66,6 +66,9 @@ std::string WhyNotOpened(const char* path);
 
 // Files: the interruption point of the next write, for tests (-1 = none).
 int64_t TakeWriteInterruption();
+// All `size` bytes into `fd`, going on after an interrupted write: the count written before a
+// failure (errno set) or the end.
+size_t WriteAllBytes(int fd, const void* data, size_t size);
 void SetVirtualClockStart(int32_t ms);
 void ResetDrawState();
 void ResetPictureState();   // frees every picture and forgets the transparent colour

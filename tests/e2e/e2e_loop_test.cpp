@@ -157,8 +157,8 @@ TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
          "--record keep.txt and --statdump ./keep.txt name the same file", nullptr, false},
         {"--frames 20 --shot 10:x.png --shot 20:no-folder/../x.png", 2,
          "--shot 10:x.png and --shot 20:no-folder/../x.png name the same file", "x.png", false},
-        {"--start replay:easy:1 --replay game.rpy --statdump GAME.RPY", 2,
-         "--replay game.rpy and --statdump GAME.RPY name the same file", nullptr, false},
+        {"--start replay:easy:1 --replay GAME.RPY --statdump game.rpy", 2,
+         "--replay GAME.RPY and --statdump game.rpy name the same file", nullptr, false},
         {"--input keep.txt --frames 20 --shot 10:keep.txt", 2, "--input keep.txt and --shot 10:keep.txt name the same file",
          nullptr, false},
         // every input is read before any output is opened
@@ -173,8 +173,9 @@ TEST(E2eLoopTest, RefusalsAndOutputsNotWrittenAreNamed)
          "no picture written to x.png: the run ended after 20 presented frames, before frame 30", "x.png", false},
         {"--no-draw --start normal:normal:1 --play-frames 5 --record no-folder/r.rpy", 1, replayNotWritten.c_str(),
          nullptr, false},
+        // opened before the first frame, as the shell would, and left empty
         {"--no-draw --frames 20 --record r.rpy", 1, "no replay written to r.rpy: the run played no normal game", "r.rpy",
-         false},
+         true},
         {"--no-draw --frames 20 --statdump no-folder/s.txt", 1, statisticsNotWritten.c_str(), nullptr, false},
         // the game starts after the start-up logo's 30 frames, and its replay is written
         {"--frames 40 --shot 10:x.png --statdump s.txt --start normal:normal:1 --record r.rpy", 0, nullptr, "r.rpy",

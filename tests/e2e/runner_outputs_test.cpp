@@ -1,13 +1,25 @@
-// Where the runner's outputs go: through links, which stay links, and straight into a FIFO or a
-// device, which stay what they are; what cannot be written is named with status 1.
+// The runner's outputs are opened as the shell's ">" opens them: at the name as written, made 0666
+// less the umask, an existing file truncated and written in place, a device or FIFO written into,
+// a descriptor it was started with written through; nothing is ever made beside them, and what
+// cannot be written is named with status 1.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/e2e_run.h"
@@ -17,52 +29,227 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* PLAY = "--start normal:normal:1 --play-frames 5 ";
+constexpr const char* PLAY = "--start normal:normal:1 --play-frames 5 --no-draw ";
 
-std::vector<std::string> OwnLines(const HeadlessRun& run)
+// The runner as the shell starts it in the run's folder, under umask 022 unless `before` sets
+// another, with `redirections` of its own after the arguments.
+std::string ShellCommand(const HeadlessRun& run, const std::string& before, const std::string& arguments,
+                         const std::string& redirections)
+{
+    return "cd '" + run.folder.string() + "' && umask 022 && " + before + " SDL_VIDEODRIVER=dummy " +
+           "SDL_AUDIODRIVER=dummy exec '" + ORVANTE_BINARY_DIR + "/orvante-headless' " + arguments + " " +
+           redirections;
+}
+
+int RunInShell(const HeadlessRun& run, const std::string& before, const std::string& arguments,
+               const std::string& redirections)
+{
+    const int status = std::system(ShellCommand(run, before, arguments, redirections).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Started and left running, its stdout and stderr in stdout.txt and stderr.txt.
+pid_t StartInShell(const HeadlessRun& run, const std::string& arguments)
+{
+    const std::string command = ShellCommand(run, "", arguments, ">stdout.txt 2>stderr.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// The runner's own lines in a file it wrote its standard error into; the rest (the data files
+// of the empty game folder it names) left out.
+std::vector<std::string> OwnLines(const HeadlessRun& run, const std::string& name = "stderr.txt")
 {
     std::vector<std::string> own;
-    for (const std::string& line : run.Lines("stderr.txt"))
+    for (const std::string& line : run.Lines(name))
         if (line.rfind("orvante-headless: ", 0) == 0) own.push_back(line.substr(18));
     return own;
 }
 
-// All three outputs through links: a chain to an old replay, a dangling link to statistics not
-// written yet, a link from another folder to a picture. The files at the ends get the bytes.
-TEST(RunnerOutputs, OutputsFollowLinksAndTheLinksStay)
+// What a file holds but those lines, as the statistics lines and the runner's own come in it.
+std::string WithoutLoadLines(const HeadlessRun& run, const std::string& name)
 {
-    HeadlessRun run;
-    run.Write("kept/game.rpy", "old");
-    run.Write("pictures/.keep", "");
-    fs::create_symlink("link2", run.folder / "record.lnk");
-    fs::create_symlink("kept/game.rpy", run.folder / "link2");
-    fs::create_symlink("kept/stats.txt", run.folder / "stats.lnk");
-    fs::create_directories(run.folder / "links");
-    fs::create_symlink("../pictures/two.png", run.folder / "links/shot.lnk");
-    ASSERT_EQ(run.Run(std::string(PLAY) + "--record record.lnk --statdump stats.lnk --shot 2:links/shot.lnk"), 0);
-    EXPECT_EQ(OwnLines(run), std::vector<std::string>{});
-    for (const char* link : {"record.lnk", "link2", "stats.lnk", "links/shot.lnk"})
-        EXPECT_TRUE(fs::is_symlink(run.folder / link)) << link;
-    EXPECT_EQ(run.Read("kept/game.rpy").size(), 360000u);
-    EXPECT_EQ(run.Lines("kept/stats.txt").size(), 3u);
-    EXPECT_EQ(run.Read("pictures/two.png").substr(1, 3), "PNG");
+    std::string kept;
+    for (const std::string& line : run.Lines(name))
+        if (line.rfind("cannot load ", 0) != 0) kept += line + "\n";
+    return kept;
 }
 
-// A FIFO's reader has the statistics lines and the replay as a regular file would; a FIFO with no
-// reader, a reader that leaves early, a socket and links that lead nowhere are each named and
-// leave what stood there as it was.
-TEST(RunnerOutputs, FifosTakeOutputsStraightAndWhatCannotBeWrittenIsNamed)
+struct Node {
+    bool exists = false;
+    fs::file_type type = fs::file_type::not_found;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+};
+
+Node NodeAt(const fs::path& path)
+{
+    struct stat info;
+    Node node;
+    if (stat(path.c_str(), &info) != 0) return node;
+    node.exists = true;
+    node.type = fs::status(path).type();
+    node.mode = info.st_mode & 07777;
+    node.inode = info.st_ino;
+    node.links = info.st_nlink;
+    return node;
+}
+
+// One play's statistics lines and replay, the same in every run of it.
+struct Reference {
+    std::string statistics, replay;
+    Reference()
+    {
+        HeadlessRun run;
+        if (run.Run(std::string(PLAY) + "--statdump s.txt --record r.rpy") == 0) {
+            statistics = run.Read("s.txt");
+            replay = run.Read("r.rpy");
+        }
+    }
+};
+
+const Reference& Played()
+{
+    static const Reference reference;
+    return reference;
+}
+
+// Every kind of target, each in a folder of its own holding the same things: the file at the end
+// gets the bytes, in place, with the mode, inode and links it had; a new one is 0666 less the
+// umask; a folder, or a name that can only be one, is named and nothing is made.
+TEST(RunnerOutputs, EachKindOfTargetIsOpenedAsTheShellOpensIt)
+{
+    const std::string& stats = Played().statistics;
+    const std::string& replay = Played().replay;
+    const std::string play = PLAY;
+    ASSERT_EQ(std::count(stats.begin(), stats.end(), '\n'), 3);
+    ASSERT_EQ(replay.size(), 360000u);
+    const std::string isFolder = std::strerror(EISDIR);
+    const std::string old(2000, 'o');   // longer than anything written over it
+    enum Kind { NEW, SAME_FILE, FIFO, DEVICE };   // what stands at the target afterwards
+    const struct {
+        const char* what;
+        std::string before;        // shell words before the runner
+        std::string arguments;
+        std::string redirections;  // stdout and stderr go to stdout.txt and stderr.txt unless named here
+        int status;
+        std::string message;       // the runner's own line; empty for none
+        const char* target;        // the file looked at afterwards
+        Kind kind;
+        mode_t mode;               // a regular file's permissions
+        std::string contents;      // what it holds but the data files' lines (and the runner's own when it
+                                   // holds them); for a new file, empty when none is made
+        const char* messagesIn = "stderr.txt";
+    } cases[] = {
+        {"a new file under umask 077", "umask 077 &&", play + "--statdump new.txt", "", 0, "", "new.txt", NEW, 0600,
+         stats},
+        {"an existing 0600 file", "", play + "--statdump own.txt", "", 0, "", "own.txt", SAME_FILE, 0600, stats},
+        {"a hard link", "", play + "--record hard.rpy", "", 0, "", "kept/linked.rpy", SAME_FILE, 0640, replay},
+        {"links, one from another folder", "", play + "--statdump links/chain", "", 0, "", "kept/target.txt",
+         SAME_FILE, 0600, stats},
+        {"a dangling link", "umask 027 &&", play + "--record dangling", "", 0, "", "kept/made.rpy", NEW, 0640, replay},
+        {"a name ending in /", "", play + "--statdump own.txt/", "", 1,
+         "cannot write the statistics to own.txt/: " + isFolder, "own.txt", SAME_FILE, 0600, old},
+        {"a new name ending in /", "", play + "--record new/", "", 1, "cannot write the replay to new/: " + isFolder,
+         "new", NEW, 0, ""},
+        {"a folder", "", play + "--statdump kept", "", 1, "cannot write the statistics to kept: " + isFolder,
+         "kept/target.txt", SAME_FILE, 0600, old},
+        {"a FIFO with its reader", "", play + "--record fifo", "", 0, "", "fifo", FIFO, 0, replay},
+        {"a FIFO with none", "", play + "--statdump fifo", "", 1,
+         "cannot write the statistics to fifo: the FIFO has no reader", "fifo", FIFO, 0, ""},
+        {"a device", "", play + "--statdump null", "", 0, "", "null", DEVICE, 0, ""},
+        {"a new file, the run started with stderr closed", "", play + "--statdump new.txt", ">stdout.txt 2>&-", 0, "",
+         "new.txt", NEW, 0644, stats},
+        {"/dev/stdout onto a file opened for appending", "", play + "--statdump /dev/stdout",
+         ">>log.txt 2>stderr.txt", 0, "", "log.txt", SAME_FILE, 0644, "before\n" + stats},
+        // the line that says why the status is 1 comes after the statistics, in the same file
+        {"/dev/stderr with 2>&1", "",
+         "--start normal:normal:1 --play-frames 5 --statdump /dev/stderr --shot 9999:x.png", ">log.txt 2>&1", 1,
+         "no picture written to x.png: the run ended after ", "log.txt", SAME_FILE, 0644, stats, "log.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        run.Write("own.txt", old);
+        run.Write("kept/target.txt", old);
+        run.Write("kept/linked.rpy", old);
+        run.Write("log.txt", "before\n");
+        fs::permissions(run.folder / "own.txt", fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(run.folder / "kept/target.txt", fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(run.folder / "kept/linked.rpy", fs::perms(0640));
+        fs::permissions(run.folder / "log.txt", fs::perms(0644));
+        fs::create_hard_link(run.folder / "kept/linked.rpy", run.folder / "hard.rpy");
+        fs::create_directories(run.folder / "links");
+        fs::create_symlink("../chain2", run.folder / "links/chain");
+        fs::create_symlink("kept/target.txt", run.folder / "chain2");
+        fs::create_symlink("kept/made.rpy", run.folder / "dangling");
+        ASSERT_EQ(mkfifo((run.folder / "fifo").c_str(), 0644), 0);
+        if (c.kind == DEVICE && !special::MakeMemoryDevice(run.folder / "null", 3)) {
+            std::printf("skipped: cannot make a device node here (not root, or a file system without devices)\n");
+            continue;
+        }
+        const Node before = NodeAt(run.folder / c.target);
+        std::unique_ptr<special::FifoReader> reader;
+        if (c.kind == FIFO && c.status == 0) reader = std::make_unique<special::FifoReader>(run.folder / "fifo");
+
+        const std::string redirections = c.redirections.empty() ? ">stdout.txt 2>stderr.txt" : c.redirections;
+        ASSERT_EQ(RunInShell(run, c.before, c.arguments, redirections), c.status);
+        const std::vector<std::string> own = OwnLines(run, c.messagesIn);
+        ASSERT_EQ(own.size(), c.message.empty() ? 0u : 1u);
+        if (!own.empty()) {
+            EXPECT_EQ(own[0].substr(0, c.message.size()), c.message);
+        }
+        const std::string contents =
+            c.contents + (c.messagesIn == std::string(c.target) ? "orvante-headless: " + own[0] + "\n" : "");
+
+        const Node after = NodeAt(run.folder / c.target);
+        switch (c.kind) {
+        case NEW:
+            EXPECT_EQ(after.exists, !c.contents.empty());
+            if (after.exists) {
+                EXPECT_EQ(after.type, fs::file_type::regular);
+                EXPECT_EQ(after.mode, c.mode);
+                EXPECT_EQ(run.Read(c.target), c.contents);
+            }
+            break;
+        case SAME_FILE:
+            EXPECT_EQ(after.inode, before.inode);
+            EXPECT_EQ(after.links, before.links);
+            EXPECT_EQ(after.mode, c.mode);
+            EXPECT_EQ(c.redirections.empty() ? run.Read(c.target) : WithoutLoadLines(run, c.target), contents);
+            break;
+        case FIFO:
+            EXPECT_EQ(after.type, fs::file_type::fifo);
+            if (reader) {
+                EXPECT_EQ(reader->Finish(), c.contents);
+            }
+            break;
+        case DEVICE: EXPECT_EQ(after.type, fs::file_type::character); break;
+        }
+        // links stay links, and nothing is made beside any of it
+        for (const char* link : {"links/chain", "chain2", "dangling"}) EXPECT_TRUE(fs::is_symlink(run.folder / link));
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(run.folder))
+            names.insert(entry.path().lexically_relative(run.folder).string());
+        for (const char* made : {"new.txt", "kept/made.rpy", "null", "stdout.txt", "stderr.txt"})
+            names.erase(made);
+        EXPECT_EQ(names, (std::set<std::string>{"data", "own.txt", "kept", "kept/target.txt", "kept/linked.rpy",
+                                                "hard.rpy", "links", "links/chain", "chain2", "dangling", "fifo",
+                                                "log.txt"}));
+    }
+}
+
+// What cannot be written is named, and the rest stays as it was. The statistics and the replay
+// are opened before the first frame: one that cannot be is named before the run plays at all.
+TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
 {
     HeadlessRun run;
-    ASSERT_EQ(run.Run(std::string(PLAY) + "--no-draw --statdump stats.txt --record game.rpy"), 0);
-    for (const char* fifo : {"stats.fifo", "record.fifo"}) ASSERT_EQ(mkfifo((run.folder / fifo).c_str(), 0644), 0);
-    {
-        special::FifoReader statistics(run.folder / "stats.fifo"), replay(run.folder / "record.fifo");
-        ASSERT_EQ(run.Run(std::string(PLAY) + "--no-draw --statdump stats.fifo --record record.fifo"), 0);
-        EXPECT_EQ(statistics.Finish(), run.Read("stats.txt"));
-        EXPECT_EQ(replay.Finish(), run.Read("game.rpy"));
-    }
-
+    ASSERT_EQ(mkfifo((run.folder / "record.fifo").c_str(), 0644), 0);
     ASSERT_TRUE(special::MakeSocket(run.folder / "socket"));
     fs::create_symlink("loop2", run.folder / "loop1");
     fs::create_symlink("loop1", run.folder / "loop2");
@@ -72,7 +259,6 @@ TEST(RunnerOutputs, FifosTakeOutputsStraightAndWhatCannotBeWrittenIsNamed)
         size_t readerLeavesAfter;   // 0: no reader
         std::string message;
     } cases[] = {
-        {"--statdump stats.fifo", 0, "cannot write the statistics to stats.fifo: the FIFO has no reader"},
         {"--record record.fifo", 0, "cannot write the replay to record.fifo: the FIFO has no reader"},
         // a replay is more than a FIFO holds: the write is cut short when the reader leaves
         {"--record record.fifo", 1, std::string("cannot write the replay to record.fifo: ") + std::strerror(EPIPE)},
@@ -80,34 +266,34 @@ TEST(RunnerOutputs, FifosTakeOutputsStraightAndWhatCannotBeWrittenIsNamed)
         {"--statdump loop1", 0,
          std::string("cannot write the statistics to loop1: cannot follow the link: ") + std::strerror(ELOOP)},
         {"--record nowhere", 0, std::string("cannot write the replay to nowhere: ") + std::strerror(ENOENT)},
+        // a descriptor the run was not started with is no output
+        {"--statdump /dev/fd/9", 0, std::string("cannot write the statistics to /dev/fd/9: ") + std::strerror(EBADF)},
+        {"--statdump s.txt --record no-folder/r.rpy", 0,
+         std::string("cannot write the replay to no-folder/r.rpy: ") + std::strerror(ENOENT)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         std::unique_ptr<special::FifoReader> reader;
         if (c.readerLeavesAfter)
             reader = std::make_unique<special::FifoReader>(run.folder / "record.fifo", c.readerLeavesAfter);
-        ASSERT_EQ(run.Run(std::string(PLAY) + "--no-draw " + c.arguments), 1);
+        ASSERT_EQ(run.Run(std::string(PLAY) + c.arguments), 1);
         EXPECT_EQ(OwnLines(run), std::vector<std::string>{c.message});
     }
-    EXPECT_TRUE(special::IsFifo(run.folder / "stats.fifo"));
+    // the last run stopped before it played: its statistics file was opened, and holds no line
+    EXPECT_EQ(run.Read("s.txt"), "");
+    EXPECT_EQ(run.Lines("stderr.txt").size(), 1u);
     EXPECT_TRUE(special::IsFifo(run.folder / "record.fifo"));
     EXPECT_TRUE(fs::is_symlink(run.folder / "loop1"));
     EXPECT_TRUE(fs::is_symlink(run.folder / "nowhere"));
     EXPECT_FALSE(fs::exists(run.folder / "no-folder"));
 }
 
-// Devices the test makes itself (as root only): the null device takes every output and stays a
-// device, through links too; the full device's refusal is named.
-TEST(RunnerOutputs, DevicesTakeOutputsStraightAndAFullOneIsNamed)
+// A full device (made by the test, as root only) refuses every output, and is named.
+TEST(RunnerOutputs, AFullDeviceIsNamed)
 {
     HeadlessRun run;
-    if (!special::MakeMemoryDevice(run.folder / "null", 3) || !special::MakeMemoryDevice(run.folder / "full", 7))
+    if (!special::MakeMemoryDevice(run.folder / "full", 7))
         GTEST_SKIP() << "cannot make a device node here (not root, or a file system without devices)";
-    fs::create_symlink("null", run.folder / "link1");
-    fs::create_symlink("link1", run.folder / "link2");
-    ASSERT_EQ(run.Run(std::string(PLAY) + "--record null --statdump link2 --shot 2:link1"), 0);
-    EXPECT_EQ(OwnLines(run), std::vector<std::string>{});
-
     const struct {
         const char* arguments;
         const char* what;
@@ -118,15 +304,113 @@ TEST(RunnerOutputs, DevicesTakeOutputsStraightAndAFullOneIsNamed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        ASSERT_EQ(run.Run(std::string(PLAY) + c.arguments), 1);
+        ASSERT_EQ(run.Run(std::string("--start normal:normal:1 --play-frames 5 ") + c.arguments), 1);
         EXPECT_EQ(OwnLines(run), std::vector<std::string>{std::string("cannot write ") + c.what + " to full: " +
                                                           std::strerror(ENOSPC)});
     }
-
-    EXPECT_TRUE(special::IsCharacterDevice(run.folder / "null"));
     EXPECT_TRUE(special::IsCharacterDevice(run.folder / "full"));
-    EXPECT_TRUE(fs::is_symlink(run.folder / "link1"));
-    EXPECT_TRUE(fs::is_symlink(run.folder / "link2"));
+}
+
+// Names are taken as written: no case-free lookup, so names that differ only in case are two files.
+TEST(RunnerOutputs, NamesAreTakenAsWritten)
+{
+    HeadlessRun run;
+    run.Write("notes.txt", "mine\n");
+    ASSERT_EQ(run.Run("--start normal:normal:1 --play-frames 5 --shot 30:shotA.png --shot 35:SHOTA.PNG "
+                      "--statdump NOTES.TXT --shot 40:rc.txt --record RC.TXT"),
+              0);
+    EXPECT_EQ(run.Read("notes.txt"), "mine\n");
+    EXPECT_EQ(run.Read("NOTES.TXT"), Played().statistics);
+    EXPECT_EQ(run.Read("RC.TXT"), Played().replay);
+    for (const char* picture : {"shotA.png", "SHOTA.PNG", "rc.txt"}) EXPECT_EQ(run.Read(picture).substr(1, 3), "PNG");
+}
+
+// Two runs on one name at once behave as two shell commands would: both end well.
+TEST(RunnerOutputs, TwoRunsOnOneNameBothEndWell)
+{
+    HeadlessRun run;
+    const std::string arguments = std::string(PLAY) + "--statdump same.txt";
+    const pid_t first = StartInShell(run, arguments), second = StartInShell(run, arguments);
+    for (pid_t pid : {first, second}) {
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(run.Read("same.txt"), Played().statistics);
+}
+
+// Killed outright, a run leaves its outputs as far as they were written, every statistics line
+// whole, and nothing beside them.
+TEST(RunnerOutputs, AKilledRunLeavesNothingBesideItsOutputs)
+{
+    HeadlessRun run;
+    // with no keys and no end, the title's demo plays over and over, a line at each of its games
+    const pid_t pid = StartInShell(run, "--no-draw --statdump stats.txt --record game.rpy");
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (run.Lines("stats.txt").size() < 2 && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string stats = run.Read("stats.txt");
+    ASSERT_GE(run.Lines("stats.txt").size(), 2u);
+    EXPECT_EQ(stats.back(), '\n');
+    EXPECT_EQ(run.Read("game.rpy"), "");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run.folder)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"data", "stats.txt", "game.rpy", "stdout.txt", "stderr.txt"}));
+}
+
+// TERM and INT end a run cleanly to its last byte: told while the replay is still going into a
+// FIFO whose reader has not read it yet, the run writes all of it and ends with status 0. A second
+// one, the first not having ended the run, ends it at once.
+TEST(RunnerOutputs, TermAndIntLetTheLastByteBeWritten)
+{
+    const struct {
+        int signal;
+        int times;
+    } cases[] = {{SIGTERM, 1}, {SIGINT, 1}, {SIGTERM, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.times));
+        HeadlessRun run;
+        ASSERT_EQ(mkfifo((run.folder / "game.fifo").c_str(), 0644), 0);
+        const int reader = open((run.folder / "game.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        const int holds = fcntl(reader, F_SETPIPE_SZ, 65536);   // a page at least: far less than a replay
+        ASSERT_GT(holds, 0);
+        const pid_t pid = StartInShell(run, std::string(PLAY) + "--statdump stats.txt --record game.fifo");
+        // Play is over once its last line is out; the replay then fills the FIFO and waits on it.
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int waiting = 0;
+        while ((run.Lines("stats.txt").size() < 3 || waiting < holds) && std::chrono::steady_clock::now() < patience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ioctl(reader, FIONREAD, &waiting);
+        }
+        ASSERT_EQ(waiting, holds);
+        for (int i = 0; i < c.times; ++i) {
+            kill(pid, c.signal);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        std::string got;
+        char buffer[65536];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) != 0;) {
+            if (n > 0) got.append(buffer, size_t(n));
+            else if (errno == EAGAIN) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            else break;
+        }
+        close(reader);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (c.times == 1) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(got, Played().replay);
+            EXPECT_EQ(run.Read("stats.txt"), Played().statistics);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            EXPECT_LT(got.size(), Played().replay.size());
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// Game paths on a case-sensitive file system, sorted listings, writes that never leave half a
-// file, and outputs a user names, which go where the shell's ">" would put them.
+// Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file,
+// and what tells one output a user names from another.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,17 +100,21 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
 
     // The next save of the file removes what interrupted saves of it left, and nothing else: not
-    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy).
+    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy), nor
+    // the temporary another running copy of the game holds (locked) while it writes it.
     Put("Option/score_hard.dat.saving-Zz09aB", "stale");
     const std::vector<std::string> kept = {
         "Score_Hard.dat.saving-a1b2c3", "score_easy.dat.saving-a1b2c3", "score_hard.dat.saving-a1b2c",
         "score_hard.dat.saving-a1b2c3d", "score_hard.dat.saving-a1-2c3", "score_hard.dat.backup",
-        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat",
+        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat", "score_hard.dat.saving-Locked",
     };
     for (const std::string& name : kept)
         if (name != "score_hard.dat") Put("Option/" + name, "keep");
+    const int writing = open((folder / "Option/score_hard.dat.saving-Locked").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(writing, LOCK_EX), 0);
     fs::create_directories(folder / "Option/score_hard.dat.saving-ABCDEF");
     ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
+    close(writing);
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
     std::vector<std::string> now = ListFolderFiles((folder / "Option").c_str()), expected = kept;
     std::sort(now.begin(), now.end());
@@ -115,6 +122,32 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(now, expected);
     EXPECT_TRUE(fs::is_directory(folder / "Option/score_hard.dat.saving-ABCDEF"));
     HarnessReset();
+}
+
+// Two running copies of the game saving one file over and over: neither ever takes the other's
+// temporary for a leftover, so every save of each goes through, and nothing is left beside the file.
+TEST_F(KitFiles, TwoCopiesSavingOneFileAtOnceBothSucceed)
+{
+    Put("Option/score_easy.dat", "0");
+    const std::string path = folder / "Option/score_easy.dat";
+    pid_t writers[2];
+    for (pid_t& writer : writers) {
+        writer = fork();
+        if (writer == 0) {
+            const std::string data(4096, char('a' + getpid() % 26));
+            int failed = 0;
+            for (int i = 0; i < 300; ++i) failed += !WriteWholeFile(path.c_str(), data.data(), data.size());
+            _exit(failed == 0 ? 0 : 1);
+        }
+        ASSERT_GT(writer, 0);
+    }
+    for (pid_t writer : writers) {
+        int status = -1;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(ListFolderFiles((folder / "Option").c_str()), std::vector<std::string>{"score_easy.dat"});
+    EXPECT_EQ(Text(path).size(), 4096u);
 }
 
 TEST_F(KitFiles, ReadingAFolderOrNothingFails)
@@ -150,134 +183,10 @@ TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
     EXPECT_EQ(Text(folder / "outside/secret.txt"), "keep me");
 }
 
-// Every ".saving-" temporary left anywhere in the folder.
-std::vector<std::string> Temporaries(const fs::path& root)
-{
-    std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.path().filename().string().find(".saving-") != std::string::npos) found.push_back(entry.path());
-    return found;
-}
-
-// An output the user names follows its links as the shell's ">" does, and the links stay: the file
-// at the end gets the bytes (replaced whole, as any regular file), or is made when the last link
-// dangles into a folder that exists. Links that never end, or end in no folder, write nothing.
-TEST_F(KitFiles, OutputsFollowLinksAndTheLinksStay)
-{
-    Put("kept/old.txt", "old");
-    Put("kept/up.txt", "old");
-    Put("plain.txt", "old");
-    fs::create_directories(folder / "sub");
-    fs::create_directories(folder / "dir");
-    fs::create_symlink("chain2", folder / "chain1");
-    fs::create_symlink("kept/old.txt", folder / "chain2");
-    fs::create_symlink("../kept/up.txt", folder / "sub/up");   // read from the link's own folder
-    fs::create_symlink(folder / "kept/abs.txt", folder / "abs");
-    fs::create_symlink("kept/new.txt", folder / "dangling");
-    fs::create_symlink("loop2", folder / "loop1");
-    fs::create_symlink("loop1", folder / "loop2");
-    fs::create_symlink("missing/x.txt", folder / "nofolder");
-    const struct {
-        const char* named;
-        const char* written;   // the file that gets the bytes; null when nothing is written
-        std::string why;
-    } cases[] = {
-        {"chain1", "kept/old.txt", ""},
-        {"sub/up", "kept/up.txt", ""},
-        {"abs", "kept/abs.txt", ""},
-        {"dangling", "kept/new.txt", ""},
-        {"plain.txt", "plain.txt", ""},
-        {"made.txt", "made.txt", ""},
-        {"loop1", nullptr, "cannot follow the link: " + std::string(std::strerror(ELOOP))},
-        {"nofolder", nullptr, std::strerror(ENOENT)},
-        {"dir", nullptr, std::strerror(EISDIR)},
-    };
-    const std::string data = "new bytes";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.named);
-        const bool wasLink = fs::is_symlink(folder / c.named);
-        std::string why;
-        EXPECT_EQ(WriteOutputFile((folder / c.named).c_str(), data.data(), data.size(), &why), c.written != nullptr);
-        EXPECT_EQ(why, c.why);
-        if (c.written) {
-            EXPECT_EQ(Text(folder / c.written), data);
-        }
-        EXPECT_EQ(fs::is_symlink(folder / c.named), wasLink);
-    }
-    EXPECT_FALSE(fs::exists(folder / "missing"));
-    EXPECT_TRUE(fs::is_directory(folder / "dir"));
-    EXPECT_EQ(Temporaries(folder.path), std::vector<std::string>{});
-}
-
-// A FIFO, a socket or a device is never replaced: the bytes go straight in. A FIFO must have its
-// reader already; one with none is refused at once rather than waited for.
-TEST_F(KitFiles, OutputsGoStraightIntoAFifoAndNeverWaitForAReader)
-{
-    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
-    fs::create_symlink("fifo", folder / "to-fifo");
-    ASSERT_TRUE(special::MakeSocket(folder / "socket"));
-    std::string data(300000, '\0');   // more than a pipe holds: the write waits on the reader
-    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7);
-
-    std::string why;
-    EXPECT_FALSE(WriteOutputFile((folder / "fifo").c_str(), data.data(), data.size(), &why));
-    EXPECT_EQ(why, "the FIFO has no reader");
-    EXPECT_FALSE(WriteOutputFile((folder / "socket").c_str(), data.data(), data.size(), &why));
-    EXPECT_EQ(why, "a socket cannot be opened as a file");
-    for (const char* name : {"fifo", "to-fifo"}) {
-        SCOPED_TRACE(name);
-        special::FifoReader reader(folder / "fifo");
-        ASSERT_TRUE(reader.Open());
-        EXPECT_TRUE(WriteOutputFile((folder / name).c_str(), data.data(), data.size(), &why)) << why;
-        EXPECT_EQ(reader.Finish(), data);
-    }
-    EXPECT_TRUE(special::IsFifo(folder / "fifo"));
-    EXPECT_TRUE(fs::is_symlink(folder / "to-fifo"));
-    EXPECT_EQ(Temporaries(folder.path), std::vector<std::string>{});
-}
-
-// Devices the test makes itself (as root only): the null device takes everything and stays a
-// device, through links too; the full device's refusal is the write's failure.
-TEST_F(KitFiles, OutputsGoStraightIntoADevice)
-{
-    if (!special::MakeMemoryDevice(folder / "null", 3) || !special::MakeMemoryDevice(folder / "full", 7))
-        GTEST_SKIP() << "cannot make a device node here (not root, or a file system without devices)";
-    fs::create_symlink("null", folder / "link1");
-    fs::create_symlink("link1", folder / "link2");
-    const std::string data(100000, 'x');
-    std::string why;
-    for (const char* name : {"null", "link2"})
-        EXPECT_TRUE(WriteOutputFile((folder / name).c_str(), data.data(), data.size(), &why)) << name << ": " << why;
-    EXPECT_FALSE(WriteOutputFile((folder / "full").c_str(), data.data(), data.size(), &why));
-    EXPECT_EQ(why, std::strerror(ENOSPC));
-    EXPECT_TRUE(special::IsCharacterDevice(folder / "null"));
-    EXPECT_TRUE(special::IsCharacterDevice(folder / "full"));
-    EXPECT_TRUE(fs::is_symlink(folder / "link1"));
-    EXPECT_TRUE(fs::is_symlink(folder / "link2"));
-}
-
-// An output written bit by bit (the statistics) leaves its regular file as it was until it is
-// closed complete; one closed incomplete leaves the old file and nothing beside it.
-TEST_F(KitFiles, AStreamedOutputReplacesItsFileOnlyWhenWhole)
-{
-    Put("stats.txt", "old\n");
-    for (bool complete : {false, true}) {
-        SCOPED_TRACE(complete ? "complete" : "cut short");
-        OutputFile output;
-        std::string why;
-        ASSERT_TRUE(OpenOutputFile((folder / "stats.txt").c_str(), output, &why)) << why;
-        ASSERT_TRUE(WriteOutputBytes(output, "line 1\n", 7, &why));
-        ASSERT_TRUE(WriteOutputBytes(output, "line 2\n", 7, &why));
-        EXPECT_EQ(Text(folder / "stats.txt"), "old\n");
-        EXPECT_EQ(CloseOutputFile(output, complete, &why), complete);
-        EXPECT_EQ(Text(folder / "stats.txt"), complete ? "line 1\nline 2\n" : "old\n");
-        EXPECT_EQ(Temporaries(folder.path), std::vector<std::string>{});
-    }
-}
-
-// Two outputs are one file however they are spelled; a name not made yet counts by its folder and
-// name. A FIFO, written straight into, is never replaced, so never counts.
-TEST_F(KitFiles, SameOutputFileSeesThroughSpelling)
+// Two outputs are one regular file however they are spelled, by name as written: a name not made
+// yet counts by its folder and name, and names that differ in case are two files. A FIFO, which
+// several outputs may share, never counts.
+TEST_F(KitFiles, SameOutputFileSeesThroughSpellingButNotCase)
 {
     Put("Stats.txt", "x");
     Put("other.txt", "y");
@@ -285,6 +194,7 @@ TEST_F(KitFiles, SameOutputFileSeesThroughSpelling)
     fs::create_hard_link(folder / "Stats.txt", folder / "hard.txt");
     fs::create_symlink("Stats.txt", folder / "link.txt");
     fs::create_symlink("new.txt", folder / "dangling");
+    fs::create_symlink("../new.txt", folder / "sub/up");
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
     const struct {
         std::string a, b;
@@ -293,13 +203,14 @@ TEST_F(KitFiles, SameOutputFileSeesThroughSpelling)
         {"Stats.txt", "./Stats.txt", true},
         {"Stats.txt", "sub/../Stats.txt", true},
         {"Stats.txt", folder / "Stats.txt", true},
-        {"Stats.txt", "stats.TXT", true},   // found ignoring case, as every kit path is
         {"Stats.txt", "link.txt", true},
         {"Stats.txt", "hard.txt", true},
+        {"Stats.txt", "stats.TXT", false},
         {"Stats.txt", "other.txt", false},
         {"new.txt", "./sub/../new.txt", true},
         {"new.txt", "dangling", true},
-        {"new.txt", "NEW.txt", false},   // nothing to find ignoring case
+        {"new.txt", "sub/up", true},
+        {"new.txt", "NEW.txt", false},
         {"new.txt", "sub/new.txt", false},
         {"pipe", "./pipe", false},
     };
@@ -310,6 +221,37 @@ TEST_F(KitFiles, SameOutputFileSeesThroughSpelling)
         EXPECT_EQ(SameOutputFile(c.b.c_str(), c.a.c_str()), c.same) << c.b << " and " << c.a;
     }
     fs::current_path(before);
+}
+
+// A name for a descriptor (/dev/fd/N, /proc/self/fd/N, a link to one) writes through the
+// descriptor when the program was started with it, and is refused when it was opened later (one
+// of the program's own) or is open for reading only.
+TEST_F(KitFiles, OutputsNamingADescriptorWriteThroughTheOneTheProgramWasStartedWith)
+{
+    int started[2], later[2];
+    ASSERT_EQ(pipe(started), 0);
+    NoteStartingDescriptors();
+    ASSERT_EQ(pipe(later), 0);
+    const std::string through = "/dev/fd/" + std::to_string(started[1]);
+    fs::create_symlink(through, folder / "to-pipe");
+    const std::string written[] = {through, "/proc/self/fd/" + std::to_string(started[1]), folder / "to-pipe"};
+    std::string why;
+    for (const std::string& name : written) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(WriteOutputFile(name.c_str(), "line\n", 5, &why)) << why;
+    }
+    for (const int refused : {later[1], started[0]}) {
+        const std::string name = "/dev/fd/" + std::to_string(refused);
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(WriteOutputFile(name.c_str(), "lost\n", 5, &why));
+        EXPECT_EQ(why, std::strerror(EBADF));
+    }
+    for (int fd : {started[1], later[1], later[0]}) close(fd);
+    std::string got;
+    char buffer[64];
+    for (ssize_t n; (n = read(started[0], buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
+    close(started[0]);
+    EXPECT_EQ(got, "line\nline\nline\n");
 }
 
 // What stands where a file should: an 8 GB file (sparse) gives its first bytes only, and a folder,

@@ -1,4 +1,7 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
+#include <fcntl.h>
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -19,6 +22,8 @@
 static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
 static std::vector<uint8_t> keptReplay;   // the last normal game's replay, for --record
+static int recordFile = -1;               // where it goes
+static volatile sig_atomic_t endingSignalCaught;
 static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
 static bool endedWaiting;
 
@@ -27,12 +32,41 @@ static bool endedWaiting;
 // has seen that entry and will see nothing new.
 enum { WAITING_FRAMES_TO_END = 3 };
 
+// TERM and INT end the run as closing the window would, from the outputs' opening until their
+// last byte is written: its lines and its replay are whole. A second one, when the first could not
+// end the run (a write waiting on a reader that reads nothing, say), ends it at once.
+static void NoteEndingSignal(int signal)
+{
+    if (endingSignalCaught) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    endingSignalCaught = 1;
+}
+
+// Installed over the default only: what the run was started ignoring stays ignored. SDL, finding a
+// handler in place, leaves these two alone, and so does not hand them back to the default when
+// play ends.
+static void CatchEndingSignals()
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        struct sigaction action = {};
+        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = NoteEndingSignal;
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
 // Asked at the pump that ends each frame: the Nth frame of play closes the run before its
 // picture is presented, so its updates are the last to run and the line counts exactly those N.
 // Closed at a present instead, the run would still make the next frame's updates before its pump.
-static bool PlayFramesReached()
+// An ending signal closes it at the same pump, as SDL's quit request would.
+static bool RunClosing()
 {
-    return hooks.playFrames >= playFrameLimit;
+    return endingSignalCaught || (playFrameLimit > 0 && hooks.playFrames >= playFrameLimit);
 }
 
 static void AtPresent(int32_t)
@@ -63,15 +97,17 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
                          shot.path.c_str(), HarnessPresentedFrames(), shot.frame);
     }
     std::string why;
-    if (!options.recordPath.empty()) {
+    if (recordFile >= 0) {
         const char* path = options.recordPath.c_str();
-        if (!hooks.normalGameKept) {
-            written = false;
+        bool replayWritten =
+            hooks.normalGameKept && WriteOutputBytes(recordFile, keptReplay.data(), keptReplay.size(), &why);
+        replayWritten = CloseOutputFile(recordFile, replayWritten ? &why : nullptr) && replayWritten;
+        recordFile = -1;
+        written = written && replayWritten;
+        if (!hooks.normalGameKept)
             std::fprintf(stderr, "orvante-headless: no replay written to %s: the run played no normal game\n", path);
-        } else if (!WriteOutputFile(path, keptReplay.data(), keptReplay.size(), &why)) {
-            written = false;
+        else if (!replayWritten)
             std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", path, why.c_str());
-        }
     }
     if (hooks.statFile) {
         const bool closed = CloseStatisticsFile(hooks.statFile, &why);
@@ -127,8 +163,45 @@ static int ReadInputs(const HeadlessOptions& options, std::string* error)
     return 0;
 }
 
+// The statistics and the replay, opened before the first frame, so that one that cannot be
+// written is named before the run rather than after it. False when one could not be opened.
+static bool OpenOutputs(const HeadlessOptions& options)
+{
+    std::string why;
+    if (!options.statdumpPath.empty()) {
+        hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &why);
+        if (!hooks.statFile) {
+            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
+                         options.statdumpPath.c_str(), why.c_str());
+            return false;
+        }
+    }
+    if (!options.recordPath.empty()) {
+        recordFile = OpenOutputFile(options.recordPath.c_str(), &why);
+        if (recordFile < 0) {
+            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", options.recordPath.c_str(),
+                         why.c_str());
+            return false;
+        }
+        keptReplay.resize(REPLAY_BUFFER_SIZE);
+        hooks.normalGameReplay = keptReplay.data();
+    }
+    return true;
+}
+
+// Standard input, output and error closed when the run starts are opened on the null device, so
+// that no output lands on one of them and takes the lines meant for standard error.
+static void FillClosedStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) < 0) return;
+}
+
 int main(int argc, char** argv)
 {
+    // Before anything of the run's own is open: /dev/stdout and the like name only these.
+    NoteStartingDescriptors();
+    FillClosedStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
@@ -147,24 +220,14 @@ int main(int argc, char** argv)
     for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
     playFrameLimit = options.playFrames;
-    if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);
+    HarnessSetCloseTest(RunClosing);
     HarnessSetPresentHook(AtPresent);
 
     // A reader that leaves a FIFO early fails the write it cut short, which is then named, instead
     // of ending the run there and then.
     std::signal(SIGPIPE, SIG_IGN);
-    if (!options.statdumpPath.empty()) {
-        hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &error);
-        if (!hooks.statFile) {
-            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
-                         options.statdumpPath.c_str(), error.c_str());
-            return 1;
-        }
-    }
-    if (!options.recordPath.empty()) {
-        keptReplay.resize(REPLAY_BUFFER_SIZE);
-        hooks.normalGameReplay = keptReplay.data();
-    }
+    CatchEndingSignals();
+    if (!OpenOutputs(options)) return 1;
     if (options.start) {
         hooks.startGame = 1;
         hooks.startMode = options.startMode;

@@ -32,9 +32,10 @@ const char* const HEADLESS_USAGE =
     "Once the input is used up, a screen that only a key press could end ends the run.\n"
     "Inputs are read once, as the shell's \"<\" reads them: a file, a pipe, a FIFO (waited on\n"
     "until its writer comes), /dev/stdin or <(...).\n"
-    "Outputs go where the shell's \">\" would put them: a device or FIFO is written straight into\n"
-    "(a FIFO needs its reader already there), a link is followed and stays a link, and a regular\n"
-    "file is replaced whole once written.\n"
+    "Outputs are opened as the shell's \">\" opens them, at the name as written: a file is made or\n"
+    "truncated and written in place, a device or FIFO written into (a FIFO needs its reader already\n"
+    "there); /dev/stdout, /dev/stderr and /dev/fd/N write through the descriptor the run was given.\n"
+    "--statdump and --record are opened before the first frame, --shot at its frame.\n"
     "Exit status 1 when a picture, replay or statistics file asked for was not written (each is\n"
     "named) or the current folder has no data folder; also when a game started as the demo\n"
     "cannot read the demo's replay (missing, or a FIFO, folder or device in its place).\n"
@@ -117,7 +118,7 @@ static std::vector<NamedFile> FilesRead(const HeadlessOptions& options)
 }
 
 // Every output must land on a file of its own, and never on a file the run reads: one would
-// silently replace the other. Two inputs on one pipe or FIFO would leave the second nothing to read.
+// silently truncate the other. Two inputs on one pipe or FIFO would leave the second nothing to read.
 static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::string* error)
 {
     std::vector<NamedFile> outputs;
@@ -138,7 +139,8 @@ static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::stri
     }
     for (size_t i = 0; i < outputs.size(); ++i) {
         std::vector<NamedFile> others(outputs.begin(), outputs.begin() + i);
-        others.insert(others.end(), inputs.begin(), inputs.end());
+        // An input is the file the run reads, found as the game finds its own.
+        for (const NamedFile& input : inputs) others.push_back({input.option, ResolvePath(input.path.c_str())});
         for (const NamedFile& other : others) {
             if (SameOutputFile(other.path.c_str(), outputs[i].path.c_str())) {
                 *error = other.option + " and " + outputs[i].option + " name the same file";

@@ -1,13 +1,14 @@
 #include "tools/headless/statistics_file.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "platform/output_file.h"
 
 namespace {
 
 struct StatisticsOutput {
-    OutputFile file;
+    int fd = -1;
     std::string why;   // the first failure; nothing more is written after it
 } statistics;
 
@@ -17,7 +18,7 @@ ssize_t WriteLines(void* cookie, const char* data, size_t size)
 {
     StatisticsOutput& output = *static_cast<StatisticsOutput*>(cookie);
     if (!output.why.empty()) return -1;
-    if (WriteOutputBytes(output.file, data, size, &output.why)) return ssize_t(size);
+    if (WriteOutputBytes(output.fd, data, size, &output.why)) return ssize_t(size);
     return -1;
 }
 
@@ -25,9 +26,8 @@ int CloseLines(void* cookie)
 {
     StatisticsOutput& output = *static_cast<StatisticsOutput*>(cookie);
     std::string why;
-    const bool complete = output.why.empty();
-    if (CloseOutputFile(output.file, complete, &why)) return 0;
-    if (complete) output.why = why;
+    if (CloseOutputFile(output.fd, &why)) return 0;
+    if (output.why.empty()) output.why = why;
     return -1;
 }
 
@@ -36,10 +36,11 @@ int CloseLines(void* cookie)
 std::FILE* OpenStatisticsFile(const char* path, std::string* why)
 {
     statistics = StatisticsOutput();
-    if (!OpenOutputFile(path, statistics.file, why)) return nullptr;
+    statistics.fd = OpenOutputFile(path, why);
+    if (statistics.fd < 0) return nullptr;
     std::FILE* stream = fopencookie(&statistics, "w", cookie_io_functions_t{nullptr, WriteLines, nullptr, CloseLines});
     if (!stream) {
-        CloseOutputFile(statistics.file, false, nullptr);
+        close(statistics.fd);
         if (why) *why = "no stream to write through";
     }
     return stream;

@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <string>
 
-// The stream the run's lines go to (as RunHooks::statFile), or null with why in *why. Into a device
-// or FIFO each line goes as it comes, for a reader to follow the run; a regular file is written
-// beside itself and replaced only when the stream is closed with every line written, so a run
-// that fails or is killed leaves the old file whole.
+// The stream the run's lines go to (as RunHooks::statFile), opened as the shell's ">" opens a file
+// (platform/output_file.h), or null with why in *why. Each line reaches the file, device or FIFO
+// as it is made, so a reader can follow the run and a run killed part-way leaves every line so far.
 std::FILE* OpenStatisticsFile(const char* path, std::string* why);
-// False, with why in *why, when a line did not get through or the file could not be put in place.
+// False, with why in *why, when a line did not get through or the close reported a failure.
 bool CloseStatisticsFile(std::FILE* stream, std::string* why);

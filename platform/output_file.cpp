@@ -1,0 +1,183 @@
+// Outputs named on a command line, opened as the shell's ">" opens them.
+#include "platform/output_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "platform/platform_internal.h"
+
+namespace {
+
+// Linux follows at most this many links in one path.
+constexpr int MOST_LINKS_FOLLOWED = 40;
+
+std::set<int> startingDescriptors;
+
+bool Refuse(std::string* why, const std::string& reason)
+{
+    if (why) *why = reason;
+    return false;
+}
+
+// No descriptor, with why.
+int Unopened(std::string* why, const std::string& reason)
+{
+    Refuse(why, reason);
+    return -1;
+}
+
+// A descriptor's number as the folder of descriptors spells it: digits, no leading zero.
+bool DescriptorNumber(const std::string& text, int& number)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > INT_MAX || std::to_string(value) != text) return false;
+    number = int(value);
+    return true;
+}
+
+// The folder a name is in, its links and dots resolved; empty when it cannot be.
+std::string RealFolder(const std::string& name)
+{
+    const size_t slash = name.rfind('/');
+    char* folder = realpath(slash == std::string::npos ? "." : name.substr(0, slash + 1).c_str(), nullptr);
+    const std::string real = folder ? folder : "";
+    std::free(folder);
+    return real;
+}
+
+// Where the links at a name lead, followed one by one as open(2) follows them, a relative target
+// read from its link's own folder. The name it ends on need not exist. The walk stops at an entry
+// of the folder that lists this program's own descriptors (/proc/PID/fd, which /dev/fd and
+// /proc/self/fd are): what such a link names is the descriptor, not a file to open again.
+struct LinkEnd {
+    std::string name;
+    bool ownDescriptor = false;
+    int descriptor = -1;   // the entry's number; -1 when it names none
+};
+
+LinkEnd FollowLinks(const std::string& path)
+{
+    LinkEnd end{path};
+    const std::string ownFolder = "/proc/" + std::to_string(getpid()) + "/fd";
+    for (int followed = 0; followed <= MOST_LINKS_FOLLOWED; ++followed) {
+        const size_t slash = end.name.rfind('/');
+        end.ownDescriptor = RealFolder(end.name) == ownFolder;
+        if (end.ownDescriptor) {
+            if (!DescriptorNumber(end.name.substr(slash + 1), end.descriptor)) end.descriptor = -1;
+            return end;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = readlink(end.name.c_str(), target, sizeof target);
+        if (length <= 0 || size_t(length) >= sizeof target) return end;
+        const std::string text(target, size_t(length));
+        end.name = text[0] == '/' || slash == std::string::npos ? text : end.name.substr(0, slash + 1) + text;
+    }
+    return end;
+}
+
+bool SameNode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The descriptor a name leads to, written through as it is (never reopened, its flags untouched),
+// so a file opened for appending is appended to and one shared with standard error keeps every
+// line in order. Only those the program was started with: one it opened itself is no output.
+int WriteThrough(int descriptor, std::string* why)
+{
+    const int flags = startingDescriptors.count(descriptor) ? fcntl(descriptor, F_GETFL) : -1;
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Unopened(why, std::strerror(EBADF));
+    const int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    return fd >= 0 ? fd : Unopened(why, std::strerror(errno));
+}
+
+}  // namespace
+
+void NoteStartingDescriptors()
+{
+    startingDescriptors.clear();
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        int descriptor = -1;
+        if (DescriptorNumber(entry->d_name, descriptor) && descriptor != dirfd(dir))
+            startingDescriptors.insert(descriptor);
+    }
+    closedir(dir);
+}
+
+int OpenOutputFile(const char* path, std::string* why)
+{
+    if (!path || !*path) return Unopened(why, "no file named");
+    const std::string name(path);
+    // The shell's answer for a folder, for a name that can only be one: nothing is made.
+    if (name.back() == '/') return Unopened(why, std::strerror(EISDIR));
+    const LinkEnd end = FollowLinks(name);
+    if (end.ownDescriptor) return WriteThrough(end.descriptor, why);
+
+    // Never waiting to open: a FIFO with no reader is refused at once rather than hanging the run.
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info;
+        const bool named = error == ENXIO && stat(path, &info) == 0;
+        if (named && S_ISFIFO(info.st_mode)) return Unopened(why, "the FIFO has no reader");
+        if (named && S_ISSOCK(info.st_mode)) return Unopened(why, "a socket cannot be opened as a file");
+        return Unopened(why, std::string(error == ELOOP ? "cannot follow the link: " : "") + std::strerror(error));
+    }
+    // Once open, a slow reader is waited for, as ">" would wait.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool WriteOutputBytes(int fd, const void* data, size_t size, std::string* why)
+{
+    if (fd < 0 || (size > 0 && !data)) return Refuse(why, "not open");
+    return WriteAllBytes(fd, data, size) == size || Refuse(why, std::strerror(errno));
+}
+
+bool CloseOutputFile(int fd, std::string* why)
+{
+    if (fd < 0) return Refuse(why, "not open");
+    return close(fd) == 0 || Refuse(why, std::strerror(errno));
+}
+
+bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why)
+{
+    const int fd = OpenOutputFile(path, why);
+    if (fd < 0) return false;
+    const bool written = WriteOutputBytes(fd, data, size, why);
+    return CloseOutputFile(fd, written ? why : nullptr) && written;
+}
+
+namespace {
+
+// Where a name not made yet would be made: its folder, links and dots resolved, and its name.
+std::string PlaceOf(const char* path)
+{
+    const std::string file = FollowLinks(path).name, folder = RealFolder(file);
+    if (!folder.empty()) return folder + "/" + file.substr(file.rfind('/') + 1);
+    std::error_code ignored;
+    return std::filesystem::absolute(file, ignored).lexically_normal().string();
+}
+
+}  // namespace
+
+bool SameOutputFile(const char* a, const char* b)
+{
+    struct stat first, second;
+    const bool firstExists = stat(a, &first) == 0, secondExists = stat(b, &second) == 0;
+    if ((firstExists && !S_ISREG(first.st_mode)) || (secondExists && !S_ISREG(second.st_mode))) return false;
+    if (firstExists || secondExists) return firstExists && secondExists && SameNode(first, second);
+    return PlaceOf(a) == PlaceOf(b);
+}
