@@ -16,6 +16,12 @@ enum { PAD_KEYBOARD_ONLY = 0x1000, PAD_KEYBOARD_AND_PAD1 = 0x1001 };
 enum { SOUND_PLAY_ONCE = 1, SOUND_PLAY_LOOP = 3 };
 enum { KEY_ESCAPE = 1, KEY_SPACE = 57 };
 
+// process
+// First thing in a program: each of descriptors 0, 1 and 2 that is closed is opened on /dev/null,
+// so that no file, pipe or connection opened later takes its number and, with it, what the program
+// writes to standard output or error.
+void OpenClosedStandardDescriptors();
+
 // window and system
 int SetWindowTitle(const char* text);
 int ChangeWindowMode(int windowed);

@@ -111,6 +111,7 @@ static bool ReadInputs(const HeadlessOptions& options)
 
 int main(int argc, char** argv)
 {
+    OpenClosedStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
