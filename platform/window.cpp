@@ -111,7 +111,8 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
     const bool forced = complaint.empty() && setting && *setting;
     // Shown without OpenGL where OpenGL would be drawn in software anyway.
-    if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software)) return false;
+    std::string unacceleratedRefused;
+    if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software, &unacceleratedRefused)) return false;
     // No renderer but SDL's own: it draws in software whatever OpenGL there is.
     const bool softwareRenderer = NamesSoftwareRasteriser(GpuRendererName(), "");
     if (!forced && softwareRenderer) drawPath = DRAW_PATH_SOFT;
@@ -123,8 +124,11 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
                            : gpuSet       ? "not asked"
                            : probe.noDevice ? "not asked, no graphics device"
                                           : "not known";
+    const std::string renderer =
+        GpuRendererName() +
+        (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + unacceleratedRefused);
     std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
-                 why, gl.c_str(), GpuRendererName());
+                 why, gl.c_str(), renderer.c_str());
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 

@@ -1,5 +1,6 @@
 // How a window draws: the choice between the window's renderer and the software picture, and the
 // software picture shown in a window pixel for pixel as the headless run draws it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,34 @@ TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissing)
         for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
         EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
+}
+
+// Where drawing would be software, SDL's software renderer on the window's own pixels comes first;
+// where SDL cannot make it (Wayland), the renderers a graphics card draws with follow, so the game
+// still draws. On SDL's dummy driver, which has pixels of its own, the first is taken, and the
+// framebuffer setting is SDL's again afterwards.
+TEST(KitWindowPath, RenderersAreAskedForInTurn)
+{
+    EXPECT_EQ(RendererAttempts(true), (std::vector<RendererAttempt>{RENDERER_SOFTWARE_ON_WINDOW_PIXELS,
+                                                                     RENDERER_ACCELERATED, RENDERER_SOFTWARE}));
+    EXPECT_EQ(RendererAttempts(false), (std::vector<RendererAttempt>{RENDERER_ACCELERATED, RENDERER_SOFTWARE}));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(2);
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, 0);
+        std::string refused;
+        const bool made = window && GpuCreate(window, true, &refused);
+        const bool software = made && std::string(GpuRendererName()) == "software";
+        const bool settingBack = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr;
+        GpuDestroy();
+        _exit(made && software && refused.empty() && settingBack ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Held to the driver SDL found before the question, the window's video start fails when that
