@@ -38,12 +38,16 @@ void SleepMilliseconds(int32_t ms);        // lets a wait give the processor bac
 int ShutDownPlatform();
 // The start-up question. 1 for yes, -1 when the program was told to end (TERM, INT, HUP or QUIT)
 // while the box was open, which is then gone; any failure of the box counts as no. From its
-// answer on, TERM and INT are SDL's quit request and HUP and QUIT end the process as by default.
+// answer on, TERM and INT are the window's quit request, read by PumpWindowMessages (a second one
+// ends the process at once, for a game stuck where it cannot act on the first), and HUP and QUIT do
+// what they did before the game started. A signal the program's parent left ignored stays ignored
+// throughout.
 int AskYesNo(const char* text, const char* caption);
-// Before anything else starts: -1, after one line on stderr, when SDL left to choose its video
-// driver (SDL_VIDEODRIVER unset) would show the game nowhere, or its display gave no answer; 1 when
-// the program was told to end (TERM, INT, HUP or QUIT) meanwhile; else 0. Until the question is
-// answered, those signals are then only noted (AskYesNo acts on one).
+// Before anything else starts: -1, after one line on stderr that gives the reason, when the video
+// driver (named in SDL_VIDEODRIVER, or SDL's own choice) starts no display, SDL's own choice would
+// show the game nowhere, or the display gave no answer; 1 when the program was told to end (TERM,
+// INT, HUP or QUIT) meanwhile; else 0. Until the question is answered, those signals are then only
+// noted (AskYesNo acts on one).
 int CheckDisplay();
 
 // pictures
