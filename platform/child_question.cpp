@@ -152,13 +152,13 @@ void SetChildSignals()
 
 }  // namespace
 
-ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup, bool keepSaid)
+ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup)
 {
     ChildQuestion child;
     int ends[2];
     // Nothing the child starts in turn keeps the pipe open after it.
     if (pipe2(ends, O_CLOEXEC) != 0) return child;
-    const int said = keepSaid ? OpenSaidFile() : -1;
+    const int said = OpenSaidFile();
     std::fflush(nullptr);
     const pid_t parent = getpid();
     // Held back until the child has its own handlers: one that lands in between is not lost to ours.
@@ -173,10 +173,8 @@ ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool o
         childEndsGroup = ownGroup && getpgrp() == getpid();
         SetChildSignals();
         if (getppid() != parent) EndChild(PARENT_GONE);   // the parent went before the request was made
-        if (keepSaid) {
-            const int quiet = said >= 0 ? said : open("/dev/null", O_WRONLY | O_CLOEXEC);
-            if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-        }
+        const int quiet = said >= 0 ? said : open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         // The mask the program had, with the parent's end let through.
         sigdelset(&previous, PARENT_GONE);
         sigprocmask(SIG_SETMASK, &previous, nullptr);

@@ -13,7 +13,7 @@
 struct ChildQuestion {
     pid_t pid = -1;      // -1 when no child could be started
     int answer = -1;     // the read end of its pipe
-    int said = -1;       // a memory file holding what it wrote on standard error, when kept
+    int said = -1;       // a memory file holding what it wrote on standard error
     bool ownGroup = false;
 };
 
@@ -21,17 +21,17 @@ struct ChildQuestion {
 // the child, and so does the end of this process, however it ends: the kernel tells the child.
 // With `ownGroup` the child leads a process group of its own, which it takes down with it when it
 // ends on one of those, so that whatever it starts in turn (SDL shows some boxes from processes of
-// their own) goes too; the terminal's Ctrl-C and Ctrl-\ then reach this process only. With
-// `keepSaid`, what the child and all it starts write on standard error (up to a bound) is kept for
-// FinishChildQuestion rather than shown: what SDL and a display library say on the way.
-ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup, bool keepSaid);
+// their own) goes too; the terminal's Ctrl-C and Ctrl-\ then reach this process only. What the
+// child and all it starts write on standard error (up to a bound) is not the program's: it is
+// kept for FinishChildQuestion (what SDL and a display library said on the way).
+ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup);
 
 enum ChildWait { CHILD_ANSWERED, CHILD_TIMED_OUT, CHILD_DIED, CHILD_TOLD_TO_END };
 struct ChildEnd {
     ChildWait wait = CHILD_DIED;
     std::string answer;   // empty unless it answered
     int status = 0;       // how it ended, as waitpid tells it; 0 when there was no child
-    std::string said;     // what it wrote on standard error, when kept
+    std::string said;     // what it wrote on standard error
 };
 // Reads the answer until the child ends, then reaps it. CHILD_DIED is a child that ended without
 // answering (killed, say), told even while something it started keeps its pipe open, or no child

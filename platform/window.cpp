@@ -75,7 +75,7 @@ ChildQuestion StartOpenGlProbe()
             }
             return std::string("-");
         },
-        false, true);
+        false);
 }
 
 OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
@@ -235,12 +235,28 @@ bool ShowYesNoBox(const std::string& text, const std::string& caption)
     return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
 }
 
+// Text as one line shows it: control characters as '?' (a tab or a carriage return as a space),
+// and no more than `most` characters of it.
+std::string Tidy(const std::string& text, size_t most)
+{
+    std::string tidy = text.substr(0, most);
+    for (char& c : tidy)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = c == '\t' || c == '\r' ? ' ' : '?';
+    return text.size() > most ? tidy + "..." : tidy;
+}
+
+// A setting from the environment, as the lines quote it.
+std::string Setting(const char* name, const char* value)
+{
+    return std::string(name) + "=" + Tidy(value, 60);
+}
+
 // Where SDL was to look for a display: "DISPLAY=:0 or WAYLAND_DISPLAY (unset)".
 std::string DisplaysNamed(const char* display, const char* waylandDisplay)
 {
     const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
-    return (displaySet ? std::string("DISPLAY=") + display : std::string("DISPLAY (unset)")) +
-           (waylandSet ? std::string(" or WAYLAND_DISPLAY=") + waylandDisplay : std::string(" or WAYLAND_DISPLAY (unset)"));
+    return (displaySet ? Setting("DISPLAY", display) : std::string("DISPLAY (unset)")) +
+           (waylandSet ? " or " + Setting("WAYLAND_DISPLAY", waylandDisplay) : std::string(" or WAYLAND_DISPLAY (unset)"));
 }
 
 std::string WithReason(const std::string& text, const std::string& reason)
@@ -264,7 +280,7 @@ int AskYesNo(const char* text, const char* caption)
     std::string answer;
     if (!EndingSignalCaught()) {
         const ChildQuestion box =
-            StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true, false);
+            StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
         if (box.pid < 0)
             answer = ShowYesNoBox(message, title) ? "1" : "0";
         else
@@ -295,18 +311,16 @@ std::string ProbeReason(const std::string& sdlError, const std::string& said)
     while (start < said.size() && printed.size() <= MOST) {
         size_t end = said.find('\n', start);
         if (end == std::string::npos) end = said.size();
-        std::string line = said.substr(start, end - start);
+        std::string line = Tidy(said.substr(start, std::min(end - start, MOST + 1)), MOST + 1);
         start = end + 1;
-        for (char& c : line)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = c == '\t' || c == '\r' ? ' ' : '?';
         line.erase(0, line.find_first_not_of(' '));
         line.erase(line.find_last_not_of(' ') + 1);
         if (line.empty()) continue;
         if (!printed.empty()) printed += "; ";
         printed += line;
     }
-    if (printed.size() > MOST) printed = printed.substr(0, MOST) + "...";
-    std::string reason = sdlError.empty() ? "" : "SDL: " + sdlError;
+    printed = Tidy(printed, MOST);
+    std::string reason = sdlError.empty() ? "" : "SDL: " + Tidy(sdlError, MOST);
     if (!printed.empty()) reason += (reason.empty() ? "" : "; ") + std::string("stderr: ") + printed;
     return reason;
 }
@@ -316,12 +330,12 @@ std::string NoDisplayMessage(const char* display, const char* waylandDisplay, co
 {
     std::string message = "no display: ";
     if (named) {
-        message += std::string("SDL_VIDEODRIVER=") + named + " started no display at " + DisplaysNamed(display, waylandDisplay);
+        message += Setting("SDL_VIDEODRIVER", named) + " started no display at " + DisplaysNamed(display, waylandDisplay);
     } else {
         const bool anySet = (display && *display) || (waylandDisplay && *waylandDisplay);
         message += anySet ? "SDL opened no display at " + DisplaysNamed(display, waylandDisplay)
                           : "DISPLAY and WAYLAND_DISPLAY are unset";
-        message += driver ? std::string(", and the video driver it falls back on, '") + driver + "', shows nothing"
+        message += driver ? ", and the video driver it falls back on, '" + Tidy(driver, 60) + "', shows nothing"
                           : ", and none of its video drivers started";
     }
     return WithReason(message, reason) + CHOOSING;
@@ -331,9 +345,9 @@ std::string NoAnswerMessage(const char* display, const char* waylandDisplay, con
                             const std::string& ending, const std::string& reason)
 {
     const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
-    std::string where = displaySet ? std::string("DISPLAY=") + display : "";
-    if (waylandSet) where += (displaySet ? " or WAYLAND_DISPLAY=" : "WAYLAND_DISPLAY=") + std::string(waylandDisplay);
-    const std::string driver = named ? std::string("SDL_VIDEODRIVER=") + named : "";
+    std::string where = displaySet ? Setting("DISPLAY", display) : "";
+    if (waylandSet) where += (displaySet ? " or " : "") + Setting("WAYLAND_DISPLAY", waylandDisplay);
+    const std::string driver = named ? Setting("SDL_VIDEODRIVER", named) : "";
     std::string message = "no display: ";
     if (ending.empty()) {
         const std::string unset = "(DISPLAY and WAYLAND_DISPLAY are unset)";
@@ -370,7 +384,7 @@ int CheckDisplay()
             return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver()
                                                : std::string("-") + SDL_GetError();
         },
-        true, true);
+        true);
     if (probe.pid < 0) return 0;   // nobody could be asked: start as if there were a display
     const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS, true);
     if (end.wait == CHILD_TOLD_TO_END) return 1;

@@ -78,7 +78,7 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
                 if (then == HANG) pause();
                 return std::string("yes");
             },
-            true, false);
+            true);
         close(report[1]);
         ASSERT_GT(child.pid, 0);
         const Clock::time_point start = Clock::now();
@@ -120,7 +120,7 @@ TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
                         for (;;) pause();
                         return std::string();
                     },
-                    ownGroup, false);
+                    ownGroup);
                 for (;;) pause();
             }
             close(report[1]);
@@ -213,7 +213,7 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
                            " " + std::to_string(SignalMask(theirs, "SigIgn")) + " " +
                            std::to_string(SignalMask(theirs, "SigCgt"));
                 },
-                true, false);
+                true);
             Send(out, FinishChildQuestion(child, 5000, false).answer + "\n");
             ReleaseEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
             for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
@@ -275,8 +275,8 @@ TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
     EXPECT_EQ(written, "ignored");
 }
 
-// Kept, what a child and the programs it starts write on standard error comes back, to a bound,
-// with how a child that gave no answer ended.
+// What a child and the programs it starts write on standard error comes back, to a bound, rather
+// than reaching the asker's, with how a child that gave no answer ended.
 TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
 {
     const struct {
@@ -298,7 +298,7 @@ TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
                 if (then) kill(getpid(), then);
                 return std::string("answer");
             },
-            true, true);
+            true);
         const ChildEnd end = FinishChildQuestion(child, 5000, false);
         EXPECT_EQ(end.said, "first line\nfrom a program it started\n");
         EXPECT_EQ(end.wait, then ? CHILD_DIED : CHILD_ANSWERED);
@@ -312,7 +312,7 @@ TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
             for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "%s\n", line.c_str());
             return std::string("done");
         },
-        false, true);
+        false);
     const ChildEnd end = FinishChildQuestion(talker, 5000, false);
     EXPECT_EQ(end.answer, "done");
     EXPECT_GT(end.said.size(), 1000u);

@@ -169,6 +169,13 @@ TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissingAndWhy)
         for (const char* said : c.said) EXPECT_NE(line.find(said), std::string::npos) << said << " in: " << line;
         EXPECT_NE(line.find("; SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
+    // Whatever the environment holds, each stays one line of bounded length.
+    const char* odd = ":0\nDISPLAY=:1\x1b[2J0000000000000000000000000000000000000000000000000000000000000000000000000000000";
+    for (const std::string& line : {NoDisplayMessage(odd, odd, odd, nullptr, ""), NoDisplayMessage(odd, odd, nullptr, odd, ""),
+                                    NoAnswerMessage(odd, odd, odd, "", ""), NoAnswerMessage(odd, odd, nullptr, "ended", "")}) {
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 420u) << line;
+    }
 }
 
 // What the probe printed becomes part of one line: its lines joined, control characters shown,
