@@ -50,15 +50,15 @@ int IndexOf(int signal)
     return -1;
 }
 
-bool Ignored(int signal)
+// The action the signal has now, and whether it is to be ignored.
+bool Ignored(int signal, struct sigaction& current)
 {
-    struct sigaction current = {};
     return sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
            current.sa_handler == SIG_IGN;
 }
 
-// A second one before the program has ended: the first could not be acted on, so the action the
-// signal had before takes it (the signal is held until this handler returns).
+// The first is only noted. A second before the program has ended means the first could not be
+// acted on, so the action the signal had before takes it (the signal is held until this returns).
 void NoteEndingSignal(int signal)
 {
     if (endingSignalsNoted == 0) {
@@ -144,8 +144,9 @@ std::string ReadSaidFile(int fd)
 // end it. Its parent's end reaches it whatever it ignores.
 void SetChildSignals()
 {
+    struct sigaction current = {};
     for (int signal : ENDING_SIGNALS)
-        if (!Ignored(signal)) SetAction(signal, EndChild, 0);
+        if (!Ignored(signal, current)) SetAction(signal, EndChild, 0);
     SetAction(PARENT_GONE, EndChild, 0);
     prctl(PR_SET_PDEATHSIG, PARENT_GONE);
 }
@@ -265,8 +266,7 @@ void CatchEndingSignals(std::initializer_list<int> signals)
         const int index = IndexOf(signal);
         if (index < 0 || caught[index]) continue;
         struct sigaction current = {};
-        if (sigaction(signal, nullptr, &current) != 0) continue;
-        if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
+        if (Ignored(signal, current)) continue;
         before[index] = current;
         caught[index] = true;
         SetAction(signal, NoteEndingSignal, SA_RESTART);
