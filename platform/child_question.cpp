@@ -1,9 +1,10 @@
 #include "platform/child_question.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +22,16 @@ namespace {
 constexpr int LOOK_MS = 100;
 
 constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+constexpr int ENDING_SIGNAL_COUNT = int(sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0]);
+// What the kernel sends a child when the process that started it ends: one of its own, so that a
+// child whose TERM is ignored still goes.
+constexpr int PARENT_GONE = SIGUSR1;
+// The most of a child's standard error kept: a driver that never stops talking costs no more.
+constexpr off_t SAID_LIMIT = 16 * 1024;
 
-volatile sig_atomic_t endingSignalCaught = 0;
-bool catchingEndingSignals = false;
+volatile sig_atomic_t endingSignalsNoted = 0;
+bool caught[ENDING_SIGNAL_COUNT] = {};
+struct sigaction before[ENDING_SIGNAL_COUNT];   // each caught signal's action before it was
 // In a child: whether its end takes its process group down with it.
 bool childEndsGroup = false;
 
@@ -35,17 +43,32 @@ sigset_t EndingSignalSet()
     return set;
 }
 
-void SetEndingSignalAction(void (*handler)(int))
+int IndexOf(int signal)
 {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    action.sa_mask = EndingSignalSet();
-    for (int signal : ENDING_SIGNALS) sigaction(signal, &action, nullptr);
+    for (int i = 0; i < ENDING_SIGNAL_COUNT; ++i)
+        if (ENDING_SIGNALS[i] == signal) return i;
+    return -1;
 }
 
-void NoteEndingSignal(int)
+// The action the signal has now, and whether it is to be ignored.
+bool Ignored(int signal, struct sigaction& current)
 {
-    endingSignalCaught = 1;
+    return sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
+// The first is only noted. A second before the program has ended means the first could not be
+// acted on, so the action the signal had before takes it (the signal is held until this returns).
+void NoteEndingSignal(int signal)
+{
+    if (endingSignalsNoted == 0) {
+        endingSignalsNoted = 1;
+        return;
+    }
+    const int index = IndexOf(signal);
+    if (index < 0) return;
+    sigaction(signal, &before[index], nullptr);
+    raise(signal);
 }
 
 // A handler rather than the default: SDL, started in the child, would otherwise take TERM and INT
@@ -53,6 +76,15 @@ void NoteEndingSignal(int)
 void EndChild(int)
 {
     kill(childEndsGroup ? 0 : getpid(), SIGKILL);
+}
+
+void SetAction(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    action.sa_mask = EndingSignalSet();
+    sigaction(signal, &action, nullptr);
 }
 
 bool SendAll(int fd, const std::string& text)
@@ -86,6 +118,39 @@ void ReadWhatIsThere(int fd, std::string& text)
     }
 }
 
+// A memory file that holds at most SAID_LIMIT bytes: written past that, it refuses.
+int OpenSaidFile()
+{
+    const int fd = memfd_create("child-stderr", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return -1;
+    if (ftruncate(fd, SAID_LIMIT) != 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What was written, up to where the writers' shared offset stands.
+std::string ReadSaidFile(int fd)
+{
+    const off_t written = std::min(lseek(fd, 0, SEEK_CUR), SAID_LIMIT);
+    std::string text(size_t(std::max<off_t>(written, 0)), '\0');
+    const ssize_t got = text.empty() ? 0 : pread(fd, text.data(), text.size(), 0);
+    text.resize(size_t(std::max<ssize_t>(got, 0)));
+    return text;
+}
+
+// In the child: what the parent ignored stays ignored, for the child and all it starts; the rest
+// end it. Its parent's end reaches it whatever it ignores.
+void SetChildSignals()
+{
+    struct sigaction current = {};
+    for (int signal : ENDING_SIGNALS)
+        if (!Ignored(signal, current)) SetAction(signal, EndChild, 0);
+    SetAction(PARENT_GONE, EndChild, 0);
+    prctl(PR_SET_PDEATHSIG, PARENT_GONE);
+}
+
 }  // namespace
 
 ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup)
@@ -94,62 +159,68 @@ ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool o
     int ends[2];
     // Nothing the child starts in turn keeps the pipe open after it.
     if (pipe2(ends, O_CLOEXEC) != 0) return child;
+    const int said = OpenSaidFile();
     std::fflush(nullptr);
     const pid_t parent = getpid();
     // Held back until the child has its own handlers: one that lands in between is not lost to ours.
-    const sigset_t ending = EndingSignalSet();
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &ending, &previous);
+    sigset_t held = EndingSignalSet(), previous;
+    sigaddset(&held, PARENT_GONE);
+    sigprocmask(SIG_BLOCK, &held, &previous);
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
         if (ownGroup) setpgid(0, 0);
         // Only a group of its own: never the one of the process that started it.
         childEndsGroup = ownGroup && getpgrp() == getpid();
-        SetEndingSignalAction(EndChild);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) EndChild(SIGTERM);   // the parent went before the request was made
-        sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+        SetChildSignals();
+        if (getppid() != parent) EndChild(PARENT_GONE);   // the parent went before the request was made
+        const int quiet = said >= 0 ? said : open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        // The mask the program had, with the parent's end let through.
+        sigdelset(&previous, PARENT_GONE);
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
         _exit(SendAll(ends[1], ask()) ? 0 : 1);
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     close(ends[1]);
     if (pid < 0) {
         close(ends[0]);
+        if (said >= 0) close(said);
         return child;
     }
     // Set from both sides, so that a kill made before the child ran still finds the group.
     if (ownGroup) setpgid(pid, pid);
     child.pid = pid;
     child.answer = ends[0];
+    child.said = said;
     child.ownGroup = ownGroup;
     return child;
 }
 
-ChildWait FinishChildQuestion(const ChildQuestion& child, int timeoutMs, bool endOnSignal, std::string& answer)
+ChildEnd FinishChildQuestion(const ChildQuestion& child, int timeoutMs, bool endOnSignal)
 {
-    answer.clear();
-    if (child.pid < 0) return CHILD_DIED;
+    ChildEnd end;
+    if (child.pid < 0) return end;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    ChildWait result = CHILD_ANSWERED;
+    end.wait = CHILD_ANSWERED;
     pollfd wait = {child.answer, POLLIN, 0};
     char buffer[256];
     for (;;) {
-        if (endOnSignal && endingSignalCaught) {
-            result = CHILD_TOLD_TO_END;
+        if (endOnSignal && endingSignalsNoted) {
+            end.wait = CHILD_TOLD_TO_END;
             break;
         }
         // Ended, the child has sent all it will: a process it started may hold the pipe open for good.
         if (HasEnded(child.pid)) {
-            ReadWhatIsThere(child.answer, answer);
+            ReadWhatIsThere(child.answer, end.answer);
             break;
         }
         int slice = LOOK_MS;
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
-                result = CHILD_TIMED_OUT;
+                end.wait = CHILD_TIMED_OUT;
                 break;
             }
             slice = int(std::min<decltype(left)>(left, slice));
@@ -159,45 +230,63 @@ ChildWait FinishChildQuestion(const ChildQuestion& child, int timeoutMs, bool en
         const ssize_t got = ready < 0 ? -1 : read(child.answer, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;   // the child has closed its end: it is ending
-        answer.append(buffer, size_t(got));
+        end.answer.append(buffer, size_t(got));
     }
     // A group goes in any case: a child that died before it answered may leave a process behind.
     // Until it is reaped the child's number is not given to another, so the kill cannot go astray.
-    if (result != CHILD_ANSWERED || child.ownGroup) kill(child.ownGroup ? -child.pid : child.pid, SIGKILL);
-    int status = 0;
-    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    if (end.wait != CHILD_ANSWERED || child.ownGroup) kill(child.ownGroup ? -child.pid : child.pid, SIGKILL);
+    while (waitpid(child.pid, &end.status, 0) < 0 && errno == EINTR) {
     }
     close(child.answer);
-    if (result == CHILD_ANSWERED && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) result = CHILD_DIED;
-    if (result != CHILD_ANSWERED) answer.clear();
-    return result;
+    if (child.said >= 0) {
+        end.said = ReadSaidFile(child.said);
+        close(child.said);
+    }
+    if (end.wait == CHILD_ANSWERED && !(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0)) end.wait = CHILD_DIED;
+    if (end.wait != CHILD_ANSWERED) end.answer.clear();
+    return end;
 }
 
-void CatchEndingSignals()
+std::string ChildEnding(int status)
 {
-    if (catchingEndingSignals) return;
-    catchingEndingSignals = true;
-    SetEndingSignalAction(NoteEndingSignal);
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const char* name = sigabbrev_np(signal);
+        const char* description = sigdescr_np(signal);
+        return std::string("ended on ") + (name ? std::string("SIG") + name : "signal " + std::to_string(signal)) +
+               (description ? std::string(" (") + description + ")" : "");
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) return "ended with status " + std::to_string(WEXITSTATUS(status));
+    return "ended";
+}
+
+void CatchEndingSignals(std::initializer_list<int> signals)
+{
+    for (int signal : signals) {
+        const int index = IndexOf(signal);
+        if (index < 0 || caught[index]) continue;
+        struct sigaction current = {};
+        if (Ignored(signal, current)) continue;
+        before[index] = current;
+        caught[index] = true;
+        SetAction(signal, NoteEndingSignal, SA_RESTART);
+    }
+}
+
+void ReleaseEndingSignals(std::initializer_list<int> signals)
+{
+    bool any = false;
+    for (int signal : signals) {
+        const int index = IndexOf(signal);
+        if (index < 0 || !caught[index]) continue;
+        sigaction(signal, &before[index], nullptr);
+        caught[index] = false;
+    }
+    for (bool one : caught) any = any || one;
+    if (!any) endingSignalsNoted = 0;
 }
 
 bool EndingSignalCaught()
 {
-    return endingSignalCaught != 0;
-}
-
-bool HandEndingSignalsToSdl()
-{
-    if (!catchingEndingSignals) return true;
-    const sigset_t ending = EndingSignalSet();
-    sigset_t previous;
-    sigprocmask(SIG_BLOCK, &ending, &previous);
-    const bool caught = endingSignalCaught != 0;
-    if (!caught) {
-        // SDL sets its handler only over the default, so the default goes back first.
-        SetEndingSignalAction(SIG_DFL);
-        catchingEndingSignals = false;
-        SDL_InitSubSystem(SDL_INIT_EVENTS);
-    }
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return !caught;
+    return endingSignalsNoted != 0;
 }

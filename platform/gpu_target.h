@@ -13,8 +13,12 @@ struct SDL_Texture;
 
 // The renderer alone; then either GpuResize (the renderer draws) or GpuShowSoftPicture.
 // `unaccelerated`: SDL's software renderer writing straight to the window, for showing the software
-// picture where OpenGL would be drawn in software too.
-bool GpuCreate(SDL_Window* window, bool unaccelerated);
+// picture where OpenGL would be drawn in software too. Where SDL cannot make that one (Wayland has
+// no window pixels of its own), whatever renderer SDL gives is taken, and `refused` says why.
+bool GpuCreate(SDL_Window* window, bool unaccelerated, std::string* refused);
+// The renderers GpuCreate asks SDL for, in turn, until one is made.
+enum RendererAttempt { RENDERER_SOFTWARE_ON_WINDOW_PIXELS, RENDERER_ACCELERATED, RENDERER_SOFTWARE };
+std::vector<RendererAttempt> RendererAttempts(bool unaccelerated);
 bool GpuResize(int width, int height);
 bool GpuShowSoftPicture(int width, int height);
 void GpuDestroy();

@@ -16,6 +16,12 @@ enum { PAD_KEYBOARD_ONLY = 0x1000, PAD_KEYBOARD_AND_PAD1 = 0x1001 };
 enum { SOUND_PLAY_ONCE = 1, SOUND_PLAY_LOOP = 3 };
 enum { KEY_ESCAPE = 1, KEY_SPACE = 57 };
 
+// process
+// First thing in a program: each of descriptors 0, 1 and 2 that is closed is opened on /dev/null,
+// so that no file, pipe or connection opened later takes its number and, with it, what the program
+// writes to standard output or error.
+void OpenClosedStandardDescriptors();
+
 // window and system
 int SetWindowTitle(const char* text);
 int ChangeWindowMode(int windowed);
@@ -32,12 +38,16 @@ void SleepMilliseconds(int32_t ms);        // lets a wait give the processor bac
 int ShutDownPlatform();
 // The start-up question. 1 for yes, -1 when the program was told to end (TERM, INT, HUP or QUIT)
 // while the box was open, which is then gone; any failure of the box counts as no. From its
-// answer on, TERM and INT are SDL's quit request and HUP and QUIT end the process as by default.
+// answer on, TERM and INT are the window's quit request, read by PumpWindowMessages (a second one
+// ends the process at once, for a game stuck where it cannot act on the first), and HUP and QUIT do
+// what they did before the game started. A signal the program's parent left ignored stays ignored
+// throughout.
 int AskYesNo(const char* text, const char* caption);
-// Before anything else starts: -1, after one line on stderr, when SDL left to choose its video
-// driver (SDL_VIDEODRIVER unset) would show the game nowhere, or its display gave no answer; 1 when
-// the program was told to end (TERM, INT, HUP or QUIT) meanwhile; else 0. Until the question is
-// answered, those signals are then only noted (AskYesNo acts on one).
+// Before anything else starts: -1, after one line on stderr that gives the reason, when the video
+// driver (named in SDL_VIDEODRIVER, or SDL's own choice) starts no display, SDL's own choice would
+// show the game nowhere, or the display gave no answer; 1 when the program was told to end (TERM,
+// INT, HUP or QUIT) meanwhile; else 0. Until the question is answered, those signals are then only
+// noted (AskYesNo acts on one).
 int CheckDisplay();
 
 // pictures

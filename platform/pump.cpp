@@ -2,6 +2,7 @@
 // pump that every read of the frame sees.
 #include <SDL.h>
 
+#include "platform/child_question.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
@@ -107,11 +108,12 @@ int PumpWindowMessages()
     if (!PlatformStarted() || closed) return -1;
     if (PlatformIsHeadless()) {
         // Input comes from the script; only a quit request (SDL turns SIGTERM and SIGINT into
-        // one) is taken from the queue, so a run can always be stopped from outside.
+        // one, unless the program catches them itself) is taken from outside, so a run can always
+        // be stopped.
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT) closed = true;
-        if (closed || HeadlessWindowClosed()) {
+        if (closed || EndingSignalCaught() || HeadlessWindowClosed()) {
             closed = true;
             return -1;
         }
@@ -122,8 +124,11 @@ int PumpWindowMessages()
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
-    // A minimised or unfocused window holds the game still until it comes back.
-    while (!closed && (minimised || unfocused) && SDL_WaitEvent(&event)) Handle(event);
+    // A minimised or unfocused window holds the game still until it comes back, or until TERM or
+    // INT (caught by the kit, not SDL) asks it to end.
+    while (!closed && (minimised || unfocused) && !EndingSignalCaught())
+        if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
+    if (EndingSignalCaught()) closed = true;
     // A window run driven from outside (the bench) ends when asked, as a headless one does.
     if (HeadlessWindowClosed()) closed = true;
     if (closed) return -1;

@@ -187,18 +187,35 @@ std::string CurrentGlRenderer()
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-bool GpuCreate(SDL_Window* window, bool unaccelerated)
+std::vector<RendererAttempt> RendererAttempts(bool unaccelerated)
 {
-    if (unaccelerated) {
-        // Without it SDL hands the software renderer's frames to an OpenGL texture, which is
-        // just what a machine drawing OpenGL in software must not do.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    } else {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                      SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer)
+    std::vector<RendererAttempt> attempts;
+    if (unaccelerated) attempts.push_back(RENDERER_SOFTWARE_ON_WINDOW_PIXELS);
+    attempts.push_back(RENDERER_ACCELERATED);
+    attempts.push_back(RENDERER_SOFTWARE);
+    return attempts;
+}
+
+bool GpuCreate(SDL_Window* window, bool unaccelerated, std::string* refused)
+{
+    for (RendererAttempt attempt : RendererAttempts(unaccelerated)) {
+        if (attempt == RENDERER_SOFTWARE_ON_WINDOW_PIXELS) {
+            // Without the hint SDL hands the software renderer's frames to an OpenGL texture, which
+            // is just what a machine drawing OpenGL in software must not do. Once tried, it is SDL's
+            // again: SDL decides once per video start whether a window's pixels go through a
+            // texture, so where this fails (Wayland gives a window no pixels of its own) the
+            // software renderer cannot be had in this start either, and an accelerated one is next.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+            if (!renderer && refused) *refused = SDL_GetError();
+        } else if (attempt == RENDERER_ACCELERATED) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                          SDL_RENDERER_TARGETTEXTURE);
+        } else {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (renderer) break;
     }
     if (!renderer) return false;
     KeepFreedFrameMemory();

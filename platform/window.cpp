@@ -1,8 +1,7 @@
 // Window and system: start-up, the start-up question, the display mode, presenting and
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -61,22 +60,14 @@ struct OpenGlProbe {
     std::string renderer;  // its renderer string
 };
 
-// For a child that asks SDL something: what SDL or a driver prints on the way is not the game's.
-void SilenceStandardError()
-{
-    const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-}
-
 // Asked in a child process, started before this process starts SDL's video and read once the
 // window stands: the driver an OpenGL context loads stays in a process for good (Mesa's software
 // rasteriser, some 70 MB of it, and its start-up takes longer than the game's), and a window that
-// will not draw with it must not carry it.
+// will not draw with it must not carry it. What a driver prints on the way is not the game's.
 ChildQuestion StartOpenGlProbe()
 {
     return StartChildQuestion(
         [] {
-            SilenceStandardError();
             // '+' and the renderer string, or '-' for no OpenGL.
             if (SDL_Init(SDL_INIT_VIDEO) == 0) {
                 SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -90,9 +81,9 @@ ChildQuestion StartOpenGlProbe()
 OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
 {
     OpenGlProbe probe;
-    // A driver that hangs must not hold the game: after a while the window decides without it.
-    std::string answer;
-    FinishChildQuestion(child, CHILD_PATIENCE_MS, false, answer);
+    // A driver that hangs must not hold the game: after a while, or once the game is told to end,
+    // the window decides without it.
+    const std::string answer = FinishChildQuestion(child, CHILD_PATIENCE_MS, true).answer;
     if (answer.empty()) return probe;
     probe.known = true;
     probe.present = answer[0] == '+';
@@ -111,7 +102,8 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
     const bool forced = complaint.empty() && setting && *setting;
     // Shown without OpenGL where OpenGL would be drawn in software anyway.
-    if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software)) return false;
+    std::string unacceleratedRefused;
+    if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software, &unacceleratedRefused)) return false;
     // No renderer but SDL's own: it draws in software whatever OpenGL there is.
     const bool softwareRenderer = NamesSoftwareRasteriser(GpuRendererName(), "");
     if (!forced && softwareRenderer) drawPath = DRAW_PATH_SOFT;
@@ -123,8 +115,11 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
                            : gpuSet       ? "not asked"
                            : probe.noDevice ? "not asked, no graphics device"
                                           : "not known";
+    const std::string renderer =
+        GpuRendererName() +
+        (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + unacceleratedRefused);
     std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
-                 why, gl.c_str(), GpuRendererName());
+                 why, gl.c_str(), renderer.c_str());
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
@@ -216,22 +211,6 @@ namespace {
 // The driver SDL found for the game before the question, which it is then held to.
 std::string heldVideoDriver;
 
-// SDL's own choice of video driver, found by a child ('+' and its name, '-' when none starts). This
-// process must not start SDL's video to find out: the OpenGL probe and the box are started from it
-// later, and would share its display connection. A display that takes a connection and never
-// answers holds the child for good, so it is given up after a while.
-ChildWait ProbeVideoDriver(std::string& answer)
-{
-    const ChildQuestion probe = StartChildQuestion(
-        [] {
-            SilenceStandardError();
-            return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver() : std::string("-");
-        },
-        true);
-    if (probe.pid < 0) return CHILD_ANSWERED;   // with nothing: nobody could be asked
-    return FinishChildQuestion(probe, CHILD_PATIENCE_MS, true, answer);
-}
-
 // SDL's reason for a video start that failed, in one line.
 void SayVideoStartFailed()
 {
@@ -256,6 +235,37 @@ bool ShowYesNoBox(const std::string& text, const std::string& caption)
     return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
 }
 
+// Text as one line shows it: control characters as '?' (a tab or a carriage return as a space),
+// and no more than `most` characters of it.
+std::string Tidy(const std::string& text, size_t most)
+{
+    std::string tidy = text.substr(0, most);
+    for (char& c : tidy)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = c == '\t' || c == '\r' ? ' ' : '?';
+    return text.size() > most ? tidy + "..." : tidy;
+}
+
+// A setting from the environment, as the lines quote it.
+std::string Setting(const char* name, const char* value)
+{
+    return std::string(name) + "=" + Tidy(value, 60);
+}
+
+// Where SDL was to look for a display: "DISPLAY=:0 or WAYLAND_DISPLAY (unset)".
+std::string DisplaysNamed(const char* display, const char* waylandDisplay)
+{
+    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
+    return (displaySet ? Setting("DISPLAY", display) : std::string("DISPLAY (unset)")) +
+           (waylandSet ? " or " + Setting("WAYLAND_DISPLAY", waylandDisplay) : std::string(" or WAYLAND_DISPLAY (unset)"));
+}
+
+std::string WithReason(const std::string& text, const std::string& reason)
+{
+    return reason.empty() ? text : text + " (" + reason + ")";
+}
+
+constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
+
 }  // namespace
 
 int AskYesNo(const char* text, const char* caption)
@@ -265,62 +275,92 @@ int AskYesNo(const char* text, const char* caption)
     const std::string message = text ? text : "", title = caption ? caption : "";
     // SDL's box blocks until it is answered and may be shown by a process of its own (zenity, or a
     // fork for X11), so it is shown from a child leading a group of its own: told to end, the game
-    // ends the whole group, and nothing of the box is left. Once it is answered, SDL turns TERM and
-    // INT into a quit request, as it does once the window stands (StartPlatform's SDL_Init keeps
-    // its events going).
-    CatchEndingSignals();
+    // ends the whole group, and nothing of the box is left.
+    CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
     std::string answer;
     if (!EndingSignalCaught()) {
         const ChildQuestion box =
             StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
-        if (box.pid < 0) {
-            if (!HandEndingSignalsToSdl()) return -1;
-            return ShowYesNoBox(message, title) ? 1 : 0;
-        }
-        FinishChildQuestion(box, -1, true, answer);
+        if (box.pid < 0)
+            answer = ShowYesNoBox(message, title) ? "1" : "0";
+        else
+            answer = FinishChildQuestion(box, -1, true).answer;
     }
-    // Told to end, the game has started nothing of SDL's yet to shut down.
-    if (!HandEndingSignalsToSdl()) return -1;
+    // From the answer on, TERM and INT are the window's quit request, and HUP and QUIT do what
+    // they did before the game caught them. Told to end, the game has started nothing of SDL's yet
+    // to shut down.
+    ReleaseEndingSignals({SIGHUP, SIGQUIT});
+    if (EndingSignalCaught()) return -1;
     return answer == "1" ? 1 : 0;
 }
 
 bool VideoDriverShowsNothing(const char* driver, bool namedByUser)
 {
+    if (!driver) return true;
     if (namedByUser) return false;
-    return !driver || SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
-std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* driver)
+std::string ProbeReason(const std::string& sdlError, const std::string& said)
 {
-    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
-    std::string message = "no display: ";
-    if (!displaySet && !waylandSet) {
-        message += "DISPLAY and WAYLAND_DISPLAY are unset";
-    } else {
-        message += "SDL opened no display at ";
-        message += displaySet ? std::string("DISPLAY=") + display : std::string("DISPLAY (unset)");
-        message += waylandSet ? std::string(" or WAYLAND_DISPLAY=") + waylandDisplay : std::string(" or WAYLAND_DISPLAY (unset)");
+    // What was printed, one line: its lines trimmed and joined, control characters shown as '?',
+    // and no more than a line's worth.
+    constexpr size_t MOST = 300;
+    std::string printed;
+    size_t start = 0;
+    while (start < said.size() && printed.size() <= MOST) {
+        size_t end = said.find('\n', start);
+        if (end == std::string::npos) end = said.size();
+        std::string line = Tidy(said.substr(start, std::min(end - start, MOST + 1)), MOST + 1);
+        start = end + 1;
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (line.empty()) continue;
+        if (!printed.empty()) printed += "; ";
+        printed += line;
     }
-    if (driver)
-        message += std::string(", and the video driver it falls back on, '") + driver + "', shows nothing";
-    else
-        message += ", and none of its video drivers started";
-    return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
+    printed = Tidy(printed, MOST);
+    std::string reason = sdlError.empty() ? "" : "SDL: " + Tidy(sdlError, MOST);
+    if (!printed.empty()) reason += (reason.empty() ? "" : "; ") + std::string("stderr: ") + printed;
+    return reason;
 }
 
-std::string NoAnswerMessage(const char* display, const char* waylandDisplay, bool timedOut)
+std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* named, const char* driver,
+                             const std::string& reason)
+{
+    std::string message = "no display: ";
+    if (named) {
+        message += Setting("SDL_VIDEODRIVER", named) + " started no display at " + DisplaysNamed(display, waylandDisplay);
+    } else {
+        const bool anySet = (display && *display) || (waylandDisplay && *waylandDisplay);
+        message += anySet ? "SDL opened no display at " + DisplaysNamed(display, waylandDisplay)
+                          : "DISPLAY and WAYLAND_DISPLAY are unset";
+        message += driver ? ", and the video driver it falls back on, '" + Tidy(driver, 60) + "', shows nothing"
+                          : ", and none of its video drivers started";
+    }
+    return WithReason(message, reason) + CHOOSING;
+}
+
+std::string NoAnswerMessage(const char* display, const char* waylandDisplay, const char* named,
+                            const std::string& ending, const std::string& reason)
 {
     const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
-    std::string where = displaySet ? std::string("DISPLAY=") + display : "";
-    if (waylandSet) where += (displaySet ? " or WAYLAND_DISPLAY=" : "WAYLAND_DISPLAY=") + std::string(waylandDisplay);
+    std::string where = displaySet ? Setting("DISPLAY", display) : "";
+    if (waylandSet) where += (displaySet ? " or " : "") + Setting("WAYLAND_DISPLAY", waylandDisplay);
+    const std::string driver = named ? Setting("SDL_VIDEODRIVER", named) : "";
     std::string message = "no display: ";
-    if (timedOut)
-        message += (where.empty() ? "SDL's video drivers (DISPLAY and WAYLAND_DISPLAY are unset)" : where) +
-                   " did not answer within " + std::to_string(CHILD_PATIENCE_MS / 1000) + " s";
-    else
-        message += "the process asking SDL for a display" + (where.empty() ? std::string() : " at " + where) +
-                   " ended without an answer";
-    return message + "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
+    if (ending.empty()) {
+        const std::string unset = "(DISPLAY and WAYLAND_DISPLAY are unset)";
+        if (named)
+            message += driver + (where.empty() ? " " + unset : " at " + where);
+        else
+            message += where.empty() ? "SDL's video drivers " + unset : where;
+        message += " did not answer within " + std::to_string(CHILD_PATIENCE_MS / 1000) + " s";
+    } else {
+        message += "the process asking " + (named ? driver : std::string("SDL")) + " for a display" +
+                   (where.empty() ? std::string() : " at " + where) + " " + ending + " without an answer";
+    }
+    return WithReason(message, reason) + CHOOSING;
 }
 
 void HoldVideoDriver(const std::string& driver)
@@ -330,31 +370,42 @@ void HoldVideoDriver(const std::string& driver)
 
 int CheckDisplay()
 {
+    // Caught until the question is answered: a display that never answers must not keep the
+    // game, or its probe, past a signal.
+    CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+    // The video driver SDL starts, the one named in SDL_VIDEODRIVER or its own choice, found by a
+    // child ('+' and its name, or '-' and SDL's reason): this process must not start SDL's video
+    // to find out, as the OpenGL probe and the box are started from it later and would share its
+    // display connection. A display that takes a connection and never answers, or a driver that
+    // crashes, takes only the child, which is given up after a while. What SDL and the display
+    // library print there is the reason given for no display.
+    const ChildQuestion probe = StartChildQuestion(
+        [] {
+            return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver()
+                                               : std::string("-") + SDL_GetError();
+        },
+        true);
+    if (probe.pid < 0) return 0;   // nobody could be asked: start as if there were a display
+    const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS, true);
+    if (end.wait == CHILD_TOLD_TO_END) return 1;
     const char* named = std::getenv("SDL_VIDEODRIVER");
-    const bool namedByUser = named && *named;
-    std::string probed;
-    if (!namedByUser) {
-        // Caught until the question is answered: a display that never answers must not keep the
-        // game, or its probe, past a signal.
-        CatchEndingSignals();
-        const ChildWait wait = ProbeVideoDriver(probed);
-        if (wait == CHILD_TOLD_TO_END) return 1;
-        if (wait != CHILD_ANSWERED) {
-            std::fprintf(stderr, "%s\n",
-                         NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                         wait == CHILD_TIMED_OUT)
-                             .c_str());
-            return -1;
-        }
-        if (probed.empty()) return 0;   // nobody could be asked: start as if there were a display
+    if (named && !*named) named = nullptr;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (end.wait != CHILD_ANSWERED || end.answer.empty()) {
+        const std::string ending = end.wait == CHILD_TIMED_OUT ? "" : ChildEnding(end.status);
+        std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, ProbeReason("", end.said)).c_str());
+        return -1;
     }
-    const char* driver = namedByUser ? named : probed[0] == '+' ? probed.c_str() + 1 : nullptr;
-    if (!VideoDriverShowsNothing(driver, namedByUser)) {
-        if (!namedByUser && driver) HoldVideoDriver(driver);
+    const bool started = end.answer[0] == '+';
+    const std::string driver = started ? end.answer.substr(1) : "";
+    if (!VideoDriverShowsNothing(started ? driver.c_str() : nullptr, named != nullptr)) {
+        HoldVideoDriver(driver);
         return 0;
     }
+    const std::string reason = ProbeReason(started ? "" : end.answer.substr(1), end.said);
     std::fprintf(stderr, "%s\n",
-                 NoDisplayMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), driver).c_str());
+                 NoDisplayMessage(display, wayland, named, started ? driver.c_str() : nullptr, reason).c_str());
     return -1;
 }
 
@@ -379,10 +430,15 @@ int StartPlatform()
         // asks the same driver.
         if (!heldVideoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, heldVideoDriver.c_str());
         const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
+        // TERM and INT are the window's quit request, read by the pump (SDL leaves a signal the
+        // game catches alone); a second one while the game cannot act on the first, a display
+        // that hangs, ends it at once.
+        CatchEndingSignals({SIGTERM, SIGINT});
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             SayVideoStartFailed();
             FinishOpenGlProbe(probe);
-            SDL_Quit();   // the events the question started
+            SDL_Quit();
+            ReleaseEndingSignals({SIGTERM, SIGINT});
             return -1;
         }
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -398,6 +454,7 @@ int StartPlatform()
             if (window) SDL_DestroyWindow(window);
             window = nullptr;
             SDL_Quit();
+            ReleaseEndingSignals({SIGTERM, SIGINT});
             return -1;
         }
     }
@@ -467,6 +524,9 @@ int ClearDrawTarget()
 int ShutDownPlatform()
 {
     if (!started) return 0;
+    // Nothing is left for a quit request to end: from here TERM and INT do what they did before.
+    // Headless, the window caught nothing: the program that runs it may hold them past the end.
+    if (!PlatformIsHeadless()) ReleaseEndingSignals({SIGTERM, SIGINT});
     SoundShutdown();
     ResetPictureState();
     StopInput();

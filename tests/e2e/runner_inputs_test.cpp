@@ -139,7 +139,7 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
 {
     const std::string demo(360000, '\x10');
     const std::string sameFile = "orvante-headless: the demo's replay OPTION/Mihon.RPY and --statdump "
-                                 "option/mihon.rpy name the same file";
+                                 "./OPTION/Mihon.RPY name the same file";
     const std::string unread = "orvante-headless: cannot read the demo's replay OPTION/Mihon.RPY: it is a ";
     const struct {
         const char* stands;   // "file", "fifo", "folder", "device" or "nothing" at OPTION/Mihon.RPY
@@ -147,8 +147,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         int status;
         std::string line;   // the runner's line; empty: none
     } cases[] = {
-        {"file", "--start demo:normal:1 --play-frames 5 --statdump option/mihon.rpy", 2, sameFile},
-        {"file", "--frames 5 --statdump option/mihon.rpy", 2, sameFile},
+        {"file", "--start demo:normal:1 --play-frames 5 --statdump ./OPTION/Mihon.RPY", 2, sameFile},
+        {"file", "--frames 5 --statdump ./OPTION/Mihon.RPY", 2, sameFile},
         {"file", "--start normal:normal:1 --play-frames 5 --statdump other.txt", 0, ""},
         {"fifo", "--start demo:normal:1 --play-frames 5", 1, unread + "FIFO, not a file"},
         {"fifo", "--frames 5", 0, ""},   // the title reads it for itself and plays on, as the game does

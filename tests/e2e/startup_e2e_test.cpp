@@ -1,11 +1,17 @@
-// The real game, started as a user would, up to its start-up question and its window: with nothing
-// to show it on it refuses at once, a display that never answers or a video start that fails is
-// said in one line, and every ending signal or death at the display probe and at the question ends
-// it cleanly, with nothing it started left running.
+// The real game, started as a user would, up to its start-up question, its window and its first
+// frames: with nothing to show it on it refuses at once, with the reason; a display that never
+// answers, or a driver that dies, is said in one line; every ending signal at the display probe, at
+// the question and in play ends it as it should, and one its parent left ignored stays ignored, in
+// the game and in what it starts; it runs without standard descriptors; and nothing it started is
+// left running.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,11 +19,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,23 +41,30 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // SDL shows the question with zenity when it has no display of its own to show it on. These note
-// that the question is open (with their own number and their parent's, the child showing the box)
-// and then wait as a user who does not answer, answer No, or die.
-const char* const SILENT_ZENITY = "#!/bin/sh\necho $$ $PPID > question-opening\nmv question-opening question-open\n"
-                                  "exec sleep 30\n";
-const char* const ANSWERING_ZENITY = "#!/bin/sh\necho $$ $PPID > question-opening\nmv question-opening question-open\n"
-                                     "echo No\n";
-const char* const DYING_ZENITY = "#!/bin/sh\necho $$ $PPID > question-opening\nmv question-opening question-open\n"
-                                 "kill -9 $$\n";
+// that the question is open (with their own number, their parent's, the child showing the box, and
+// the signals they ignore) and then answer No once told to (a file named `answer`), answer No at
+// once, or die.
+#define OPENING                                                                                            \
+    "#!/bin/sh\necho $$ $PPID $(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status) > question-opening\n" \
+    "mv question-opening question-open\n"
+const char* const WAITING_ZENITY = OPENING "while [ ! -e answer ]; do sleep 0.05; done\necho No\n";
+const char* const ANSWERING_ZENITY = OPENING "echo No\n";
+const char* const DYING_ZENITY = OPENING "kill -9 $$\n";
+#undef OPENING
+
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+const char* const XLIB_REFUSAL = "Authorization required, but no authorization protocol specified";
 
 // An X display no server holds, the test's own: Xlib looks for DISPLAY=:<n> first at this name in
 // the abstract socket namespace, which needs no file and goes with the socket. It takes
-// connections, and either never answers them or closes them at once.
+// connections, and either never answers them, closes them at once, or refuses the login as a
+// server does to a client without its key.
+enum DisplayWay { NEVER_ANSWERS, CLOSES, REFUSES };
 struct TestDisplay {
     int listener = -1;
     int number = -1;
-    bool closes = false;
-    explicit TestDisplay(bool closesConnections) : closes(closesConnections)
+    DisplayWay way = NEVER_ANSWERS;
+    explicit TestDisplay(DisplayWay how) : way(how)
     {
         for (int n = 4000 + getpid() % 1000, tries = 0; tries < 100 && number < 0; ++n, ++tries) {
             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -71,29 +86,55 @@ struct TestDisplay {
         if (listener >= 0) close(listener);
     }
     std::string Name() const { return ":" + std::to_string(number); }
+    // The server's refusal of the login the client has sent (X11's connection set-up, least
+    // significant byte first as the client's is here), its reason as a server gives it.
+    static void Refuse(int connection)
+    {
+        char setup[256];
+        if (read(connection, setup, sizeof setup) <= 0) return;
+        const std::string reason = std::string(XLIB_REFUSAL) + "\n";
+        const size_t padded = (reason.size() + 3) / 4 * 4;
+        std::string reply = {0, char(reason.size()), 11, 0, 0, 0, char(padded / 4), 0};
+        reply += reason + std::string(padded - reason.size(), '\0');
+        if (write(connection, reply.data(), reply.size()) != ssize_t(reply.size())) return;
+    }
 };
 
-enum Moment { NO_MOMENT, AT_PROBE, AT_QUESTION };   // a connection to the display; the box open
+// Moments in a run: a connection to the display (the probe's); the box open; the window standing
+// (its `drawing:` line); the window standing, the game stuck opening the sound device.
+enum Moment { AT_PROBE, AT_QUESTION, IN_PLAY, SOUND_HUNG };
 enum Target { THE_GAME, THE_BOX_CHILD, THE_PROBE_CHILD };
+
+// At `moment`, `signal` to `target`.
+struct Step {
+    Moment moment;
+    int signal;
+    Target target = THE_GAME;
+};
 
 struct Scenario {
     const char* videoDriver = "dummy";      // SDL_VIDEODRIVER, unset when null
     const TestDisplay* display = nullptr;   // named by DISPLAY, unset when null
-    const char* zenity = SILENT_ZENITY;
-    Moment moment = NO_MOMENT;
-    int signal = 0;                          // sent to `target` at `moment`
-    Target target = THE_GAME;
-    bool endAtWindow = false;                // once the window stands, TERM ends the game
+    const char* zenity = WAITING_ZENITY;
+    std::vector<int> ignored;                // left ignored by the game's parent (nohup, a script's trap '')
+    std::string closed;                      // of "012": the standard descriptors the game starts without
+    bool soundHangs = false;                 // opening the sound device never returns
+    std::vector<Step> steps;                 // in turn; the game is told the question's answer before play
 };
 
+constexpr size_t MOST_STEPS = 12;
+// Written by the process watching the game, in memory both share.
 struct GameRun {
     int status = -1;           // exit status, or 128 + the signal that ended it
-    bool ended = false;        // within the time allowed
-    bool momentCame = false;
+    bool ended = false;        // within the time allowed after the last step
+    bool came[MOST_STEPS] = {};         // each step's moment came while the game ran
+    bool aliveAfter[MOST_STEPS] = {};   // the game still ran half a second after each step
     bool questionOpen = false;
-    bool windowStood = false;  // with endAtWindow
-    bool boxGone = false;      // with endAtWindow: nothing of the box was left once the window stood
+    bool boxGone = false;      // once the window stood, nothing of the box was left
     bool nothingLeft = false;  // every process the game started had ended within a second of it
+    uint64_t zenityIgnores = 0;   // the signals the program showing the question ignored
+    uint64_t probeIgnores = 0;    // and the child probing the display
+    char standardFds[3][64] = {}; // what the game's descriptors 0, 1 and 2 held at the question
 };
 
 bool ProcessGone(pid_t pid)
@@ -102,6 +143,143 @@ bool ProcessGone(pid_t pid)
     std::string text((std::istreambuf_iterator<char>(stat)), {});
     const size_t close = text.rfind(')');
     return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
+}
+
+std::string ProcFile(pid_t pid, const char* name)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+uint64_t IgnoredSignals(pid_t pid)
+{
+    const std::string status = ProcFile(pid, "status");
+    const size_t at = status.find("SigIgn:");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7), nullptr, 16);
+}
+
+uint64_t Bit(int signal)
+{
+    return uint64_t(1) << (signal - 1);
+}
+
+uint64_t Bits(const std::vector<int>& signals)
+{
+    uint64_t bits = 0;
+    for (int signal : signals) bits |= Bit(signal);
+    return bits;
+}
+
+// The watching process: starts the game, takes each step, and fills `seen`.
+void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vector<char*>& envp, GameRun& seen)
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const std::string program = std::string(ORVANTE_BINARY_DIR) + "/orvante";
+    const pid_t game = fork();
+    if (game == 0) {
+        setpgid(0, 0);
+        // A probe made to die here leaves no core behind.
+        const rlimit noCore = {0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        for (int signal : ENDING_SIGNALS) ::signal(signal, SIG_DFL);
+        for (int signal : scenario.ignored) ::signal(signal, SIG_IGN);
+        if (chdir(run.folder.c_str()) != 0 || !freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr))
+            _exit(126);
+        for (char fd : scenario.closed) close(fd - '0');
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    bool reaped = false, childrenLeft = true;
+    pid_t prober = -1, zenity = -1, boxChild = -1;
+    std::vector<int> connections;
+    // Reaps what has ended, the game's status kept, and serves the display.
+    auto serve = [&] {
+        pid_t pid;
+        int ended;
+        while ((pid = waitpid(-1, &ended, WNOHANG)) > 0) {
+            if (pid != game) continue;
+            status = ended;
+            reaped = true;
+        }
+        childrenLeft = !(pid < 0 && errno == ECHILD);
+        if (!scenario.display) return;
+        for (int fd; (fd = accept4(scenario.display->listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ucred peer = {};
+            socklen_t length = sizeof peer;
+            if (prober < 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0) prober = peer.pid;
+            if (scenario.display->way == REFUSES) TestDisplay::Refuse(fd);
+            if (scenario.display->way == NEVER_ANSWERS)
+                connections.push_back(fd);
+            else
+                close(fd);
+        }
+    };
+    auto waitUntil = [&](Clock::time_point deadline, auto done) {
+        for (;;) {
+            serve();
+            if (done() || Clock::now() >= deadline) return done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    auto after = [](int ms) { return Clock::now() + std::chrono::milliseconds(ms); };
+    auto questionOpen = [&] {
+        if (zenity < 0) {
+            if (FILE* in = std::fopen((run.folder / "question-open").c_str(), "r")) {
+                unsigned long long ignores = 0;
+                if (std::fscanf(in, "%d %d %llx", &zenity, &boxChild, &ignores) == 3)
+                    seen.zenityIgnores = ignores;
+                else
+                    zenity = boxChild = -1;
+                std::fclose(in);
+            }
+        }
+        return zenity > 0;
+    };
+    auto windowStands = [&] { return run.Read("stderr.txt").find("drawing:") != std::string::npos; };
+    auto came = [&](Moment moment) {
+        switch (moment) {
+        case AT_PROBE: return prober > 0;
+        case AT_QUESTION: return questionOpen();
+        case IN_PLAY: return windowStands();
+        case SOUND_HUNG: return windowStands() && ProcFile(game, "wchan") == "wait_for_partner";
+        }
+        return false;
+    };
+    for (size_t i = 0; i < scenario.steps.size(); ++i) {
+        const Step& step = scenario.steps[i];
+        if (step.moment >= IN_PLAY) std::ofstream(run.folder / "answer").put('\n');
+        seen.came[i] = waitUntil(after(30000), [&] { return reaped || came(step.moment); }) && !reaped;
+        if (!seen.came[i]) break;
+        if (step.moment == AT_PROBE) seen.probeIgnores = IgnoredSignals(prober);
+        if (step.moment == AT_QUESTION)
+            for (int fd = 0; fd < 3; ++fd) {
+                const std::string link = "/proc/" + std::to_string(game) + "/fd/" + std::to_string(fd);
+                const ssize_t got = readlink(link.c_str(), seen.standardFds[fd], sizeof seen.standardFds[fd] - 1);
+                seen.standardFds[fd][got > 0 ? got : 0] = '\0';
+            }
+        if (step.moment >= IN_PLAY) seen.boxGone = zenity > 0 && ProcessGone(zenity) && ProcessGone(boxChild);
+        const pid_t target = step.target == THE_GAME ? game : step.target == THE_BOX_CHILD ? boxChild : prober;
+        kill(target, step.signal);
+        seen.aliveAfter[i] = !waitUntil(after(500), [&] { return reaped; });
+    }
+    seen.ended = waitUntil(after(20000), [&] { return reaped; });
+    if (!seen.ended) {
+        kill(-game, SIGKILL);
+        waitpid(game, &status, 0);
+    }
+    seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    seen.questionOpen = questionOpen();
+    // Whatever the game started and left is ours now: all of it must end within a second.
+    seen.nothingLeft = waitUntil(after(1000), [&] { return !childrenLeft; });
+    if (!seen.nothingLeft) {
+        for (pid_t pid : {boxChild, prober})
+            if (pid > 0) kill(-pid, SIGKILL);
+        if (zenity > 0) kill(zenity, SIGKILL);
+        while (waitpid(-1, nullptr, 0) > 0) {
+        }
+    }
 }
 
 // Runs `orvante` in `run`'s folder, a game folder, with the stand-in zenity first on PATH,
@@ -120,7 +298,7 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
-        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" ||
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "SDL_AUDIODRIVER" ||
             name == "DBUS_SESSION_BUS_ADDRESS" || name == "XDG_RUNTIME_DIR" || name == "PATH")
             continue;
         environment.push_back(text);
@@ -129,123 +307,34 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
     environment.push_back("PATH=" + (run.folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
     // Unset, libdbus would start a bus of its own for the display.
     environment.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (run.folder / "no-bus").string());
-    environment.push_back("SDL_AUDIODRIVER=dummy");
+    if (scenario.soundHangs) {
+        // SDL's disk driver opens its file as the device opens: a FIFO nobody reads holds it there.
+        const fs::path fifo = run.folder / "sound-fifo";
+        mkfifo(fifo.c_str(), 0600);
+        environment.push_back("SDL_AUDIODRIVER=disk");
+        environment.push_back("SDL_DISKAUDIOFILE=" + fifo.string());
+    } else {
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+    }
     if (scenario.videoDriver) environment.push_back(std::string("SDL_VIDEODRIVER=") + scenario.videoDriver);
     if (scenario.display) environment.push_back("DISPLAY=" + scenario.display->Name());
     std::vector<char*> envp;
     for (std::string& text : environment) envp.push_back(text.data());
     envp.push_back(nullptr);
-    const std::string program = std::string(ORVANTE_BINARY_DIR) + "/orvante";
-    const std::string report = (run.folder / "report").string();
 
+    if (scenario.steps.size() > MOST_STEPS) return GameRun();
+    void* shared = mmap(nullptr, sizeof(GameRun), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) return GameRun();
+    GameRun* watched = new (shared) GameRun();
     std::fflush(nullptr);
     const pid_t watcher = fork();
     if (watcher == 0) {
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        const pid_t game = fork();
-        if (game == 0) {
-            setpgid(0, 0);
-            for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) ::signal(signal, SIG_DFL);
-            if (chdir(run.folder.c_str()) != 0 || !freopen("stdout.txt", "w", stdout) ||
-                !freopen("stderr.txt", "w", stderr))
-                _exit(126);
-            char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-            execve(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        GameRun seen;
-        int status = 0;
-        bool reaped = false, childrenLeft = true;
-        pid_t prober = -1, zenity = -1, boxChild = -1;
-        std::vector<int> connections;
-        // Reaps what has ended, the game's status kept, and serves the display.
-        auto serve = [&] {
-            pid_t pid;
-            int ended;
-            while ((pid = waitpid(-1, &ended, WNOHANG)) > 0) {
-                if (pid != game) continue;
-                status = ended;
-                reaped = true;
-            }
-            childrenLeft = !(pid < 0 && errno == ECHILD);
-            if (!scenario.display) return;
-            for (int fd; (fd = accept4(scenario.display->listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-                ucred peer = {};
-                socklen_t length = sizeof peer;
-                if (prober < 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0) prober = peer.pid;
-                if (scenario.display->closes)
-                    close(fd);
-                else
-                    connections.push_back(fd);
-            }
-        };
-        auto waitUntil = [&](Clock::time_point deadline, auto done) {
-            for (;;) {
-                serve();
-                if (done() || Clock::now() >= deadline) return done();
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        };
-        auto after = [](int seconds) { return Clock::now() + std::chrono::seconds(seconds); };
-        auto questionOpen = [&] {
-            if (zenity < 0) {
-                if (FILE* in = std::fopen((run.folder / "question-open").c_str(), "r")) {
-                    if (std::fscanf(in, "%d %d", &zenity, &boxChild) != 2) zenity = boxChild = -1;
-                    std::fclose(in);
-                }
-            }
-            return zenity > 0;
-        };
-        if (scenario.moment != NO_MOMENT) {
-            seen.momentCame = waitUntil(after(30), [&] {
-                return reaped || (scenario.moment == AT_PROBE ? prober > 0 : questionOpen());
-            }) && !reaped;
-            const pid_t target = scenario.target == THE_GAME        ? game
-                                 : scenario.target == THE_BOX_CHILD ? boxChild
-                                                                    : prober;
-            if (seen.momentCame && scenario.signal != 0) kill(target, scenario.signal);
-        }
-        if (scenario.endAtWindow) {
-            seen.windowStood = waitUntil(after(30), [&] {
-                return reaped || run.Read("stderr.txt").find("drawing:") != std::string::npos;
-            }) && !reaped;
-            seen.boxGone = zenity > 0 && ProcessGone(zenity) && ProcessGone(boxChild);
-            kill(game, SIGTERM);
-        }
-        seen.ended = waitUntil(after(20), [&] { return reaped; });
-        if (!seen.ended) {
-            kill(-game, SIGKILL);
-            waitpid(game, &status, 0);
-        }
-        seen.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        seen.questionOpen = questionOpen();
-        // Whatever the game started and left is ours now: all of it must end within a second.
-        seen.nothingLeft = waitUntil(Clock::now() + std::chrono::seconds(1), [&] { return !childrenLeft; });
-        if (!seen.nothingLeft) {
-            for (pid_t pid : {boxChild, prober})
-                if (pid > 0) kill(-pid, SIGKILL);
-            if (zenity > 0) kill(zenity, SIGKILL);
-        }
-        FILE* out = std::fopen(report.c_str(), "w");
-        if (out) {
-            std::fprintf(out, "%d %d %d %d %d %d %d", seen.status, int(seen.ended), int(seen.momentCame),
-                         int(seen.questionOpen), int(seen.windowStood), int(seen.boxGone), int(seen.nothingLeft));
-            std::fclose(out);
-        }
+        WatchGame(run, scenario, envp, *watched);
         _exit(0);
     }
-    GameRun seen;
     waitpid(watcher, nullptr, 0);
-    int flags[6] = {};
-    if (std::sscanf(run.Read("report").c_str(), "%d %d %d %d %d %d %d", &seen.status, &flags[0], &flags[1], &flags[2],
-                    &flags[3], &flags[4], &flags[5]) == 7) {
-        seen.ended = flags[0];
-        seen.momentCame = flags[1];
-        seen.questionOpen = flags[2];
-        seen.windowStood = flags[3];
-        seen.boxGone = flags[4];
-        seen.nothingLeft = flags[5];
-    }
+    const GameRun seen = *watched;
+    munmap(shared, sizeof(GameRun));
     return seen;
 }
 
@@ -290,18 +379,44 @@ TEST(StartupE2eTest, WithNoDisplayTheGameSaysSoAndEndsBeforeTheQuestion)
                                    {"no display", "DISPLAY and WAYLAND_DISPLAY are unset", "SDL_VIDEODRIVER"});
 }
 
+// A driver named in SDL_VIDEODRIVER is probed as SDL's own choice is, so one that cannot start is
+// refused before the question too; the line carries what SDL and Xlib said in the probe: a
+// display that refuses the login is named with the server's reason.
+TEST(StartupE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
+{
+    const TestDisplay refusing(REFUSES);
+    ASSERT_GE(refusing.number, 0) << "no display number free";
+    const struct {
+        const char* driver;
+        const TestDisplay* display;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"x11", nullptr, {"no display: SDL_VIDEODRIVER=x11 started no display", "(SDL: x11 not available)"}},
+        {"x11", &refusing, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + refusing.Name(), "SDL: x11 not available", XLIB_REFUSAL}},
+        {nullptr, &refusing, {"SDL opened no display at DISPLAY=" + refusing.Name(), XLIB_REFUSAL}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "SDL's choice") + (c.display ? ", refusing display" : ""));
+        if (!c.driver && SdlCouldDriveAScreen()) continue;
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.videoDriver = c.driver;
+        scenario.display = c.display;
+        ExpectRefusedBeforeTheQuestion(run, RunGame(run, scenario), c.named);
+    }
+}
+
 // The driver named by the user is taken as meant, so the dummy driver reaches the question. The
 // terminal closed (HUP) and Ctrl-\ (QUIT) end it as TERM and Ctrl-C do.
 TEST(StartupE2eTest, EveryEndingSignalAtTheQuestionEndsTheGameAndTheBox)
 {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    for (int signal : ENDING_SIGNALS) {
         SCOPED_TRACE(strsignal(signal));
         HeadlessRun run;
         Scenario scenario;
-        scenario.moment = AT_QUESTION;
-        scenario.signal = signal;
+        scenario.steps = {{AT_QUESTION, signal}};
         const GameRun seen = RunGame(run, scenario);
-        ASSERT_TRUE(seen.momentCame) << run.Read("stderr.txt");
+        ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
         ASSERT_TRUE(seen.ended) << "still running after the signal";
         EXPECT_EQ(seen.status, 0);
         EXPECT_TRUE(seen.nothingLeft) << "the box, or a process showing it, outlived the game";
@@ -309,25 +424,134 @@ TEST(StartupE2eTest, EveryEndingSignalAtTheQuestionEndsTheGameAndTheBox)
     }
 }
 
-// The game killed outright can do nothing: what it started must go of itself.
+// Signals the game's parent left ignored (nohup: HUP; a script's background job: INT and QUIT; a
+// script that ignores them all) stay ignored at the probe, at the question and in play, and in the
+// probe and the program showing the question; the others still end the game.
+TEST(StartupE2eTest, SignalsTheParentIgnoredStayIgnoredThroughout)
+{
+    const TestDisplay silent(NEVER_ANSWERS);
+    ASSERT_GE(silent.number, 0) << "no display number free";
+    const struct {
+        const char* what;
+        std::vector<int> ignored;
+        bool atProbe;   // the probe waiting on a display that never answers, rather than the question and play
+        int status;     // once the last step is taken: the one signal not ignored, or KILL
+    } cases[] = {
+        {"under nohup", {SIGHUP}, false, 0},
+        {"a script's background job", {SIGINT, SIGQUIT}, false, 0},
+        {"every one ignored", {SIGTERM, SIGINT, SIGHUP, SIGQUIT}, false, 128 + SIGKILL},
+        {"every one but TERM ignored, at the probe", {SIGINT, SIGHUP, SIGQUIT}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.ignored = c.ignored;
+        if (c.atProbe) {
+            scenario.videoDriver = nullptr;
+            scenario.display = &silent;
+        }
+        for (Moment moment : {AT_PROBE, AT_QUESTION, IN_PLAY}) {
+            if ((moment == AT_PROBE) != c.atProbe) continue;
+            for (int signal : c.ignored) scenario.steps.push_back({moment, signal});
+        }
+        scenario.steps.push_back({c.atProbe ? AT_PROBE : IN_PLAY, c.status == 0 ? SIGTERM : SIGKILL});
+        const GameRun seen = RunGame(run, scenario);
+        for (size_t i = 0; i + 1 < scenario.steps.size(); ++i) {
+            SCOPED_TRACE(std::string(strsignal(scenario.steps[i].signal)) + " at moment " +
+                         std::to_string(scenario.steps[i].moment));
+            ASSERT_TRUE(seen.came[i]) << run.Read("stderr.txt");
+            EXPECT_TRUE(seen.aliveAfter[i]) << "an ignored signal ended the game";
+        }
+        const uint64_t ignored = Bits(c.ignored), ending = Bits({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+        EXPECT_EQ((c.atProbe ? seen.probeIgnores : seen.zenityIgnores) & ending, ignored);
+        ASSERT_TRUE(seen.ended) << "still running after the last signal";
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
+// Once the window stands, TERM and INT end the game with status 0, and HUP and QUIT end it by the
+// signal, as any program. Where the game cannot act on the first TERM or INT (stuck opening its
+// sound device, as on a display that hangs), a second ends it at once.
+TEST(StartupE2eTest, InPlayEndingSignalsEndTheGameAndASecondEndsOneThatIsStuck)
+{
+    const struct {
+        std::vector<int> signals;
+        bool stuck;
+        int status;
+    } cases[] = {
+        {{SIGTERM}, false, 0},
+        {{SIGINT}, false, 0},
+        {{SIGHUP}, false, 128 + SIGHUP},
+        {{SIGQUIT}, false, 128 + SIGQUIT},
+        {{SIGTERM, SIGTERM}, true, 128 + SIGTERM},
+        {{SIGINT, SIGINT}, true, 128 + SIGINT},
+        {{SIGTERM, SIGINT}, true, 128 + SIGINT},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (int signal : c.signals) shown += std::string(strsignal(signal)) + " ";
+        SCOPED_TRACE(shown + (c.stuck ? "to a stuck game" : ""));
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.soundHangs = c.stuck;
+        for (int signal : c.signals) scenario.steps.push_back({c.stuck ? SOUND_HUNG : IN_PLAY, signal});
+        const GameRun seen = RunGame(run, scenario);
+        ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
+        if (c.stuck) {
+            EXPECT_TRUE(seen.aliveAfter[0]) << "the game was not stuck";
+        }
+        ASSERT_TRUE(seen.ended) << "still running after the last signal";
+        EXPECT_FALSE(seen.aliveAfter[c.signals.size() - 1]) << "the game took more than half a second to end";
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
+// Started without standard input, output or error (`orvante >&- 2>&-`), the game holds each of them
+// with /dev/null, so the probe's pipe and the display's connection get numbers of their own: the
+// probe answers, the question opens, and TERM ends the game.
+TEST(StartupE2eTest, WithoutStandardDescriptorsTheGameStillAsksAndEnds)
+{
+    for (const char* closed : {"0", "2", "12", "012"}) {
+        SCOPED_TRACE(std::string("closed: ") + closed);
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.closed = closed;
+        scenario.steps = {{AT_QUESTION, SIGTERM}};
+        const GameRun seen = RunGame(run, scenario);
+        ASSERT_TRUE(seen.came[0]) << "no question: " << run.Read("stderr.txt");
+        for (const char* fd = closed; *fd; ++fd) EXPECT_STREQ(seen.standardFds[*fd - '0'], "/dev/null") << *fd;
+        ASSERT_TRUE(seen.ended) << "still running after TERM";
+        EXPECT_EQ(seen.status, 0);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
+// The game killed outright can do nothing: what it started must go of itself, even where every
+// ending signal was ignored by the game's parent.
 TEST(StartupE2eTest, KilledAtTheProbeOrTheQuestionTheGameLeavesNothingRunning)
 {
     for (Moment moment : {AT_PROBE, AT_QUESTION}) {
-        SCOPED_TRACE(moment == AT_PROBE ? "at the probe" : "at the question");
-        const TestDisplay display(false);
-        ASSERT_GE(display.number, 0) << "no display number free";
-        HeadlessRun run;
-        Scenario scenario;
-        if (moment == AT_PROBE) {
-            scenario.videoDriver = nullptr;
-            scenario.display = &display;
+        for (bool ignoring : {false, true}) {
+            SCOPED_TRACE(std::string(moment == AT_PROBE ? "at the probe" : "at the question") +
+                         (ignoring ? ", every ending signal ignored" : ""));
+            const TestDisplay display(NEVER_ANSWERS);
+            ASSERT_GE(display.number, 0) << "no display number free";
+            HeadlessRun run;
+            Scenario scenario;
+            if (moment == AT_PROBE) {
+                scenario.videoDriver = nullptr;
+                scenario.display = &display;
+            }
+            if (ignoring) scenario.ignored = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+            scenario.steps = {{moment, SIGKILL}};
+            const GameRun seen = RunGame(run, scenario);
+            ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
+            EXPECT_EQ(seen.status, 128 + SIGKILL);
+            EXPECT_TRUE(seen.nothingLeft) << "the probe or the box outlived the game by more than a second";
         }
-        scenario.moment = moment;
-        scenario.signal = SIGKILL;
-        const GameRun seen = RunGame(run, scenario);
-        ASSERT_TRUE(seen.momentCame) << run.Read("stderr.txt");
-        EXPECT_EQ(seen.status, 128 + SIGKILL);
-        EXPECT_TRUE(seen.nothingLeft) << "the probe or the box outlived the game by more than a second";
     }
 }
 
@@ -340,7 +564,7 @@ TEST(StartupE2eTest, ABoxThatDiesCountsAsNoAndLeavesNothing)
         const char* zenity;
         int signal;   // to the child showing the box
     } cases[] = {
-        {"the box's child killed", SILENT_ZENITY, SIGKILL},
+        {"the box's child killed", WAITING_ZENITY, SIGKILL},
         {"the box program dies", DYING_ZENITY, 0},
     };
     for (const auto& c : cases) {
@@ -348,13 +572,10 @@ TEST(StartupE2eTest, ABoxThatDiesCountsAsNoAndLeavesNothing)
         HeadlessRun run;
         Scenario scenario;
         scenario.zenity = c.zenity;
-        scenario.moment = AT_QUESTION;
-        scenario.signal = c.signal;
-        scenario.target = THE_BOX_CHILD;
-        scenario.endAtWindow = true;
+        scenario.steps = {{AT_QUESTION, c.signal, THE_BOX_CHILD}, {IN_PLAY, SIGTERM}};
         const GameRun seen = RunGame(run, scenario);
-        ASSERT_TRUE(seen.momentCame) << run.Read("stderr.txt");
-        EXPECT_TRUE(seen.windowStood) << run.Read("stderr.txt");
+        ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
+        EXPECT_TRUE(seen.came[1]) << run.Read("stderr.txt");
         EXPECT_TRUE(seen.boxGone) << "something of the box was left once the window stood";
         ASSERT_TRUE(seen.ended) << "still running after TERM";
         EXPECT_EQ(seen.status, 0);
@@ -362,77 +583,65 @@ TEST(StartupE2eTest, ABoxThatDiesCountsAsNoAndLeavesNothing)
     }
 }
 
-// A driver the user names that cannot start, with no display or one that has gone: SDL's reason,
-// in one line, once the question is answered.
-TEST(StartupE2eTest, AVideoStartThatFailsSaysWhyAndEndsWithStatusOne)
-{
-    const TestDisplay gone(true);
-    ASSERT_GE(gone.number, 0) << "no display number free";
-    for (const TestDisplay* display : {static_cast<const TestDisplay*>(nullptr), &gone}) {
-        SCOPED_TRACE(display ? "a display that closes every connection" : "no display");
-        HeadlessRun run;
-        Scenario scenario;
-        scenario.videoDriver = "x11";
-        scenario.display = display;
-        scenario.zenity = ANSWERING_ZENITY;
-        const GameRun seen = RunGame(run, scenario);
-        ASSERT_TRUE(seen.ended) << "still running";
-        EXPECT_TRUE(seen.questionOpen);
-        EXPECT_EQ(seen.status, 1);
-        EXPECT_TRUE(seen.nothingLeft);
-        EXPECT_EQ(OnlyLine(run), "video start failed: x11 not available");
-    }
-}
-
-// SDL left to choose, and the display taking the connection and never answering: after the
-// probe's patience (the only test that waits it out) the game names the display and ends.
+// The display taking the connection and never answering, with a driver named as with SDL's own
+// choice: after the probe's patience (the only test that waits it out) the game names the display
+// and ends.
 TEST(StartupE2eTest, ADisplayThatNeverAnswersIsNamedAndTheGameEnds)
 {
-    const TestDisplay display(false);
+    const TestDisplay display(NEVER_ANSWERS);
     ASSERT_GE(display.number, 0) << "no display number free";
     HeadlessRun run;
     Scenario scenario;
-    scenario.videoDriver = nullptr;
+    scenario.videoDriver = "x11";
     scenario.display = &display;
-    ExpectRefusedBeforeTheQuestion(run, RunGame(run, scenario),
-                                   {"DISPLAY=" + display.Name(), "did not answer", "SDL_VIDEODRIVER"});
+    ExpectRefusedBeforeTheQuestion(
+        run, RunGame(run, scenario),
+        {"SDL_VIDEODRIVER=x11 at DISPLAY=" + display.Name() + " did not answer within 10 s", "SDL_VIDEODRIVER chooses"});
 }
 
 // While the probe waits on that display: an ending signal to the game ends it with status 0 and
-// the probe with it; the probe killed is no answer, said in one line.
-TEST(StartupE2eTest, AtTheProbeSignalsEndTheGameAndAKilledProbeIsNoAnswer)
+// the probe with it; the probe killed, or crashing in a driver the user named, is no answer, said
+// in one line with how it ended.
+TEST(StartupE2eTest, AtTheProbeSignalsEndTheGameAndADeadProbeIsNamed)
 {
     const struct {
+        const char* driver;
         int signal;
         Target target;
         int status;
         const char* said;   // null: nothing on stderr
     } cases[] = {
-        {SIGTERM, THE_GAME, 0, nullptr},         {SIGINT, THE_GAME, 0, nullptr},
-        {SIGHUP, THE_GAME, 0, nullptr},          {SIGQUIT, THE_GAME, 0, nullptr},
-        {SIGKILL, THE_PROBE_CHILD, 1, "ended without an answer"},
+        {nullptr, SIGTERM, THE_GAME, 0, nullptr},
+        {nullptr, SIGINT, THE_GAME, 0, nullptr},
+        {nullptr, SIGHUP, THE_GAME, 0, nullptr},
+        {nullptr, SIGQUIT, THE_GAME, 0, nullptr},
+        {nullptr, SIGKILL, THE_PROBE_CHILD, 1, "asking SDL for a display at DISPLAY=:"},
+        {"x11", SIGABRT, THE_PROBE_CHILD, 1, "asking SDL_VIDEODRIVER=x11 for a display at DISPLAY=:"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.target == THE_GAME ? " to the game" : " to the probe"));
-        const TestDisplay display(false);
+        const TestDisplay display(NEVER_ANSWERS);
         ASSERT_GE(display.number, 0) << "no display number free";
         HeadlessRun run;
         Scenario scenario;
-        scenario.videoDriver = nullptr;
+        scenario.videoDriver = c.driver;
         scenario.display = &display;
-        scenario.moment = AT_PROBE;
-        scenario.signal = c.signal;
-        scenario.target = c.target;
+        scenario.steps = {{AT_PROBE, c.signal, c.target}};
         const GameRun seen = RunGame(run, scenario);
-        ASSERT_TRUE(seen.momentCame) << run.Read("stderr.txt");
+        ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
         ASSERT_TRUE(seen.ended) << "still running after the signal";
         EXPECT_EQ(seen.status, c.status);
         EXPECT_FALSE(seen.questionOpen);
         EXPECT_TRUE(seen.nothingLeft) << "the probe outlived the game";
-        if (c.said)
-            EXPECT_NE(OnlyLine(run).find(c.said), std::string::npos) << OnlyLine(run);
-        else
+        if (c.said) {
+            const std::string line = OnlyLine(run);
+            EXPECT_NE(line.find(c.said), std::string::npos) << line;
+            const std::string ending = std::string(" ended on SIG") + sigabbrev_np(c.signal) + " (" +
+                                       sigdescr_np(c.signal) + ") without an answer";
+            EXPECT_NE(line.find(ending), std::string::npos) << line;
+        } else {
             EXPECT_EQ(run.Read("stderr.txt"), "");
+        }
     }
 }
 

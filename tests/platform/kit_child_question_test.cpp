@@ -1,13 +1,19 @@
 // Questions put to child processes: the wait ends with the child whatever the processes it starts
-// hold, and nothing a question started outlives the process that asked it, however that ends.
+// hold, nothing a question started outlives the process that asked it, however that ends, and what
+// the program's parent ignored stays ignored in every child. Beside them, the ending signals as the
+// kit catches them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -16,6 +22,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr int ENDING[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 // Ended, or ended and not yet reaped by whoever adopted it.
 bool ProcessGone(pid_t pid)
@@ -74,10 +82,10 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
         close(report[1]);
         ASSERT_GT(child.pid, 0);
         const Clock::time_point start = Clock::now();
-        std::string answer = "left over";
-        EXPECT_EQ(FinishChildQuestion(child, 1500, false, answer), c.wait);
+        const ChildEnd end = FinishChildQuestion(child, 1500, false);
+        EXPECT_EQ(end.wait, c.wait);
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(end.answer, c.answer);
         if (c.then != HANG) {
             EXPECT_LT(waited, 1000) << "waited on the process the child started";
         }
@@ -90,40 +98,225 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
     }
 }
 
-// The asker killed outright: the kernel tells the child, which ends, and takes its group with it.
-// A child outside a group of its own takes only itself.
+// The asker killed outright: the kernel tells the child, which ends, and takes its group with it,
+// even where the asker's parent left every ending signal ignored. A child outside a group of its
+// own takes only itself.
 TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
 {
     for (bool ownGroup : {true, false}) {
-        SCOPED_TRACE(ownGroup ? "in a group of its own" : "in the asker's group");
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        std::fflush(nullptr);
-        const pid_t asker = fork();
-        if (asker == 0) {
-            StartChildQuestion(
-                [&] {
-                    StartGrandchild(report[1]);
-                    for (;;) pause();
-                    return std::string();
-                },
-                ownGroup);
-            for (;;) pause();
+        for (bool ignoring : {false, true}) {
+            SCOPED_TRACE(std::string(ownGroup ? "in a group of its own" : "in the asker's group") +
+                         (ignoring ? ", every ending signal ignored" : ""));
+            int report[2];
+            ASSERT_EQ(pipe(report), 0);
+            std::fflush(nullptr);
+            const pid_t asker = fork();
+            if (asker == 0) {
+                if (ignoring)
+                    for (int signal : ENDING) ::signal(signal, SIG_IGN);
+                StartChildQuestion(
+                    [&] {
+                        StartGrandchild(report[1]);
+                        for (;;) pause();
+                        return std::string();
+                    },
+                    ownGroup);
+                for (;;) pause();
+            }
+            close(report[1]);
+            pid_t numbers[2] = {};
+            const bool reported = read(report[0], numbers, sizeof numbers) == ssize_t(sizeof numbers);
+            close(report[0]);
+            kill(asker, SIGKILL);
+            waitpid(asker, nullptr, 0);
+            ASSERT_TRUE(reported);
+            EXPECT_TRUE(GoneWithinASecond(numbers[0])) << "the child outlived the asker";
+            if (ownGroup) {
+                EXPECT_TRUE(GoneWithinASecond(numbers[1])) << "the child's group outlived the asker";
+            }
+            for (pid_t pid : numbers)
+                if (!ProcessGone(pid)) kill(pid, SIGKILL);
         }
-        close(report[1]);
-        pid_t numbers[2] = {};
-        const bool reported = read(report[0], numbers, sizeof numbers) == ssize_t(sizeof numbers);
-        close(report[0]);
-        kill(asker, SIGKILL);
-        waitpid(asker, nullptr, 0);
-        ASSERT_TRUE(reported);
-        EXPECT_TRUE(GoneWithinASecond(numbers[0])) << "the child outlived the asker";
-        if (ownGroup) {
-            EXPECT_TRUE(GoneWithinASecond(numbers[1])) << "the child's group outlived the asker";
-        }
-        for (pid_t pid : numbers)
-            if (!ProcessGone(pid)) kill(pid, SIGKILL);
     }
+}
+
+// Runs `body` in a process of its own, as a program would; its wait status, and what it wrote to
+// the pipe it is given.
+int RunApart(const std::function<void(int out)>& body, std::string& written)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        body(pipeEnds[1]);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, size_t(got));
+    close(pipeEnds[0]);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+void Send(int out, const std::string& text)
+{
+    if (write(out, text.data(), text.size()) != ssize_t(text.size())) _exit(2);
+}
+
+// The signals /proc says a process ignores (`field` SigIgn) or catches (SigCgt), as a mask.
+uint64_t SignalMask(const std::string& status, const char* field)
+{
+    const size_t at = status.find(std::string(field) + ":");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + std::strlen(field) + 1), nullptr, 16);
+}
+
+std::string ReadAll(FILE* in)
+{
+    std::string text;
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, got);
+    return text;
+}
+
+void OwnHandler(int) {}
+
+uint64_t Bit(int signal)
+{
+    return uint64_t(1) << (signal - 1);
+}
+
+// As under `nohup` or a script's background job: HUP and INT ignored by the parent. Caught for
+// start-up, they stay ignored, in the question's child and in a program it starts; TERM and QUIT
+// end the child, and reach that program as the default. Let go, each gets back the action it had,
+// a handler of its own included.
+TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
+{
+    std::string written;
+    const int status = RunApart(
+        [](int out) {
+            ::signal(SIGHUP, SIG_IGN);
+            ::signal(SIGINT, SIG_IGN);
+            ::signal(SIGQUIT, OwnHandler);
+            CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+            const ChildQuestion child = StartChildQuestion(
+                [] {
+                    FILE* started = popen("cat /proc/self/status", "r");
+                    const std::string theirs = started ? ReadAll(started) : "";
+                    if (started) pclose(started);
+                    std::ifstream in("/proc/self/status");
+                    const std::string own((std::istreambuf_iterator<char>(in)), {});
+                    return std::to_string(SignalMask(own, "SigIgn")) + " " + std::to_string(SignalMask(own, "SigCgt")) +
+                           " " + std::to_string(SignalMask(theirs, "SigIgn")) + " " +
+                           std::to_string(SignalMask(theirs, "SigCgt"));
+                },
+                true);
+            Send(out, FinishChildQuestion(child, 5000, false).answer + "\n");
+            ReleaseEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+            for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+                struct sigaction action = {};
+                sigaction(signal, nullptr, &action);
+                const auto handler = reinterpret_cast<uintptr_t>(action.sa_handler);
+                Send(out, handler == reinterpret_cast<uintptr_t>(SIG_IGN)   ? "ignored "
+                          : handler == reinterpret_cast<uintptr_t>(SIG_DFL) ? "default "
+                          : handler == reinterpret_cast<uintptr_t>(OwnHandler) ? "own "
+                                                                            : "other ");
+            }
+        },
+        written);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << written;
+    uint64_t childIgnores = 0, childCatches = 0, startedIgnores = 0, startedCatches = 0;
+    char restored[200] = {};
+    ASSERT_EQ(std::sscanf(written.c_str(), "%" SCNu64 " %" SCNu64 " %" SCNu64 " %" SCNu64 " %199[a-z ]", &childIgnores,
+                          &childCatches, &startedIgnores, &startedCatches, restored),
+              5)
+        << written;
+    const uint64_t ignored = Bit(SIGHUP) | Bit(SIGINT), ending = Bit(SIGTERM) | Bit(SIGQUIT);
+    EXPECT_EQ(childIgnores & (ignored | ending), ignored);
+    EXPECT_EQ(childCatches & (ignored | ending), ending);
+    EXPECT_EQ(startedIgnores & (ignored | ending), ignored);
+    EXPECT_EQ(startedCatches & (ignored | ending), 0u);
+    EXPECT_STREQ(restored, "default ignored ignored own ");
+}
+
+// A second TERM or INT before the first has been acted on ends the process at once, by the
+// signal's own action; the first is only noted. Signals that were ignored are never caught.
+TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::string written;
+        const int status = RunApart(
+            [signal](int out) {
+                CatchEndingSignals({SIGTERM, SIGINT});
+                raise(signal);
+                Send(out, EndingSignalCaught() ? "noted " : "missed ");
+                raise(signal);
+                Send(out, "outlived");
+            },
+            written);
+        EXPECT_EQ(written, "noted ");
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
+    std::string written;
+    const int status = RunApart(
+        [](int out) {
+            ::signal(SIGTERM, SIG_IGN);
+            CatchEndingSignals({SIGTERM});
+            raise(SIGTERM);
+            raise(SIGTERM);
+            Send(out, EndingSignalCaught() ? "noted" : "ignored");
+        },
+        written);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(written, "ignored");
+}
+
+// What a child and the programs it starts write on standard error comes back, to a bound, rather
+// than reaching the asker's, with how a child that gave no answer ended.
+TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
+{
+    const struct {
+        int then;   // 0: answers; a signal it dies of; or 100 + an exit status
+        const char* ending;
+    } cases[] = {
+        {0, "ended"},
+        {SIGKILL, "ended on SIGKILL (Killed)"},
+        {103, "ended with status 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        const int then = c.then;
+        const ChildQuestion child = StartChildQuestion(
+            [then] {
+                std::fprintf(stderr, "first line\n");
+                if (std::system("echo from a program it started >&2") != 0) return std::string("no shell");
+                if (then >= 100) _exit(then - 100);
+                if (then) kill(getpid(), then);
+                return std::string("answer");
+            },
+            true);
+        const ChildEnd end = FinishChildQuestion(child, 5000, false);
+        EXPECT_EQ(end.said, "first line\nfrom a program it started\n");
+        EXPECT_EQ(end.wait, then ? CHILD_DIED : CHILD_ANSWERED);
+        EXPECT_EQ(end.answer, then ? "" : "answer");
+        EXPECT_EQ(ChildEnding(end.status), c.ending);
+    }
+    // A child that never stops talking costs no more than the bound.
+    const ChildQuestion talker = StartChildQuestion(
+        [] {
+            const std::string line(1000, 'x');
+            for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "%s\n", line.c_str());
+            return std::string("done");
+        },
+        false);
+    const ChildEnd end = FinishChildQuestion(talker, 5000, false);
+    EXPECT_EQ(end.answer, "done");
+    EXPECT_GT(end.said.size(), 1000u);
+    EXPECT_LE(end.said.size(), 16u * 1024);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // How a window draws: the choice between the window's renderer and the software picture, and the
 // software picture shown in a window pixel for pixel as the headless run draws it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,8 +100,8 @@ TEST(KitWindowPath, TheSettingOverridesDetectionAndAnUnknownOneIsNamed)
     }
 }
 
-// Only SDL's own choice is refused, and only when it shows nothing; a driver the user names, the
-// tests' dummy among them, is used as named.
+// SDL's own choice is refused when it shows nothing; a driver the user names, the tests' dummy
+// among them, is used as named; no driver started is refused whoever chose.
 TEST(KitWindowPath, ADriverThatShowsNothingIsRefusedOnlyWhenSdlChoseIt)
 {
     const struct {
@@ -110,52 +111,119 @@ TEST(KitWindowPath, ADriverThatShowsNothingIsRefusedOnlyWhenSdlChoseIt)
         {"x11", true, false},      {"x11", false, false},      {"wayland", true, false},
         {"KMSDRM", true, false},   {"offscreen", true, true},  {"offscreen", false, false},
         {"dummy", true, true},     {"dummy", false, false},    {"Offscreen", true, true},
-        {nullptr, true, true},     {nullptr, false, false},
+        {nullptr, true, true},     {nullptr, false, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VideoDriverShowsNothing(c.driver, !c.chosenBySdl), c.refused)
             << (c.driver ? c.driver : "(none)") << (c.chosenBySdl ? " chosen by SDL" : " named by the user");
 }
 
-// The line names what is missing and what chooses a driver.
-TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissing)
+// The line names what is missing, why (what SDL and the display library said in the probe, or how
+// the probe ended), and what chooses a driver.
+TEST(KitWindowPath, TheNoDisplayLineSaysWhatIsMissingAndWhy)
 {
+    const std::string xlib = "Authorization required, but no authorization protocol specified";
     const struct {
         const char* display;
         const char* wayland;
+        const char* named;
         const char* driver;
-        std::vector<const char*> named;
+        std::string reason;
+        std::vector<std::string> said;
     } cases[] = {
-        {nullptr, nullptr, "offscreen", {"DISPLAY and WAYLAND_DISPLAY are unset", "'offscreen'"}},
-        {"", "", nullptr, {"DISPLAY and WAYLAND_DISPLAY are unset", "none of its video drivers started"}},
-        {":5", nullptr, "offscreen", {"DISPLAY=:5", "WAYLAND_DISPLAY (unset)"}},
-        {nullptr, "wayland-1", "dummy", {"DISPLAY (unset)", "WAYLAND_DISPLAY=wayland-1", "'dummy'"}},
+        {nullptr, nullptr, nullptr, "offscreen", "", {"DISPLAY and WAYLAND_DISPLAY are unset", "'offscreen'"}},
+        {"", "", nullptr, nullptr, "", {"DISPLAY and WAYLAND_DISPLAY are unset", "none of its video drivers started"}},
+        {":5", nullptr, nullptr, "offscreen", "stderr: " + xlib,
+         {"DISPLAY=:5", "WAYLAND_DISPLAY (unset)", "shows nothing (stderr: " + xlib + ")"}},
+        {nullptr, "wayland-1", nullptr, nullptr, "SDL: No available displays",
+         {"DISPLAY (unset)", "WAYLAND_DISPLAY=wayland-1", "none of its video drivers started (SDL: No available displays)"}},
+        {nullptr, nullptr, "x11", nullptr, "SDL: x11 not available",
+         {"SDL_VIDEODRIVER=x11 started no display at DISPLAY (unset) or WAYLAND_DISPLAY (unset) (SDL: x11 not available)"}},
     };
     for (const auto& c : cases) {
-        const std::string line = NoDisplayMessage(c.display, c.wayland, c.driver);
+        const std::string line = NoDisplayMessage(c.display, c.wayland, c.named, c.driver, c.reason);
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-        for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
-        EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
+        for (const std::string& said : c.said) EXPECT_NE(line.find(said), std::string::npos) << said << " in: " << line;
+        EXPECT_NE(line.find("; SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
-    // A look at the display that brought no answer names the displays SDL was to try.
+    // A look at the display that brought no answer names the displays SDL was to try, and how it ended.
     const struct {
         const char* display;
         const char* wayland;
-        bool timedOut;
-        std::vector<const char*> named;
+        const char* named;
+        const char* ending;   // empty: timed out
+        std::vector<const char*> said;
     } unanswered[] = {
-        {":7", nullptr, true, {"DISPLAY=:7 did not answer within 10 s"}},
-        {":7", "wayland-1", true, {"DISPLAY=:7 or WAYLAND_DISPLAY=wayland-1 did not answer"}},
-        {nullptr, "wayland-1", true, {"WAYLAND_DISPLAY=wayland-1 did not answer"}},
-        {"", nullptr, true, {"DISPLAY and WAYLAND_DISPLAY are unset", "did not answer"}},
-        {":7", nullptr, false, {"at DISPLAY=:7 ended without an answer"}},
+        {":7", nullptr, nullptr, "", {"no display: DISPLAY=:7 did not answer within 10 s"}},
+        {":7", "wayland-1", nullptr, "", {"DISPLAY=:7 or WAYLAND_DISPLAY=wayland-1 did not answer"}},
+        {nullptr, "wayland-1", "wayland", "", {"SDL_VIDEODRIVER=wayland at WAYLAND_DISPLAY=wayland-1 did not answer"}},
+        {"", nullptr, nullptr, "", {"DISPLAY and WAYLAND_DISPLAY are unset", "did not answer"}},
+        {":7", nullptr, nullptr, "ended on SIGKILL (Killed)",
+         {"asking SDL for a display at DISPLAY=:7 ended on SIGKILL (Killed) without an answer (stderr: said)"}},
+        {nullptr, "wayland-1", "wayland", "ended on SIGSEGV (Segmentation fault)",
+         {"asking SDL_VIDEODRIVER=wayland for a display at WAYLAND_DISPLAY=wayland-1 ended on SIGSEGV"}},
     };
     for (const auto& c : unanswered) {
-        const std::string line = NoAnswerMessage(c.display, c.wayland, c.timedOut);
+        const std::string line = NoAnswerMessage(c.display, c.wayland, c.named, c.ending, *c.ending ? "stderr: said" : "");
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-        for (const char* named : c.named) EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
-        EXPECT_NE(line.find("SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
+        for (const char* said : c.said) EXPECT_NE(line.find(said), std::string::npos) << said << " in: " << line;
+        EXPECT_NE(line.find("; SDL_VIDEODRIVER chooses a driver"), std::string::npos) << line;
     }
+    // Whatever the environment holds, each stays one line of bounded length.
+    const char* odd = ":0\nDISPLAY=:1\x1b[2J0000000000000000000000000000000000000000000000000000000000000000000000000000000";
+    for (const std::string& line : {NoDisplayMessage(odd, odd, odd, nullptr, ""), NoDisplayMessage(odd, odd, nullptr, odd, ""),
+                                    NoAnswerMessage(odd, odd, odd, "", ""), NoAnswerMessage(odd, odd, nullptr, "ended", "")}) {
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 420u) << line;
+    }
+}
+
+// What the probe printed becomes part of one line: its lines joined, control characters shown,
+// and no more than a line's worth of a flood.
+TEST(KitWindowPath, TheProbesReasonIsOneTidyLine)
+{
+    const struct {
+        std::string sdl, said, reason;
+    } cases[] = {
+        {"", "", ""},
+        {"x11 not available", "", "SDL: x11 not available"},
+        {"", "Authorization required, but no authorization protocol specified\n",
+         "stderr: Authorization required, but no authorization protocol specified"},
+        {"No available video device", "  first\r\n\n\tsecond\x1b[0m\n",
+         "SDL: No available video device; stderr: first; second?[0m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProbeReason(c.sdl, c.said), c.reason) << c.said;
+    const std::string flood = ProbeReason("", std::string(100000, 'x') + "\n" + std::string(100000, 'y'));
+    EXPECT_LT(flood.size(), 400u);
+    EXPECT_EQ(flood.substr(flood.size() - 3), "...");
+}
+
+// Where drawing would be software, SDL's software renderer on the window's own pixels comes first;
+// where SDL cannot make it (Wayland), the renderers a graphics card draws with follow, so the game
+// still draws. On SDL's dummy driver, which has pixels of its own, the first is taken, and the
+// framebuffer setting is SDL's again afterwards.
+TEST(KitWindowPath, RenderersAreAskedForInTurn)
+{
+    EXPECT_EQ(RendererAttempts(true), (std::vector<RendererAttempt>{RENDERER_SOFTWARE_ON_WINDOW_PIXELS,
+                                                                     RENDERER_ACCELERATED, RENDERER_SOFTWARE}));
+    EXPECT_EQ(RendererAttempts(false), (std::vector<RendererAttempt>{RENDERER_ACCELERATED, RENDERER_SOFTWARE}));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(2);
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, 0);
+        std::string refused;
+        const bool made = window && GpuCreate(window, true, &refused);
+        const bool software = made && std::string(GpuRendererName()) == "software";
+        const bool settingBack = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr;
+        GpuDestroy();
+        _exit(made && software && refused.empty() && settingBack ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Held to the driver SDL found before the question, the window's video start fails when that

@@ -281,7 +281,8 @@ TEST(SoundHeadlessTest, PresentsAdvanceTheMixerDeterministically) {
 }  // namespace
 
 // A window on a machine with no audio device: wall time between presents moves the mixer,
-// so a once-sound ends instead of playing forever.
+// so a once-sound ends instead of playing forever. The device opens at the first present, so the
+// driver stays one that cannot open until then.
 TEST(SoundWindowedTest, WithoutADeviceWallTimeEndsAOnceSound) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // never a real display from a test
   const char* audioBefore = getenv("SDL_AUDIODRIVER");
@@ -289,12 +290,16 @@ TEST(SoundWindowedTest, WithoutADeviceWallTimeEndsAOnceSound) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   HarnessReset();
   ChangeWindowMode(1);
+  testing::internal::CaptureStderr();
   const bool started = StartPlatform() == 0;
+  if (started) PresentFrame();  // the devices start: the sound's cannot
+  const std::string said = testing::internal::GetCapturedStderr();
   if (audioBefore)
     setenv("SDL_AUDIODRIVER", savedAudio.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
   if (!started) GTEST_SKIP() << "no video driver here";
+  EXPECT_NE(said.find("sound: silent (no sound device: "), std::string::npos) << said;
   SoundHandle sound = LoadStereoWav("tenth.wav", Constant(4410, 1));
   ASSERT_NE(sound, -1);
   PresentFrame();  // the time spent loading is not the sound's

@@ -1,7 +1,4 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
-#include <fcntl.h>
-#include <signal.h>
-
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -11,6 +8,7 @@
 #include "core/io/statdump.h"
 #include "core/world/globals.h"
 #include "game/main_loop.h"
+#include "platform/child_question.h"
 #include "platform/harness.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
@@ -23,7 +21,6 @@ static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
 static std::vector<uint8_t> keptReplay;   // the last normal game's replay, for --record
 static int recordFile = -1;               // where it goes
-static volatile sig_atomic_t endingSignalCaught;
 static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
 static bool endedWaiting;
 
@@ -32,41 +29,12 @@ static bool endedWaiting;
 // has seen that entry and will see nothing new.
 enum { WAITING_FRAMES_TO_END = 3 };
 
-// TERM and INT end the run as closing the window would, from the outputs' opening until their
-// last byte is written: its lines and its replay are whole. A second one, when the first could not
-// end the run (a write waiting on a reader that reads nothing, say), ends it at once.
-static void NoteEndingSignal(int signal)
-{
-    if (endingSignalCaught) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    endingSignalCaught = 1;
-}
-
-// Installed over the default only: what the run was started ignoring stays ignored. SDL, finding a
-// handler in place, leaves these two alone, and so does not hand them back to the default when
-// play ends.
-static void CatchEndingSignals()
-{
-    for (int signal : {SIGTERM, SIGINT}) {
-        struct sigaction action = {};
-        if (sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
-        action = {};
-        action.sa_handler = NoteEndingSignal;
-        action.sa_flags = SA_RESTART;
-        sigaction(signal, &action, nullptr);
-    }
-}
-
 // Asked at the pump that ends each frame: the Nth frame of play closes the run before its
 // picture is presented, so its updates are the last to run and the line counts exactly those N.
 // Closed at a present instead, the run would still make the next frame's updates before its pump.
-// An ending signal closes it at the same pump, as SDL's quit request would.
-static bool RunClosing()
+static bool PlayFramesReached()
 {
-    return endingSignalCaught || (playFrameLimit > 0 && hooks.playFrames >= playFrameLimit);
+    return hooks.playFrames >= playFrameLimit;
 }
 
 static void AtPresent(int32_t)
@@ -189,19 +157,12 @@ static bool OpenOutputs(const HeadlessOptions& options)
     return true;
 }
 
-// Standard input, output and error closed when the run starts are opened on the null device, so
-// that no output lands on one of them and takes the lines meant for standard error.
-static void FillClosedStandardDescriptors()
-{
-    for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) < 0) return;
-}
-
 int main(int argc, char** argv)
 {
-    // Before anything of the run's own is open: /dev/stdout and the like name only these.
+    // Before anything of the run's own is open: /dev/stdout and the like name only these, and one
+    // the run was started without is not filled in by the null device below.
     NoteStartingDescriptors();
-    FillClosedStandardDescriptors();
+    OpenClosedStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
@@ -220,13 +181,16 @@ int main(int argc, char** argv)
     for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
     playFrameLimit = options.playFrames;
-    HarnessSetCloseTest(RunClosing);
+    if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);
     HarnessSetPresentHook(AtPresent);
 
     // A reader that leaves a FIFO early fails the write it cut short, which is then named, instead
     // of ending the run there and then.
     std::signal(SIGPIPE, SIG_IGN);
-    CatchEndingSignals();
+    // TERM and INT end the run as closing the window would, from the outputs' opening until their
+    // last byte is written, so its lines and its replay are whole; a second one, when the first
+    // could not end the run (a write waiting on a reader that reads nothing), ends it at once.
+    CatchEndingSignals({SIGTERM, SIGINT});
     if (!OpenOutputs(options)) return 1;
     if (options.start) {
         hooks.startGame = 1;

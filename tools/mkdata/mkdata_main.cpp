@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/stage/asset_tables.h"
+#include "platform/kit.h"
 #include "tools/command_line.h"
 #include "tools/mkdata/demo_replay.h"
 #include "tools/mkdata/picture_art.h"
@@ -64,6 +65,7 @@ static const char* const MKDATA_USAGE =
     "hard and insane. Files of those names already in DIR are replaced; scores and options stay.\n";
 
 int main(int argc, char** argv) {
+    OpenClosedStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-mkdata", MKDATA_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
     if (argc != 2) return RefuseCommandLine("orvante-mkdata", "one folder, DIR, is needed");
