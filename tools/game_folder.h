@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/input_file.h"
 #include "platform/kit.h"
 
 // True when the current folder holds `data` as the game finds it (in any case: `DATA/` will do)
@@ -28,6 +29,6 @@ inline bool RefuseOutsideGameFolder(const char* tool)
     std::fprintf(stderr,
                  "%s: %s is not a game folder (it has no data folder); make one with orvante-mkdata DIR and "
                  "start there, or play with tools/play.sh\n",
-                 tool, folder.c_str());
+                 tool, EscapedName(folder).c_str());
     return true;
 }

@@ -268,6 +268,9 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
         {"--record nowhere", 0, std::string("cannot write the replay to nowhere: ") + std::strerror(ENOENT)},
         // a descriptor the run was not started with is no output
         {"--statdump /dev/fd/9", 0, std::string("cannot write the statistics to /dev/fd/9: ") + std::strerror(EBADF)},
+        // a name is shown escaped: the line stays one line
+        {"--statdump 'no\nfolder/s.txt'", 0,
+         std::string("cannot write the statistics to no\\x0afolder/s.txt: ") + std::strerror(ENOENT)},
         {"--statdump s.txt --record no-folder/r.rpy", 0,
          std::string("cannot write the replay to no-folder/r.rpy: ") + std::strerror(ENOENT)},
     };

@@ -48,6 +48,14 @@ static void AtPresent(int32_t)
     }
 }
 
+// The line that names an output not written, by the name as given (escaped: a name may hold a
+// newline or a terminal's control bytes), and why.
+static void SayNotWritten(const std::string& what, const std::string& path, const std::string& why)
+{
+    std::fprintf(stderr, "orvante-headless: cannot write %s to %s: %s\n", what.c_str(), EscapedName(path).c_str(),
+                 why.c_str());
+}
+
 // Writes the replay and closes the statistics. Every output asked for and not written (a picture
 // too) is named; false when there was one.
 static bool WriteOutputsLeft(const HeadlessOptions& options)
@@ -56,34 +64,32 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
     for (const HarnessShotNotSaved& shot : HarnessShotsNotSaved()) {
         written = false;
         if (shot.frame <= HarnessPresentedFrames())
-            std::fprintf(stderr, "orvante-headless: cannot write the picture of frame %d to %s: %s\n", shot.frame,
-                         shot.path.c_str(), shot.why.c_str());
+            SayNotWritten("the picture of frame " + std::to_string(shot.frame), shot.path, shot.why);
         else
             std::fprintf(stderr,
                          "orvante-headless: no picture written to %s: the run ended after %d presented frames, "
                          "before frame %d\n",
-                         shot.path.c_str(), HarnessPresentedFrames(), shot.frame);
+                         EscapedName(shot.path).c_str(), HarnessPresentedFrames(), shot.frame);
     }
     std::string why;
     if (recordFile >= 0) {
-        const char* path = options.recordPath.c_str();
         bool replayWritten =
             hooks.normalGameKept && WriteOutputBytes(recordFile, keptReplay.data(), keptReplay.size(), &why);
         replayWritten = CloseOutputFile(recordFile, replayWritten ? &why : nullptr) && replayWritten;
         recordFile = -1;
         written = written && replayWritten;
         if (!hooks.normalGameKept)
-            std::fprintf(stderr, "orvante-headless: no replay written to %s: the run played no normal game\n", path);
+            std::fprintf(stderr, "orvante-headless: no replay written to %s: the run played no normal game\n",
+                         EscapedName(options.recordPath).c_str());
         else if (!replayWritten)
-            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", path, why.c_str());
+            SayNotWritten("the replay", options.recordPath, why);
     }
     if (hooks.statFile) {
         const bool closed = CloseStatisticsFile(hooks.statFile, &why);
         hooks.statFile = nullptr;
         if (!closed) {
             written = false;
-            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
-                         options.statdumpPath.c_str(), why.c_str());
+            SayNotWritten("the statistics", options.statdumpPath, why);
         }
     }
     return written;
@@ -139,16 +145,14 @@ static bool OpenOutputs(const HeadlessOptions& options)
     if (!options.statdumpPath.empty()) {
         hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &why);
         if (!hooks.statFile) {
-            std::fprintf(stderr, "orvante-headless: cannot write the statistics to %s: %s\n",
-                         options.statdumpPath.c_str(), why.c_str());
+            SayNotWritten("the statistics", options.statdumpPath, why);
             return false;
         }
     }
     if (!options.recordPath.empty()) {
         recordFile = OpenOutputFile(options.recordPath.c_str(), &why);
         if (recordFile < 0) {
-            std::fprintf(stderr, "orvante-headless: cannot write the replay to %s: %s\n", options.recordPath.c_str(),
-                         why.c_str());
+            SayNotWritten("the replay", options.recordPath, why);
             return false;
         }
         keptReplay.resize(REPLAY_BUFFER_SIZE);
