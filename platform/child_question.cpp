@@ -32,8 +32,17 @@ constexpr off_t SAID_LIMIT = 16 * 1024;
 volatile sig_atomic_t endingSignalsNoted = 0;
 bool caught[ENDING_SIGNAL_COUNT] = {};
 struct sigaction before[ENDING_SIGNAL_COUNT];   // each caught signal's action before it was
+bool blockedBefore[ENDING_SIGNAL_COUNT] = {};   // and whether the program's mask held it back
 // In a child: whether its end takes its process group down with it.
 bool childEndsGroup = false;
+
+sigset_t OneSignal(int signal)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    return set;
+}
 
 sigset_t EndingSignalSet()
 {
@@ -270,6 +279,12 @@ void CatchEndingSignals(std::initializer_list<int> signals)
         before[index] = current;
         caught[index] = true;
         SetAction(signal, NoteEndingSignal, SA_RESTART);
+        // A program may be started with the signal held back in its mask: caught, it must come
+        // through, or nothing would end the program but KILL. One already waiting comes now.
+        const sigset_t one = OneSignal(signal);
+        sigset_t mask;
+        sigprocmask(SIG_UNBLOCK, &one, &mask);
+        blockedBefore[index] = sigismember(&mask, signal) == 1;
     }
 }
 
@@ -279,6 +294,9 @@ void ReleaseEndingSignals(std::initializer_list<int> signals)
     for (int signal : signals) {
         const int index = IndexOf(signal);
         if (index < 0 || !caught[index]) continue;
+        // Held back again before the old action is back, so none lands on the old action unasked.
+        const sigset_t one = OneSignal(signal);
+        if (blockedBefore[index]) sigprocmask(SIG_BLOCK, &one, nullptr);
         sigaction(signal, &before[index], nullptr);
         caught[index] = false;
     }

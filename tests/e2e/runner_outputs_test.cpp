@@ -48,12 +48,25 @@ int RunInShell(const HeadlessRun& run, const std::string& before, const std::str
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Started and left running, its stdout and stderr in stdout.txt and stderr.txt.
-pid_t StartInShell(const HeadlessRun& run, const std::string& arguments)
+// How the run's parent leaves a signal: at its default action, held back in the mask, or ignored
+// (nohup, a script's background job).
+enum Inherited { AT_DEFAULT, HELD_BACK, IGNORED };
+
+// Started and left running, its stdout and stderr in stdout.txt and stderr.txt; `signal`, when
+// given, left to it as `inherited` says.
+pid_t StartInShell(const HeadlessRun& run, const std::string& arguments, int signal = 0,
+                   Inherited inherited = AT_DEFAULT)
 {
     const std::string command = ShellCommand(run, "", arguments, ">stdout.txt 2>stderr.txt");
     const pid_t pid = fork();
     if (pid == 0) {
+        if (signal) {
+            ::signal(signal, inherited == IGNORED ? SIG_IGN : SIG_DFL);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, signal);
+            sigprocmask(inherited == HELD_BACK ? SIG_BLOCK : SIG_UNBLOCK, &one, nullptr);
+        }
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -413,6 +426,49 @@ TEST(RunnerOutputs, TermAndIntLetTheLastByteBeWritten)
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
             EXPECT_LT(got.size(), Played().replay.size());
         }
+    }
+}
+
+// TERM and INT end a run that would otherwise go on for ever, with its closing line, however the
+// parent left them but ignored: held back in the mask, they are let through. One the parent left
+// ignored stays ignored, as HUP does under nohup.
+TEST(RunnerOutputs, TermAndIntEndARunUnlessIgnored)
+{
+    const struct {
+        int signal;
+        Inherited inherited;
+    } cases[] = {
+        {SIGTERM, AT_DEFAULT}, {SIGINT, AT_DEFAULT}, {SIGTERM, HELD_BACK},
+        {SIGINT, HELD_BACK},   {SIGINT, IGNORED},    {SIGHUP, IGNORED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + " " + std::to_string(c.inherited));
+        HeadlessRun run;
+        // with no keys and no end, the title's demo plays over and over
+        const pid_t pid = StartInShell(run, "--no-draw --statdump stats.txt", c.signal, c.inherited);
+        // the statistics are opened once the run catches what it catches
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!run.Exists("stats.txt") && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(pid, c.signal);
+        int status = -1;
+        pid_t ended = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(c.inherited == IGNORED ? 1 : 20);
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        if (c.inherited == IGNORED) {
+            EXPECT_EQ(ended, 0) << "ended by an ignored signal: " << status;
+            continue;
+        }
+        ASSERT_EQ(ended, pid) << "still running after the signal";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string stats = run.Read("stats.txt");
+        ASSERT_FALSE(stats.empty());
+        EXPECT_EQ(stats.back(), '\n');
     }
 }
 

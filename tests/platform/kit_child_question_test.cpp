@@ -275,6 +275,31 @@ TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
     EXPECT_EQ(written, "ignored");
 }
 
+// A parent may leave TERM held back in the mask. Caught, it comes through all the same (one that
+// was already waiting at once); let go, it is held back again, as it was.
+TEST(KitChildQuestion, ASignalHeldBackIsLetThroughWhileCaught)
+{
+    std::string written;
+    const int status = RunApart(
+        [](int out) {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            sigprocmask(SIG_BLOCK, &term, nullptr);
+            raise(SIGTERM);
+            CatchEndingSignals({SIGTERM});
+            Send(out, EndingSignalCaught() ? "noted " : "missed ");
+            ReleaseEndingSignals({SIGTERM});
+            sigset_t mask;
+            sigprocmask(SIG_BLOCK, nullptr, &mask);
+            Send(out, sigismember(&mask, SIGTERM) == 1 ? "held" : "let through");
+            raise(SIGTERM);   // held back: it waits, and the process ends as it chooses
+        },
+        written);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(written, "noted held");
+}
+
 // What a child and the programs it starts write on standard error comes back, to a bound, rather
 // than reaching the asker's, with how a child that gave no answer ended.
 TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
