@@ -317,12 +317,28 @@ void RemoveLeftoverTemporaries(const std::string& file)
     }
 }
 
+// The permissions a new file gets: 0666 less the umask, read where it can be without changing it
+// (umask(2) only reads it by setting it).
+mode_t NewFileMode()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+    if (status) std::fclose(status);
+    return 0666 & ~mode_t(mask);
+}
+
 // Starts replacing the regular file (or new name) `file`: the bytes go to a fresh name beside it,
 // created exclusively, so whatever already stands at a name (a link planted there, say) is never
-// opened. -1, with errno set, when it cannot be made.
+// opened. The file it replaces keeps its permissions; a new one gets those of any new file. -1,
+// with errno set, when it cannot be made.
 int BeginReplacing(const std::string& file, std::string& temporary)
 {
     RemoveLeftoverTemporaries(file);
+    struct stat old;
+    const mode_t mode = lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
     // Another copy's clean-up may take the temporary between its making and its lock: it is
     // locked, then seen to be still there, or made afresh.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -331,7 +347,7 @@ int BeginReplacing(const std::string& file, std::string& temporary)
         if (fd < 0) return -1;
         struct stat info;
         if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) {
-            fchmod(fd, 0644);
+            fchmod(fd, mode);
             return fd;
         }
         close(fd);

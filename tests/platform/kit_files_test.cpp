@@ -160,6 +160,39 @@ TEST_F(KitFiles, ReadingAFolderOrNothingFails)
     EXPECT_TRUE(bytes.empty());
 }
 
+// A save keeps the permissions of the file it replaces; a new one, or one in place of a planted
+// link, gets those of any new file: 0666 less the umask.
+TEST_F(KitFiles, ASaveKeepsItsFilesPermissions)
+{
+    Put("outside/secret.txt", "keep me");
+    fs::permissions(folder / "outside/secret.txt", fs::perms(0604));
+    const struct {
+        const char* file;
+        int before;   // the old file's permissions; -1: none; -2: a link to a file outside
+        mode_t umask;
+        int after;
+    } cases[] = {
+        {"Option/score_easy.dat", 0600, 022, 0600}, {"Option/score_hard.dat", 0664, 077, 0664},
+        {"Option/avaget.dat", -1, 077, 0600},       {"Option/avable1.dat", -1, 002, 0664},
+        {"Option/usepad.dat", -2, 077, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::create_directories(folder / "Option");
+        if (c.before >= 0) {
+            Put(c.file, "0\n");
+            fs::permissions(folder / c.file, fs::perms(c.before));
+        }
+        if (c.before == -2) fs::create_symlink(folder / "outside/secret.txt", folder / c.file);
+        const mode_t before = umask(c.umask);
+        const bool saved = WriteWholeFile((folder / c.file).c_str(), "1\n", 2);
+        umask(before);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(int(fs::symlink_status(folder / c.file).permissions() & fs::perms::all), c.after);
+    }
+    EXPECT_EQ(int(fs::status(folder / "outside/secret.txt").permissions() & fs::perms::all), 0604);
+}
+
 // A link planted at any name the write could use is never followed: its target, outside the game
 // folder, keeps its bytes and the link stays a link.
 TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
