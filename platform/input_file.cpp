@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/kit.h"
+#include "platform/output_file.h"
 #include "platform/platform_internal.h"
 
 InputRead ReadInputFile(const char* path, size_t limit, InputPastLimit pastLimit, std::vector<uint8_t>& bytes,
@@ -17,6 +18,10 @@ InputRead ReadInputFile(const char* path, size_t limit, InputPastLimit pastLimit
 {
     bytes.clear();
     const std::string resolved = ResolvePath(path);
+    if (NamesAStandardDescriptorStartedWithout(resolved.c_str())) {
+        if (why) *why = std::strerror(EBADF);
+        return INPUT_NOT_READ;
+    }
     int fd = -1;
     // Without O_NONBLOCK: a FIFO is waited on until its writer comes, and read as it writes.
     do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);

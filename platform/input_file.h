@@ -26,7 +26,8 @@ enum InputPastLimit {
 
 // Reads the input `path` names once, to its end or to `limit` bytes, into `bytes`. A FIFO is
 // waited on until its writer comes, as "<" waits. INPUT_NOT_READ with the system's reason in *why
-// when given (a folder: "Is a directory"); `bytes` is then empty, and so it is for INPUT_TOO_LARGE.
+// when given (a folder: "Is a directory"; /dev/stdin for a program started with it closed: "Bad
+// file descriptor", as for an output); `bytes` is then empty, and so it is for INPUT_TOO_LARGE.
 InputRead ReadInputFile(const char* path, size_t limit, InputPastLimit pastLimit, std::vector<uint8_t>& bytes,
                         std::string* why);
 

@@ -21,6 +21,7 @@ namespace {
 constexpr int MOST_LINKS_FOLLOWED = 40;
 
 std::set<int> startingDescriptors;
+bool startingNoted = false;
 
 bool Refuse(std::string* why, const std::string& reason)
 {
@@ -35,8 +36,8 @@ int Unopened(std::string* why, const std::string& reason)
     return -1;
 }
 
-// A descriptor's number as the folder of descriptors spells it: digits, no leading zero.
-bool DescriptorNumber(const std::string& text, int& number)
+// A number as /proc spells a descriptor's or a process's: digits, no leading zero.
+bool ProcNumber(const std::string& text, int& number)
 {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -55,10 +56,24 @@ std::string RealFolder(const std::string& name)
     return real;
 }
 
+// Whether a folder lists this program's own descriptors: /proc/PID/fd (which /dev/fd and
+// /proc/self/fd are), or a thread's /proc/PID/task/TID/fd (which /proc/thread-self/fd is), as
+// every thread here shares the one table.
+bool OwnDescriptorFolder(const std::string& folder)
+{
+    const std::string process = "/proc/" + std::to_string(getpid()), tasks = process + "/task/";
+    if (folder == process + "/fd") return true;
+    if (folder.size() <= tasks.size() + 3 || folder.compare(0, tasks.size(), tasks) != 0 ||
+        folder.compare(folder.size() - 3, 3, "/fd") != 0)
+        return false;
+    int thread = 0;
+    return ProcNumber(folder.substr(tasks.size(), folder.size() - 3 - tasks.size()), thread);
+}
+
 // Where the links at a name lead, followed one by one as open(2) follows them, a relative target
 // read from its link's own folder. The name it ends on need not exist. The walk stops at an entry
-// of the folder that lists this program's own descriptors (/proc/PID/fd, which /dev/fd and
-// /proc/self/fd are): what such a link names is the descriptor, not a file to open again.
+// of a folder that lists this program's own descriptors: what such a link names is the
+// descriptor, not a file to open again.
 struct LinkEnd {
     std::string name;
     bool ownDescriptor = false;
@@ -68,12 +83,11 @@ struct LinkEnd {
 LinkEnd FollowLinks(const std::string& path)
 {
     LinkEnd end{path};
-    const std::string ownFolder = "/proc/" + std::to_string(getpid()) + "/fd";
     for (int followed = 0; followed <= MOST_LINKS_FOLLOWED; ++followed) {
         const size_t slash = end.name.rfind('/');
-        end.ownDescriptor = RealFolder(end.name) == ownFolder;
+        end.ownDescriptor = OwnDescriptorFolder(RealFolder(end.name));
         if (end.ownDescriptor) {
-            if (!DescriptorNumber(end.name.substr(slash + 1), end.descriptor)) end.descriptor = -1;
+            if (!ProcNumber(end.name.substr(slash + 1), end.descriptor)) end.descriptor = -1;
             return end;
         }
         char target[PATH_MAX];
@@ -106,14 +120,22 @@ int WriteThrough(int descriptor, std::string* why)
 void NoteStartingDescriptors()
 {
     startingDescriptors.clear();
+    startingNoted = true;
     DIR* dir = opendir("/proc/self/fd");
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
         int descriptor = -1;
-        if (DescriptorNumber(entry->d_name, descriptor) && descriptor != dirfd(dir))
+        if (ProcNumber(entry->d_name, descriptor) && descriptor != dirfd(dir))
             startingDescriptors.insert(descriptor);
     }
     closedir(dir);
+}
+
+bool NamesAStandardDescriptorStartedWithout(const char* path)
+{
+    const LinkEnd end = FollowLinks(path);
+    return startingNoted && end.ownDescriptor && end.descriptor >= 0 && end.descriptor <= STDERR_FILENO &&
+           !startingDescriptors.count(end.descriptor);
 }
 
 int OpenOutputFile(const char* path, std::string* why)

@@ -11,6 +11,10 @@
 // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, or a link to one) is written through it
 // rather than opened again. Called first thing, before the program opens anything of its own.
 void NoteStartingDescriptors();
+// True when `path` leads (as above) to one of 0, 1 and 2 that the program was started without:
+// the null device holds its number only so that nothing else takes it, and a name for it names
+// nothing the user gave, to read or to write. Always false before NoteStartingDescriptors.
+bool NamesAStandardDescriptorStartedWithout(const char* path);
 
 // A descriptor to write the output `path` names into, or -1 with why in *why. A FIFO must already
 // have its reader: one with none is refused at once rather than waited on, and so is a socket, a

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ std::vector<std::string> OwnLines(const HeadlessRun& run)
 const std::string USAGE_LINE = "Try 'orvante-headless --help' for the usage.";
 
 // How the shell hands a file to the runner, and the name the runner is given for it.
-enum Way { FILE_NAMED, STDIN_PIPE, FD_PIPE, FIFO };
+enum Way { FILE_NAMED, STDIN_PIPE, FD_PIPE, FIFO, STDIN_CLOSED };
 
 TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
 {
@@ -62,6 +64,8 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
     const std::string notText = "line 1, column 5: control byte \\x00: a key script is text";
     const std::string tooLarge = "more than 64 MiB, the most a key script may hold";
     const std::string badWord = "line 1: unknown key \"" + std::string(60, 'a') + "...\"";
+    // the null device holds the number of a standard descriptor the run was started without
+    const std::string closed = std::strerror(EBADF);
     const struct {
         Way way;
         const char* option;
@@ -70,6 +74,7 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
         std::string refusal;   // the runner's reason; empty: the run plays KEYS_PLAYED
     } cases[] = {
         {FILE_NAMED, "--input", "keys.txt", nullptr, ""},
+        {STDIN_CLOSED, "--input", "keys.txt", nullptr, closed},
         {STDIN_PIPE, "--input", "keys.txt", nullptr, ""},
         {FD_PIPE, "--input", "keys.txt", nullptr, ""},
         {FIFO, "--input", "keys.txt", nullptr, ""},
@@ -77,6 +82,7 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
         {STDIN_PIPE, "--replay", "game.rpy", nullptr, ""},
         {FD_PIPE, "--replay", "game.rpy", nullptr, ""},
         {FIFO, "--replay", "game.rpy", nullptr, ""},
+        {STDIN_CLOSED, "--replay", "game.rpy", nullptr, closed},
         // a replay is no longer than the game can play: what follows it is never read
         {STDIN_PIPE, "--replay", nullptr, "cat game.rpy; yes", ""},
         {FILE_NAMED, "--input", "nul.txt", nullptr, notText},
@@ -114,6 +120,10 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
             // the writer comes after the runner has started to wait for it
             name = "in.fifo";
             status = run.RunFed("(sleep 0.2; timeout 60 " + feed + " > in.fifo &)", arguments + name);
+            break;
+        case STDIN_CLOSED:
+            name = "/dev/stdin";
+            status = run.Run(arguments + name + " <&-");
             break;
         }
         if (c.refusal.empty()) {

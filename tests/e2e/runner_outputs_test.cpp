@@ -180,6 +180,9 @@ TEST(RunnerOutputs, EachKindOfTargetIsOpenedAsTheShellOpensIt)
          "new.txt", NEW, 0644, stats},
         {"/dev/stdout onto a file opened for appending", "", play + "--statdump /dev/stdout",
          ">>log.txt 2>stderr.txt", 0, "", "log.txt", SAME_FILE, 0644, "before\n" + stats},
+        {"a thread's name for stdout onto a file opened for appending", "",
+         play + "--statdump /proc/thread-self/fd/1", ">>log.txt 2>stderr.txt", 0, "", "log.txt", SAME_FILE, 0644,
+         "before\n" + stats},
         // the line that says why the status is 1 comes after the statistics, in the same file
         {"/dev/stderr with 2>&1", "",
          "--start normal:normal:1 --play-frames 5 --statdump /dev/stderr --shot 9999:x.png", ">log.txt 2>&1", 1,
