@@ -70,6 +70,8 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
 std::string ResolvePath(const char* path)
 {
     if (!path || !*path) return "";
+    // A name that stands as written is taken as written, a backslash in it included.
+    if (Exists(path)) return path;
     std::string given(path);
     std::replace(given.begin(), given.end(), '\\', '/');
     if (Exists(given)) return given;
@@ -88,6 +90,9 @@ std::string ResolvePath(const char* path)
             next = Join(resolved, match);
         resolved = next;
     }
+    // A name ending in '/' names a folder: it keeps its '/', so that a file found at that name is
+    // refused, as the system refuses it, rather than read.
+    if (given.back() == '/' && !resolved.empty() && resolved.back() != '/') resolved += '/';
     return resolved;
 }
 

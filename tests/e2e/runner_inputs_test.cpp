@@ -52,6 +52,7 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
     run.Write("keys.txt", KEYS);
     ASSERT_EQ(run.Run(std::string(PLAY) + "--start normal:normal:1 --input keys.txt --record game.rpy"), 0);
     ASSERT_EQ(run.Lines("stats.txt").back(), KEYS_PLAYED);
+    run.Write("back\\slash.txt", KEYS);   // a name taken as written, backslash and all
     run.Write("nul.txt", std::string("2400\0 right z\n", 14));
     run.Write("word.txt", "0 " + std::string(10000000, 'a') + "\n");
     // Larger than any key script by far, and sparse: read whole, it would take minutes and all memory.
@@ -74,6 +75,8 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
         std::string refusal;   // the runner's reason; empty: the run plays KEYS_PLAYED
     } cases[] = {
         {FILE_NAMED, "--input", "keys.txt", nullptr, ""},
+        {FILE_NAMED, "--input", "back\\slash.txt", nullptr, ""},
+        {FILE_NAMED, "--input", "keys.txt/", nullptr, std::strerror(ENOTDIR)},
         {STDIN_CLOSED, "--input", "keys.txt", nullptr, closed},
         {STDIN_PIPE, "--input", "keys.txt", nullptr, ""},
         {FD_PIPE, "--input", "keys.txt", nullptr, ""},
@@ -106,7 +109,7 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
         switch (c.way) {
         case FILE_NAMED:
             name = c.file;
-            status = run.Run(arguments + name);
+            status = run.Run(arguments + "'" + name + "'");
             break;
         case STDIN_PIPE:
             name = "/dev/stdin";

@@ -45,6 +45,7 @@ TEST_F(KitFiles, PathsResolveIgnoringCaseOneComponentAtATime)
 {
     Put("Option/score_easy.dat", "1200");
     Put("option2/Mihon.RPY", "r");
+    Put("back\\slash.dat", "b");
     const struct {
         std::string asked, found;
     } cases[] = {
@@ -55,6 +56,8 @@ TEST_F(KitFiles, PathsResolveIgnoringCaseOneComponentAtATime)
         {"option/missing.dat", "Option/missing.dat"},     // the folder still resolves
         {"nowhere/Score.dat", "nowhere/Score.dat"},
         {"option\\score_easy.dat", "Option/score_easy.dat"},
+        {"back\\slash.dat", "back\\slash.dat"},                 // a name that stands is taken as written
+        {"option/score_easy.dat/", "Option/score_easy.dat/"},   // only a folder can be found for it
     };
     for (const auto& c : cases) EXPECT_EQ(ResolvePath((folder / c.asked).c_str()), folder / c.found) << c.asked;
     EXPECT_EQ(Text(folder / "OPTION/Score_Easy.dat"), "1200");
