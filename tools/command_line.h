@@ -2,6 +2,7 @@
 // with the usage, and a word that looks like an option the tool does not take is refused rather
 // than taken for a name (a generated game folder named "--help" once came from that).
 #pragma once
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -48,15 +49,17 @@ inline int RefuseCommandLine(const char* tool, const std::string& reason)
 }
 
 // -1 when the tool may read its words on; otherwise its exit status: 0 after the usage on stdout
-// for --help or -h, 2 after refusing a word that is not one of its options.
+// for --help or -h (1, saying why, when it could not be written there: a full device, say), 2
+// after refusing a word that is not one of its options.
 inline int AnswerHelpOrRefuse(const char* tool, const char* usage, const ToolOption* options, int optionCount,
                               int argc, char** argv)
 {
     const char* refused = nullptr;
     switch (ClassifyCommandLine(options, optionCount, argc, argv, &refused)) {
     case COMMAND_LINE_HELP:
-        std::fputs(usage, stdout);
-        return 0;
+        if (std::fputs(usage, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+        std::fprintf(stderr, "%s: cannot write the usage: %s\n", tool, std::strerror(errno));
+        return 1;
     case COMMAND_LINE_REFUSED: return RefuseCommandLine(tool, "unknown option " + EscapedPiece(refused));
     case COMMAND_LINE_READ_ON: break;
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,19 +49,21 @@ TEST(CommandLine, OptionValuesAreNotTakenForOptions)
     }
 }
 
-// Each program answers help on stdout and refuses an unknown option on stderr in one line, and
-// then one saying where the usage is, and leaves the folder it runs in as it found it: no game
-// folder named "--help".
+// Each program answers help on stdout, or says in one line that it could not, and refuses an
+// unknown option on stderr in one line, and then one saying where the usage is, and leaves the
+// folder it runs in as it found it: no game folder named "--help".
 TEST(CommandLine, EveryProgramAnswersHelpAndRefusesUnknownOptions)
 {
     struct Case {
         const char* arguments;
         int status;
         const char* refused;   // the word refused; null: the usage on stdout
+        bool fullStdout = false;
     };
     const Case cases[] = {
         {"--help", 0, nullptr},
         {"-h", 0, nullptr},
+        {"--help", 1, nullptr, true},
         {"--bogus", 2, "--bogus"},
         {"-x out", 2, "-x"},
         {"\"$(printf '%b' '-\\033[2J')\"", 2, "-\\x1b[2J"},   // shown escaped, never sent to a terminal
@@ -68,10 +72,14 @@ TEST(CommandLine, EveryProgramAnswersHelpAndRefusesUnknownOptions)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(program) + " " + c.arguments);
             HeadlessRun run;
+            // stdout.txt, which the program's stdout is opened on, leads to a full device
+            if (c.fullStdout) std::filesystem::create_symlink("/dev/full", run.folder / "stdout.txt");
             ASSERT_EQ(run.RunProgram(program, c.arguments), c.status);
             std::string usage = std::string("usage: ") + program;
-            std::string out = run.Read("stdout.txt"), err = run.Read("stderr.txt");
-            if (!c.refused) {
+            std::string out = c.fullStdout ? "" : run.Read("stdout.txt"), err = run.Read("stderr.txt");
+            if (c.fullStdout) {
+                EXPECT_EQ(err, std::string(program) + ": cannot write the usage: " + std::strerror(ENOSPC) + "\n");
+            } else if (!c.refused) {
                 EXPECT_EQ(out.rfind(usage, 0), 0u) << out;
                 EXPECT_EQ(err, "");
             } else {
