@@ -32,6 +32,7 @@ constexpr off_t SAID_LIMIT = 16 * 1024;
 volatile sig_atomic_t endingSignalsNoted = 0;
 bool caught[ENDING_SIGNAL_COUNT] = {};
 struct sigaction before[ENDING_SIGNAL_COUNT];   // each caught signal's action before it was
+bool blockedBefore[ENDING_SIGNAL_COUNT] = {};    // and whether the program had it blocked
 // In a child: whether its end takes its process group down with it.
 bool childEndsGroup = false;
 
@@ -76,6 +77,15 @@ void NoteEndingSignal(int signal)
 void EndChild(int)
 {
     kill(childEndsGroup ? 0 : getpid(), SIGKILL);
+}
+
+// Blocks one signal, or lets it through (SIG_BLOCK, SIG_UNBLOCK); whether it was blocked before.
+bool MaskOne(int how, int signal)
+{
+    sigset_t one, previous;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    return pthread_sigmask(how, &one, &previous) == 0 && sigismember(&previous, signal) == 1;
 }
 
 void SetAction(int signal, void (*handler)(int), int flags)
@@ -270,6 +280,9 @@ void CatchEndingSignals(std::initializer_list<int> signals)
         before[index] = current;
         caught[index] = true;
         SetAction(signal, NoteEndingSignal, SA_RESTART);
+        // A signal caught must be able to arrive, even where the program was started with it blocked
+        // (one already waiting is noted now).
+        blockedBefore[index] = MaskOne(SIG_UNBLOCK, signal);
     }
 }
 
@@ -280,6 +293,7 @@ void ReleaseEndingSignals(std::initializer_list<int> signals)
         const int index = IndexOf(signal);
         if (index < 0 || !caught[index]) continue;
         sigaction(signal, &before[index], nullptr);
+        if (blockedBefore[index]) MaskOne(SIG_BLOCK, signal);
         caught[index] = false;
     }
     for (bool one : caught) any = any || one;
