@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ constexpr int ENDING_SIGNAL_COUNT = int(sizeof ENDING_SIGNALS / sizeof ENDING_SI
 // What the kernel sends a child when the process that started it ends: one of its own, so that a
 // child whose TERM is ignored still goes.
 constexpr int PARENT_GONE = SIGUSR1;
-// The most of a child's standard error kept: a driver that never stops talking costs no more.
-constexpr off_t SAID_LIMIT = 16 * 1024;
 
 volatile sig_atomic_t endingSignalsNoted = 0;
 bool caught[ENDING_SIGNAL_COUNT] = {};
@@ -126,28 +125,6 @@ void ReadWhatIsThere(int fd, std::string& text)
         if (got <= 0) return;
         text.append(buffer, size_t(got));
     }
-}
-
-// A memory file that holds at most SAID_LIMIT bytes: written past that, it refuses.
-int OpenSaidFile()
-{
-    const int fd = memfd_create("child-stderr", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return -1;
-    if (ftruncate(fd, SAID_LIMIT) != 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// What was written, up to where the writers' shared offset stands.
-std::string ReadSaidFile(int fd)
-{
-    const off_t written = std::min(lseek(fd, 0, SEEK_CUR), SAID_LIMIT);
-    std::string text(size_t(std::max<off_t>(written, 0)), '\0');
-    const ssize_t got = text.empty() ? 0 : pread(fd, text.data(), text.size(), 0);
-    text.resize(size_t(std::max<ssize_t>(got, 0)));
-    return text;
 }
 
 // In the child: what the parent ignored stays ignored, for the child and all it starts; the rest

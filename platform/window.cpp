@@ -17,6 +17,7 @@
 #include "platform/platform_internal.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -91,15 +92,15 @@ OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
     return probe;
 }
 
-// Decides how the new window draws, makes its renderer and picture, and says so in one line on
-// stderr.
-bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe)
+// Decides how the new window draws and makes its renderer and picture; `lines` gets the line that
+// says so, after one naming a setting it could not use.
+bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe, std::string& lines)
 {
     const bool software =
         probe.noDevice || (probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer)));
     std::string complaint;
     drawPath = ChooseDrawPath(setting, software, &complaint);
-    if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+    if (!complaint.empty()) lines += complaint + "\n";
     const bool forced = complaint.empty() && setting && *setting;
     // Shown without OpenGL where OpenGL would be drawn in software anyway.
     std::string unacceleratedRefused;
@@ -118,8 +119,8 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     const std::string renderer =
         GpuRendererName() +
         (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + unacceleratedRefused);
-    std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
-                 why, gl.c_str(), renderer.c_str());
+    lines += std::string("drawing: ") + (drawPath == DRAW_PATH_SOFT ? "soft" : "gpu") + " (" + why +
+             "; OpenGL: " + gl + "; renderer: " + renderer + ")\n";
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
@@ -211,14 +212,6 @@ namespace {
 // The driver SDL found for the game before the question, which it is then held to.
 std::string heldVideoDriver;
 
-// SDL's reason for a video start that failed, in one line.
-void SayVideoStartFailed()
-{
-    std::string reason = SDL_GetError();
-    std::replace(reason.begin(), reason.end(), '\n', ' ');
-    std::fprintf(stderr, "video start failed: %s\n", reason.empty() ? "SDL gave no reason" : reason.c_str());
-}
-
 bool ShowYesNoBox(const std::string& text, const std::string& caption)
 {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -262,6 +255,16 @@ std::string DisplaysNamed(const char* display, const char* waylandDisplay)
 std::string WithReason(const std::string& text, const std::string& reason)
 {
     return reason.empty() ? text : text + " (" + reason + ")";
+}
+
+// SDL's reason for a video start that failed, with what the display library printed, in one line.
+void SayVideoStartFailed(const std::string& said)
+{
+    std::string reason = SDL_GetError();
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    const std::string line =
+        WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), ProbeReason("", said));
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
@@ -434,21 +437,23 @@ int StartPlatform()
         // game catches alone); a second one while the game cannot act on the first, a display
         // that hangs, ends it at once.
         CatchEndingSignals({SIGTERM, SIGINT});
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            SayVideoStartFailed();
-            FinishOpenGlProbe(probe);
-            SDL_Quit();
-            ReleaseEndingSignals({SIGTERM, SIGINT});
-            return -1;
-        }
+        // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
+        // driver that did not load) is said only if the start fails.
+        KeptStderr kept = KeepStderr();
+        const bool videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
+        if (videoStarted)
+            window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
         OpenGlProbe openGl = FinishOpenGlProbe(probe);
         openGl.noDevice = !device;
-        if (!window || !StartWindowDrawing(window, setting, openGl)) {
-            SayVideoStartFailed();
+        std::string lines;
+        const bool drawing = window && StartWindowDrawing(window, setting, openGl, lines);
+        const std::string said = GiveBackStderr(kept);
+        std::fputs(lines.c_str(), stderr);
+        if (!drawing) {
+            SayVideoStartFailed(said);
             GpuDestroy();
             SoftDestroy();
             if (window) SDL_DestroyWindow(window);
