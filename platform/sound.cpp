@@ -121,7 +121,7 @@ int SoundStartup() {
   if (PlatformIsHeadless()) return 0;  // the virtual clock drives the mixer
   SDL_ClearError();  // so the reason given is this start's, not an older one
   // ALSA and PipeWire print their complaints line by line; they belong in the one line.
-  KeptStderr kept = KeepStderr();
+  KeepStderr();
   g_sound.audioInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (g_sound.audioInitialised) {
     SDL_AudioSpec want;
@@ -140,7 +140,7 @@ int SoundStartup() {
   // for devices plugged in).
   if (!g_sound.device && g_sound.audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (!g_sound.device) g_sound.audioInitialised = false;
-  const std::string said = GiveBackStderr(kept);
+  const std::string said = GiveBackStderr();
   if (!g_sound.device) {
     SayStartedSilent(reason, said);
     return -1;

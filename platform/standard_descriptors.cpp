@@ -17,6 +17,9 @@ namespace {
 // The most of what libraries say that is kept: a driver that never stops talking costs no more.
 constexpr off_t SAID_LIMIT = 16 * 1024;
 
+// While standard error is kept: the program's own, held aside, and the said file in its place.
+int keptOwn = -1, keptSaid = -1;
+
 }  // namespace
 
 void OpenClosedStandardDescriptors()
@@ -52,29 +55,28 @@ std::string ReadSaidFile(int fd)
     return text;
 }
 
-KeptStderr KeepStderr()
+void KeepStderr()
 {
-    KeptStderr kept;
+    if (keptOwn >= 0) return;
     std::fflush(stderr);
-    kept.said = OpenSaidFile();
-    if (kept.said < 0) return kept;
-    kept.own = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    if (kept.own < 0 || dup2(kept.said, STDERR_FILENO) < 0) {
-        if (kept.own >= 0) close(kept.own);
-        close(kept.said);
-        return KeptStderr();
+    keptSaid = OpenSaidFile();
+    if (keptSaid < 0) return;
+    keptOwn = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (keptOwn < 0 || dup2(keptSaid, STDERR_FILENO) < 0) {
+        if (keptOwn >= 0) close(keptOwn);
+        close(keptSaid);
+        keptOwn = keptSaid = -1;
     }
-    return kept;
 }
 
-std::string GiveBackStderr(KeptStderr& kept)
+std::string GiveBackStderr()
 {
-    if (kept.own < 0) return "";
+    if (keptOwn < 0) return "";
     std::fflush(stderr);
-    dup2(kept.own, STDERR_FILENO);
-    close(kept.own);
-    const std::string said = ReadSaidFile(kept.said);
-    close(kept.said);
-    kept = KeptStderr();
+    dup2(keptOwn, STDERR_FILENO);
+    close(keptOwn);
+    const std::string said = ReadSaidFile(keptSaid);
+    close(keptSaid);
+    keptOwn = keptSaid = -1;
     return said;
 }

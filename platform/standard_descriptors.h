@@ -11,11 +11,7 @@ int OpenSaidFile();
 std::string ReadSaidFile(int fd);
 
 // From KeepStderr to GiveBackStderr, standard error goes to a said file; the program's own is then
-// put back and what was written meanwhile comes back. Where no said file can be made, standard
-// error is left as it is and nothing comes back.
-struct KeptStderr {
-    int own = -1;    // the program's standard error, held aside
-    int said = -1;
-};
-KeptStderr KeepStderr();
-std::string GiveBackStderr(KeptStderr& kept);
+// put back and what was written meanwhile comes back (empty when nothing was kept). Where no said
+// file can be made, standard error is left as it is.
+void KeepStderr();
+std::string GiveBackStderr();

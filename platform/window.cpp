@@ -1,10 +1,12 @@
 // Window and system: start-up, the start-up question, the display mode, presenting and
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -269,7 +271,66 @@ void SayVideoStartFailed(const std::string& said)
 
 constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
 
+// Set once the window's display has gone and the game has said so.
+bool displayLost = false;
+
+// "display lost: the connection to DISPLAY=:0 broke (Broken pipe)", with what a start under way
+// had kept from standard error.
+void SayDisplayLost(const char* setting, int error)
+{
+    const std::string said = GiveBackStderr();
+    const char* value = std::getenv(setting);
+    const std::string where = value && *value ? Setting(setting, value) : std::string(setting) + " (unset)";
+    const std::string line = "display lost: the connection to " + where + " broke (" +
+                             (error ? std::strerror(error) : "closed by the display") + ")";
+    std::fprintf(stderr, "%s\n", WithReason(line, ProbeReason("", said)).c_str());
+    std::fflush(stderr);
+    displayLost = true;
+}
+
+// Xlib, finding its connection broken wherever the game is (starting its window, presenting, in a
+// pump), ends the program with status 1; left to itself it says so in two lines of its own.
+int SayXDisplayLost(void*)
+{
+    SayDisplayLost("DISPLAY", errno);
+    return 0;
+}
+
+// The display libraries are SDL's, looked up rather than linked.
+void WatchXDisplay()
+{
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    // Held for good: the handler is kept in the library, which must not go with SDL's video.
+    static void* const x11 = SDL_LoadObject("libX11.so.6");
+    auto set = x11 ? reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler")) : nullptr;
+    if (set) set(SayXDisplayLost);
+}
+
+// SDL's Wayland driver, its connection broken, asks the game to quit as a closed window does; only
+// the connection tells the two apart.
+int WaylandDisplayError()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return 0;
+    using GetError = int (*)(wl_display*);
+    void* wayland = SDL_LoadObject("libwayland-client.so.0");
+    auto getError = wayland ? reinterpret_cast<GetError>(SDL_LoadFunction(wayland, "wl_display_get_error")) : nullptr;
+    const int error = getError ? getError(info.info.wl.display) : 0;
+    if (wayland) SDL_UnloadObject(wayland);
+    return error;
+}
+
 }  // namespace
+
+bool DisplayLost()
+{
+    if (displayLost) return true;
+    const int error = WaylandDisplayError();
+    if (error) SayDisplayLost("WAYLAND_DISPLAY", error);
+    return displayLost;
+}
 
 int AskYesNo(const char* text, const char* caption)
 {
@@ -433,13 +494,15 @@ int StartPlatform()
         // asks the same driver.
         if (!heldVideoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, heldVideoDriver.c_str());
         const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
+        // From before its connection opens, so that one that breaks while the window starts is said too.
+        if (heldVideoDriver == "x11") WatchXDisplay();
         // TERM and INT are the window's quit request, read by the pump (SDL leaves a signal the
         // game catches alone); a second one while the game cannot act on the first, a display
         // that hangs, ends it at once.
         CatchEndingSignals({SIGTERM, SIGINT});
         // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
         // driver that did not load) is said only if the start fails.
-        KeptStderr kept = KeepStderr();
+        KeepStderr();
         const bool videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -450,7 +513,7 @@ int StartPlatform()
         openGl.noDevice = !device;
         std::string lines;
         const bool drawing = window && StartWindowDrawing(window, setting, openGl, lines);
-        const std::string said = GiveBackStderr(kept);
+        const std::string said = GiveBackStderr();
         std::fputs(lines.c_str(), stderr);
         if (!drawing) {
             SayVideoStartFailed(said);
