@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -26,23 +27,13 @@ constexpr int ENDING_SIGNAL_COUNT = int(sizeof ENDING_SIGNALS / sizeof ENDING_SI
 // What the kernel sends a child when the process that started it ends: one of its own, so that a
 // child whose TERM is ignored still goes.
 constexpr int PARENT_GONE = SIGUSR1;
-// The most of a child's standard error kept: a driver that never stops talking costs no more.
-constexpr off_t SAID_LIMIT = 16 * 1024;
 
 volatile sig_atomic_t endingSignalsNoted = 0;
 bool caught[ENDING_SIGNAL_COUNT] = {};
 struct sigaction before[ENDING_SIGNAL_COUNT];   // each caught signal's action before it was
-bool blockedBefore[ENDING_SIGNAL_COUNT] = {};   // and whether the program's mask held it back
+bool blockedBefore[ENDING_SIGNAL_COUNT] = {};    // and whether the program had it blocked
 // In a child: whether its end takes its process group down with it.
 bool childEndsGroup = false;
-
-sigset_t OneSignal(int signal)
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    return set;
-}
 
 sigset_t EndingSignalSet()
 {
@@ -87,6 +78,15 @@ void EndChild(int)
     kill(childEndsGroup ? 0 : getpid(), SIGKILL);
 }
 
+// Blocks one signal, or lets it through (SIG_BLOCK, SIG_UNBLOCK); whether it was blocked before.
+bool MaskOne(int how, int signal)
+{
+    sigset_t one, previous;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    return pthread_sigmask(how, &one, &previous) == 0 && sigismember(&previous, signal) == 1;
+}
+
 void SetAction(int signal, void (*handler)(int), int flags)
 {
     struct sigaction action = {};
@@ -125,28 +125,6 @@ void ReadWhatIsThere(int fd, std::string& text)
         if (got <= 0) return;
         text.append(buffer, size_t(got));
     }
-}
-
-// A memory file that holds at most SAID_LIMIT bytes: written past that, it refuses.
-int OpenSaidFile()
-{
-    const int fd = memfd_create("child-stderr", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return -1;
-    if (ftruncate(fd, SAID_LIMIT) != 0 || fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// What was written, up to where the writers' shared offset stands.
-std::string ReadSaidFile(int fd)
-{
-    const off_t written = std::min(lseek(fd, 0, SEEK_CUR), SAID_LIMIT);
-    std::string text(size_t(std::max<off_t>(written, 0)), '\0');
-    const ssize_t got = text.empty() ? 0 : pread(fd, text.data(), text.size(), 0);
-    text.resize(size_t(std::max<ssize_t>(got, 0)));
-    return text;
 }
 
 // In the child: what the parent ignored stays ignored, for the child and all it starts; the rest
@@ -279,12 +257,9 @@ void CatchEndingSignals(std::initializer_list<int> signals)
         before[index] = current;
         caught[index] = true;
         SetAction(signal, NoteEndingSignal, SA_RESTART);
-        // A program may be started with the signal held back in its mask: caught, it must come
-        // through, or nothing would end the program but KILL. One already waiting comes now.
-        const sigset_t one = OneSignal(signal);
-        sigset_t mask;
-        sigprocmask(SIG_UNBLOCK, &one, &mask);
-        blockedBefore[index] = sigismember(&mask, signal) == 1;
+        // A signal caught must be able to arrive, even where the program was started with it blocked
+        // (one already waiting is noted now).
+        blockedBefore[index] = MaskOne(SIG_UNBLOCK, signal);
     }
 }
 
@@ -295,8 +270,7 @@ void ReleaseEndingSignals(std::initializer_list<int> signals)
         const int index = IndexOf(signal);
         if (index < 0 || !caught[index]) continue;
         // Held back again before the old action is back, so none lands on the old action unasked.
-        const sigset_t one = OneSignal(signal);
-        if (blockedBefore[index]) sigprocmask(SIG_BLOCK, &one, nullptr);
+        if (blockedBefore[index]) MaskOne(SIG_BLOCK, signal);
         sigaction(signal, &before[index], nullptr);
         caught[index] = false;
     }

@@ -47,11 +47,12 @@ std::string ChildEnding(int status);
 // Each of `signals` (of TERM, INT, HUP and QUIT) that is neither ignored nor caught already is
 // caught from now on: only noted, so that a wait on a child ends, the child and its group are
 // ended and reaped, and the program ends as it chooses rather than by the signal. The action each
-// had is kept; one the program was started with held back in its mask comes through while caught. A second one noted before the program has ended ends it at once, by the action the
-// signal had before: a program stuck where it cannot act on the first (a display that hangs) still
-// ends. Interrupted system calls go on, as with the default, except waits, which end early.
+// had is kept, and so is whether it was blocked: a signal caught is let through. A second one
+// noted before the program has ended ends it at once, by the action the signal had before: a
+// program stuck where it cannot act on the first (a display that hangs) still ends. Interrupted
+// system calls go on, as with the default, except waits, which end early.
 void CatchEndingSignals(std::initializer_list<int> signals);
-// Each of `signals` that is caught gets back the action it had before, and is held back again when
-// it was; when none is caught any more, what was noted is forgotten.
+// Each of `signals` that is caught gets back the action it had before, blocked again if it was;
+// when none is caught any more, what was noted is forgotten.
 void ReleaseEndingSignals(std::initializer_list<int> signals);
 bool EndingSignalCaught();

@@ -38,7 +38,10 @@ void ClosePad()
 void Handle(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT: closed = true; break;
+    case SDL_QUIT:
+        closed = true;
+        DisplayLost();   // SDL asks so when the Wayland compositor has gone: that is said
+        break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: closed = true; break;

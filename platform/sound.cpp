@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/handles.h"
@@ -15,6 +16,7 @@
 #include "platform/sound_internal.h"
 #include "platform/sound_test_access.h"
 #include "platform/sound_wav.h"
+#include "platform/standard_descriptors.h"
 #include "platform/vorbis_stream.h"
 
 namespace {
@@ -104,11 +106,13 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic) {
   return bytes.size() >= n && SDL_memcmp(bytes.data(), magic, n) == 0;
 }
 
-// The game plays on without sound; one line beside the one that says how it draws tells why.
-int StartedSilent() {
-  const char* reason = SDL_GetError();
-  std::fprintf(stderr, "sound: silent (no sound device: %s)\n", reason && *reason ? reason : "SDL gave no reason");
-  return -1;
+// The game plays on without sound; one line beside the one that says how it draws tells why:
+// SDL's reason, and what the sound library printed on the way.
+void SayStartedSilent(const std::string& reason, const std::string& said) {
+  std::string line = "sound: silent (no sound device: " + (reason.empty() ? std::string("SDL gave no reason") : reason);
+  const std::string printed = ProbeReason("", said);
+  if (!printed.empty()) line += "; " + printed;
+  std::fprintf(stderr, "%s)\n", line.c_str());
 }
 
 }  // namespace
@@ -116,19 +120,31 @@ int StartedSilent() {
 int SoundStartup() {
   if (PlatformIsHeadless()) return 0;  // the virtual clock drives the mixer
   SDL_ClearError();  // so the reason given is this start's, not an older one
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return StartedSilent();
-  g_sound.audioInitialised = true;
-  SDL_AudioSpec want;
-  SDL_zero(want);
-  want.freq = MIXER_RATE;
-  want.format = AUDIO_S16SYS;
-  want.channels = MIXER_CHANNELS;
-  want.samples = 1024;
-  want.callback = AudioCallback;
-  SDL_AudioSpec have;
-  // No changes allowed: SDL converts from our format to whatever the device wants.
-  g_sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!g_sound.device) return StartedSilent();
+  // ALSA and PipeWire print their complaints line by line; they belong in the one line.
+  KeepStderr();
+  g_sound.audioInitialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (g_sound.audioInitialised) {
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = MIXER_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = MIXER_CHANNELS;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    SDL_AudioSpec have;
+    // No changes allowed: SDL converts from our format to whatever the device wants.
+    g_sound.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  const std::string reason = g_sound.device ? "" : SDL_GetError();
+  // Without a device nothing of SDL's sound is left running to print more later (ALSA's search
+  // for devices plugged in).
+  if (!g_sound.device && g_sound.audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!g_sound.device) g_sound.audioInitialised = false;
+  const std::string said = GiveBackStderr();
+  if (!g_sound.device) {
+    SayStartedSilent(reason, said);
+    return -1;
+  }
   SDL_PauseAudioDevice(g_sound.device, 0);
   return 0;
 }

@@ -1,10 +1,12 @@
 // Window and system: start-up, the start-up question, the display mode, presenting and
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include "platform/platform_internal.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -91,15 +94,15 @@ OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
     return probe;
 }
 
-// Decides how the new window draws, makes its renderer and picture, and says so in one line on
-// stderr.
-bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe)
+// Decides how the new window draws and makes its renderer and picture; `lines` gets the line that
+// says so, after one naming a setting it could not use.
+bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe, std::string& lines)
 {
     const bool software =
         probe.noDevice || (probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer)));
     std::string complaint;
     drawPath = ChooseDrawPath(setting, software, &complaint);
-    if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+    if (!complaint.empty()) lines += complaint + "\n";
     const bool forced = complaint.empty() && setting && *setting;
     // Shown without OpenGL where OpenGL would be drawn in software anyway.
     std::string unacceleratedRefused;
@@ -118,8 +121,8 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     const std::string renderer =
         GpuRendererName() +
         (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + unacceleratedRefused);
-    std::fprintf(stderr, "drawing: %s (%s; OpenGL: %s; renderer: %s)\n", drawPath == DRAW_PATH_SOFT ? "soft" : "gpu",
-                 why, gl.c_str(), renderer.c_str());
+    lines += std::string("drawing: ") + (drawPath == DRAW_PATH_SOFT ? "soft" : "gpu") + " (" + why +
+             "; OpenGL: " + gl + "; renderer: " + renderer + ")\n";
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
@@ -211,14 +214,6 @@ namespace {
 // The driver SDL found for the game before the question, which it is then held to.
 std::string heldVideoDriver;
 
-// SDL's reason for a video start that failed, in one line.
-void SayVideoStartFailed()
-{
-    std::string reason = SDL_GetError();
-    std::replace(reason.begin(), reason.end(), '\n', ' ');
-    std::fprintf(stderr, "video start failed: %s\n", reason.empty() ? "SDL gave no reason" : reason.c_str());
-}
-
 bool ShowYesNoBox(const std::string& text, const std::string& caption)
 {
     const SDL_MessageBoxButtonData buttons[] = {
@@ -264,9 +259,78 @@ std::string WithReason(const std::string& text, const std::string& reason)
     return reason.empty() ? text : text + " (" + reason + ")";
 }
 
+// SDL's reason for a video start that failed, with what the display library printed, in one line.
+void SayVideoStartFailed(const std::string& said)
+{
+    std::string reason = SDL_GetError();
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    const std::string line =
+        WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), ProbeReason("", said));
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
 
+// Set once the window's display has gone and the game has said so.
+bool displayLost = false;
+
+// "display lost: the connection to DISPLAY=:0 broke (Broken pipe)", with what a start under way
+// had kept from standard error.
+void SayDisplayLost(const char* setting, int error)
+{
+    const std::string said = GiveBackStderr();
+    const char* value = std::getenv(setting);
+    const std::string where = value && *value ? Setting(setting, value) : std::string(setting) + " (unset)";
+    const std::string line = "display lost: the connection to " + where + " broke (" +
+                             (error ? std::strerror(error) : "closed by the display") + ")";
+    std::fprintf(stderr, "%s\n", WithReason(line, ProbeReason("", said)).c_str());
+    std::fflush(stderr);
+    displayLost = true;
+}
+
+// Xlib, finding its connection broken wherever the game is (starting its window, presenting, in a
+// pump), ends the program with status 1; left to itself it says so in two lines of its own.
+int SayXDisplayLost(void*)
+{
+    SayDisplayLost("DISPLAY", errno);
+    return 0;
+}
+
+// The display libraries are SDL's, looked up rather than linked.
+void WatchXDisplay()
+{
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    // Held for good: the handler is kept in the library, which must not go with SDL's video.
+    static void* const x11 = SDL_LoadObject("libX11.so.6");
+    auto set = x11 ? reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler")) : nullptr;
+    if (set) set(SayXDisplayLost);
+}
+
+// SDL's Wayland driver, its connection broken, asks the game to quit as a closed window does; only
+// the connection tells the two apart.
+int WaylandDisplayError()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return 0;
+    using GetError = int (*)(wl_display*);
+    void* wayland = SDL_LoadObject("libwayland-client.so.0");
+    auto getError = wayland ? reinterpret_cast<GetError>(SDL_LoadFunction(wayland, "wl_display_get_error")) : nullptr;
+    const int error = getError ? getError(info.info.wl.display) : 0;
+    if (wayland) SDL_UnloadObject(wayland);
+    return error;
+}
+
 }  // namespace
+
+bool DisplayLost()
+{
+    if (displayLost) return true;
+    const int error = WaylandDisplayError();
+    if (error) SayDisplayLost("WAYLAND_DISPLAY", error);
+    return displayLost;
+}
 
 int AskYesNo(const char* text, const char* caption)
 {
@@ -430,25 +494,29 @@ int StartPlatform()
         // asks the same driver.
         if (!heldVideoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, heldVideoDriver.c_str());
         const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
+        // From before its connection opens, so that one that breaks while the window starts is said too.
+        if (heldVideoDriver == "x11") WatchXDisplay();
         // TERM and INT are the window's quit request, read by the pump (SDL leaves a signal the
         // game catches alone); a second one while the game cannot act on the first, a display
         // that hangs, ends it at once.
         CatchEndingSignals({SIGTERM, SIGINT});
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            SayVideoStartFailed();
-            FinishOpenGlProbe(probe);
-            SDL_Quit();
-            ReleaseEndingSignals({SIGTERM, SIGINT});
-            return -1;
-        }
+        // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
+        // driver that did not load) is said only if the start fails.
+        KeepStderr();
+        const bool videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
         if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
+        if (videoStarted)
+            window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
         OpenGlProbe openGl = FinishOpenGlProbe(probe);
         openGl.noDevice = !device;
-        if (!window || !StartWindowDrawing(window, setting, openGl)) {
-            SayVideoStartFailed();
+        std::string lines;
+        const bool drawing = window && StartWindowDrawing(window, setting, openGl, lines);
+        const std::string said = GiveBackStderr();
+        std::fputs(lines.c_str(), stderr);
+        if (!drawing) {
+            SayVideoStartFailed(said);
             GpuDestroy();
             SoftDestroy();
             if (window) SDL_DestroyWindow(window);

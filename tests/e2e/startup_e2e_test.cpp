@@ -1,8 +1,8 @@
 // The real game, started as a user would, up to its start-up question, its window and its first
 // frames: with nothing to show it on it refuses at once, with the reason; a display that never
 // answers, or a driver that dies, is said in one line; every ending signal at the display probe, at
-// the question and in play ends it as it should, and one its parent left ignored stays ignored, in
-// the game and in what it starts; it runs without standard descriptors; and nothing it started is
+// the question and in play ends it as it should, one its parent left ignored stays ignored, in
+// the game and in what it starts, and one left blocked still reaches it while it catches it; it runs without standard descriptors; and nothing it started is
 // left running.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -117,6 +117,7 @@ struct Scenario {
     const TestDisplay* display = nullptr;   // named by DISPLAY, unset when null
     const char* zenity = WAITING_ZENITY;
     std::vector<int> ignored;                // left ignored by the game's parent (nohup, a script's trap '')
+    std::vector<int> blocked;                // left blocked by it (started from a thread that blocks them)
     std::string closed;                      // of "012": the standard descriptors the game starts without
     bool soundHangs = false;                 // opening the sound device never returns
     std::vector<Step> steps;                 // in turn; the game is told the question's answer before play
@@ -183,6 +184,10 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
         setrlimit(RLIMIT_CORE, &noCore);
         for (int signal : ENDING_SIGNALS) ::signal(signal, SIG_DFL);
         for (int signal : scenario.ignored) ::signal(signal, SIG_IGN);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int signal : scenario.blocked) sigaddset(&blocked, signal);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         if (chdir(run.folder.c_str()) != 0 || !freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr))
             _exit(126);
         for (char fd : scenario.closed) close(fd - '0');
@@ -467,6 +472,36 @@ TEST(StartupE2eTest, SignalsTheParentIgnoredStayIgnoredThroughout)
         EXPECT_EQ((c.atProbe ? seen.probeIgnores : seen.zenityIgnores) & ending, ignored);
         ASSERT_TRUE(seen.ended) << "still running after the last signal";
         EXPECT_EQ(seen.status, c.status);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
+// Signals the game's parent left blocked reach the game while it catches them: TERM, INT, HUP and
+// QUIT at the question, TERM and INT in play. Once let go, HUP and QUIT are blocked again, as the
+// parent left them: the game plays on until TERM.
+TEST(StartupE2eTest, SignalsTheParentBlockedStillEndTheGameWhileItCatchesThem)
+{
+    const struct {
+        Moment moment;
+        int signal;
+        bool endsIt;
+    } cases[] = {
+        {AT_QUESTION, SIGTERM, true}, {AT_QUESTION, SIGINT, true}, {AT_QUESTION, SIGHUP, true},
+        {AT_QUESTION, SIGQUIT, true}, {IN_PLAY, SIGTERM, true},    {IN_PLAY, SIGINT, true},
+        {IN_PLAY, SIGHUP, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.moment == IN_PLAY ? " in play" : " at the question"));
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.blocked = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+        scenario.steps = {{c.moment, c.signal}};
+        if (!c.endsIt) scenario.steps.push_back({IN_PLAY, SIGTERM});
+        const GameRun seen = RunGame(run, scenario);
+        ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
+        EXPECT_EQ(seen.aliveAfter[0], !c.endsIt);
+        ASSERT_TRUE(seen.ended) << "still running after TERM";
+        EXPECT_EQ(seen.status, 0);
         EXPECT_TRUE(seen.nothingLeft);
     }
 }

@@ -227,32 +227,45 @@ TEST(KitWindowPath, RenderersAreAskedForInTurn)
 }
 
 // Held to the driver SDL found before the question, the window's video start fails when that
-// display has gone, rather than fall back on a driver that shows nothing, and says why in one line.
+// display has gone, rather than fall back on a driver that shows nothing, and says why in one line:
+// SDL's reason, with what the display library printed on the way.
 TEST(KitWindowPath, AHeldDriverThatCannotStartFailsWithSdlsReason)
 {
-    std::string pattern = (fs::temp_directory_path() / "orvante-held-XXXXXX").string();
-    const fs::path folder = mkdtemp(pattern.data());
-    const fs::path said = folder / "stderr.txt";
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
-        setenv("ORVANTE_RENDERER", "gpu", 1);   // no OpenGL probe
-        if (!freopen(said.c_str(), "w", stderr)) _exit(3);
-        HarnessReset();
-        HarnessSetHeadless(false);
-        HoldVideoDriver("x11");
-        const int started = StartPlatform();
+    const struct {
+        const char* driver;
+        const char* line;
+    } cases[] = {
+        {"x11", "video start failed: x11 not available\n"},
+        // libwayland complains of the missing runtime folder before SDL gives up.
+        {"wayland", "video start failed: wayland not available (stderr: error: XDG_RUNTIME_DIR is invalid or not set "
+                    "in the environment.)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        std::string pattern = (fs::temp_directory_path() / "orvante-held-XXXXXX").string();
+        const fs::path folder = mkdtemp(pattern.data());
+        const fs::path said = folder / "stderr.txt";
         std::fflush(nullptr);
-        _exit(started == -1 ? 0 : 1);
+        const pid_t child = fork();
+        if (child == 0) {
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+            setenv("ORVANTE_RENDERER", "gpu", 1);   // no OpenGL probe
+            if (!freopen(said.c_str(), "w", stderr)) _exit(3);
+            HarnessReset();
+            HarnessSetHeadless(false);
+            HoldVideoDriver(c.driver);
+            const int started = StartPlatform();
+            std::fflush(nullptr);
+            _exit(started == -1 ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the video started without its display";
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, c.line);
+        fs::remove_all(folder);
     }
-    int status = -1;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the video started without its display";
-    std::ifstream in(said);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text, "video start failed: x11 not available\n");
-    fs::remove_all(folder);
 }
 
 // A game folder of its own for a run: the stand-in pictures linked, the option folder copied (the

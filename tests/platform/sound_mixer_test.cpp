@@ -318,7 +318,9 @@ TEST(SoundWindowedTest, WithoutADeviceWallTimeEndsAOnceSound) {
 }
 
 // With no sound device the game plays silent and says why in one line, beside the one that says
-// how it draws; a device that opens says nothing, nor does a headless run, which opens none.
+// how it draws, with what the sound library printed on the way (ALSA, given a configuration it
+// cannot read, complains line by line); a device that opens says nothing, nor does a headless run,
+// which opens none.
 TEST(SoundStartupTest, NoSoundDeviceIsSaidInOneLine) {
   const char* audioBefore = getenv("SDL_AUDIODRIVER");
   const std::string savedAudio = audioBefore ? audioBefore : "";
@@ -326,13 +328,15 @@ TEST(SoundStartupTest, NoSoundDeviceIsSaidInOneLine) {
     bool headless;
     const char* driver;
     int status;
-    bool said;
+    const char* reason;  // in the line; null: nothing is said
   };
   const Case cases[] = {
-      {false, "no-such-driver", -1, true},
-      {false, "dummy", 0, false},
-      {true, "no-such-driver", 0, false},
+      {false, "no-such-driver", -1, "no-such-driver"},
+      {false, "alsa", -1, "ALSA"},
+      {false, "dummy", 0, nullptr},
+      {true, "no-such-driver", 0, nullptr},
   };
+  setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.headless ? "headless, " : "window, ") + c.driver);
     HarnessReset();
@@ -342,14 +346,15 @@ TEST(SoundStartupTest, NoSoundDeviceIsSaidInOneLine) {
     EXPECT_EQ(SoundStartup(), c.status);
     const std::string said = testing::internal::GetCapturedStderr();
     SoundShutdown();
-    if (c.said) {
+    if (c.reason) {
       EXPECT_EQ(said.rfind("sound: silent (no sound device: ", 0), 0u) << said;
-      EXPECT_NE(said.find(c.driver), std::string::npos) << "SDL's reason in: " << said;
+      EXPECT_NE(said.find(c.reason), std::string::npos) << "SDL's reason in: " << said;
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     } else {
       EXPECT_EQ(said, "");
     }
   }
+  unsetenv("ALSA_CONFIG_PATH");
   if (audioBefore)
     setenv("SDL_AUDIODRIVER", savedAudio.c_str(), 1);
   else
