@@ -345,13 +345,15 @@ int BeginReplacing(const std::string& file, std::string& temporary)
     struct stat old;
     const mode_t mode = lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
     // Another copy's clean-up may take the temporary between its making and its lock: it is
-    // locked, then seen to be still there, or made afresh.
+    // locked, then seen to be still there, or made afresh. A file system that takes no locks
+    // still saves; its leftovers are then never taken for stale.
     for (int attempt = 0; attempt < 3; ++attempt) {
         temporary = file + SAVE_TEMPORARY_MARK + "XXXXXX";
         const int fd = mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0) return -1;
+        flock(fd, LOCK_EX);
         struct stat info;
-        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) {
+        if (fstat(fd, &info) == 0 && info.st_nlink > 0) {
             fchmod(fd, mode);
             return fd;
         }
