@@ -283,11 +283,6 @@ namespace {
 // "score_hard.dat.backup" from ever being taken for a leftover.
 const char* const SAVE_TEMPORARY_MARK = ".saving-";
 
-bool SameNode(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // What a save leaves behind when the game is killed part-way through it: a regular file named
 // exactly as the writer names its temporaries, which no writer holds. A writer holds an exclusive
 // lock on its temporary until the temporary has its final name or is gone, so the one another

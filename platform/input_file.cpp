@@ -63,7 +63,7 @@ bool SameInputStream(const char* a, const char* b)
     struct stat first, second;
     if (stat(ResolvePath(a).c_str(), &first) != 0 || stat(ResolvePath(b).c_str(), &second) != 0) return false;
     const bool stream = S_ISFIFO(first.st_mode) || S_ISSOCK(first.st_mode);
-    return stream && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return stream && SameNode(first, second);
 }
 
 std::string EscapedPiece(std::string_view text, size_t most)

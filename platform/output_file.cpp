@@ -99,11 +99,6 @@ LinkEnd FollowLinks(const std::string& path)
     return end;
 }
 
-bool SameNode(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The descriptor a name leads to, written through as it is (never reopened, its flags untouched),
 // so a file opened for appending is appended to and one shared with standard error keeps every
 // line in order. Only those the program was started with: one it opened itself is no output.

@@ -1,5 +1,7 @@
 // Shared between the kit's own files; the game never includes this.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,6 +71,12 @@ bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& b
 std::string NotAFile(unsigned mode);
 // Why `path` could not be opened, from errno as the failed open left it.
 std::string WhyNotOpened(const char* path);
+
+// One file by device and inode, however each was reached (names, links, descriptors).
+inline bool SameNode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Files: the interruption point of the next write, for tests (-1 = none).
 int64_t TakeWriteInterruption();
