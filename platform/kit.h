@@ -49,10 +49,6 @@ int AskYesNo(const char* text, const char* caption);
 // INT, HUP or QUIT) meanwhile; else 0. Until the question is answered, those signals are then only
 // noted (AskYesNo acts on one).
 int CheckDisplay();
-// True once the window's display has gone (a display server that died), said then in one line on
-// stderr; the program is to end with a failure status. The pump looks when asked to quit; Xlib
-// ends the program itself, with status 1, once it has been said.
-bool DisplayLost();
 
 // pictures
 int SetTransparentColor(int r, int g, int b);

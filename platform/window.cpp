@@ -271,40 +271,103 @@ void SayVideoStartFailed(const std::string& said)
 
 constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
 
-// Set once the window's display has gone and the game has said so.
-bool displayLost = false;
-
-// "display lost: the connection to DISPLAY=:0 broke (Broken pipe)", with what a start under way
-// had kept from standard error.
-void SayDisplayLost(const char* setting, int error)
+// Once its display has gone the game cannot go on, and it must not end through exit(), as the
+// display library that found the loss would have it: the sound mixer's thread still runs, and the
+// destructors exit runs free the sounds under it. The line is said, with what a start under way had
+// kept from standard error, and the process ends where it stands.
+[[noreturn]] void EndForLostDisplay(const std::string& line)
 {
     const std::string said = GiveBackStderr();
-    const char* value = std::getenv(setting);
-    const std::string where = value && *value ? Setting(setting, value) : std::string(setting) + " (unset)";
-    const std::string line = "display lost: the connection to " + where + " broke (" +
-                             (error ? std::strerror(error) : "closed by the display") + ")";
     std::fprintf(stderr, "%s\n", WithReason(line, ProbeReason("", said)).c_str());
     std::fflush(stderr);
-    displayLost = true;
+    _exit(1);
+}
+
+// "DISPLAY=:0", as the environment holds it now.
+std::string SettingNow(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? Setting(name, value) : std::string(name) + " (unset)";
+}
+
+// "display lost: the connection to DISPLAY=:0 broke (closed by the display)".
+[[noreturn]] void SayDisplayLost(const char* setting, const std::string& why)
+{
+    EndForLostDisplay("display lost: the connection to " + SettingNow(setting) + " broke (" + why + ")");
 }
 
 // Xlib, finding its connection broken wherever the game is (starting its window, presenting, in a
-// pump), ends the program with status 1; left to itself it says so in two lines of its own.
-int SayXDisplayLost(void*)
+// pump). errno tells why only when a write or read failed just then; a connection the server
+// closed, or the server gone, leaves errno as an earlier call left it.
+int SayXDisplayLost(Display*)
 {
-    SayDisplayLost("DISPLAY", errno);
-    return 0;
+    const int error = errno;
+    SayDisplayLost("DISPLAY", error == EPIPE || error == ECONNRESET ? std::strerror(error) : "closed by the display");
 }
 
-// The display libraries are SDL's, looked up rather than linked.
+// What SDL knows of the game's window on its display system, told without asking the display;
+// false while there is no window.
+bool WindowSystemInfo(SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info);
+}
+
+// The game's window on X, or 0. Asked afresh each time: SDL makes it anew when a renderer needs OpenGL.
+Window XWindowOfGame()
+{
+    SDL_SysWMinfo info;
+    return WindowSystemInfo(info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+XErrorHandler previousXErrorHandler = nullptr;
+decltype(&XGetErrorText) getXErrorText = nullptr;
+
+// An X error on the game's window: the window no longer exists, destroyed by another program (the
+// game destroys its own only once it no longer counts it as standing). Xlib would say so in six
+// lines and end the program through exit(). Any other error is left to the handler that was there
+// before, which may take it calmly or end the program as Xlib does.
+int SayXWindowLost(Display* display, XErrorEvent* error)
+{
+    const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    const Window shown = XWindowOfGame();
+    if (!shown || error->resourceid != shown || !windowGone)
+        return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+    char text[200] = "";
+    if (getXErrorText) getXErrorText(display, error->error_code, text, sizeof text);
+    char request[40];
+    std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
+    EndForLostDisplay("window lost: the game's window on " + SettingNow("DISPLAY") + " was destroyed by another program (" +
+                      Tidy(text, 100) + ", " + request + ")");
+}
+
+// The display library is SDL's, looked up rather than linked. Watched from before its connection
+// opens, so that a loss while the window starts is said too; once for the process, so that the
+// handler found before stays the one that was there before the game's.
 void WatchXDisplay()
 {
-    using IoErrorHandler = int (*)(void*);
-    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-    // Held for good: the handler is kept in the library, which must not go with SDL's video.
-    static void* const x11 = SDL_LoadObject("libX11.so.6");
-    auto set = x11 ? reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler")) : nullptr;
-    if (set) set(SayXDisplayLost);
+    static const bool watching = [] {
+        // Held for good: the handlers are kept in the library, which must not go with SDL's video.
+        void* const x11 = SDL_LoadObject("libX11.so.6");
+        if (!x11) return false;
+        auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
+        auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+        getXErrorText = reinterpret_cast<decltype(&XGetErrorText)>(SDL_LoadFunction(x11, "XGetErrorText"));
+        if (setIo) setIo(SayXDisplayLost);
+        if (set) previousXErrorHandler = set(SayXWindowLost);
+        return true;
+    }();
+    (void)watching;
+}
+
+// The window goes, with what draws on it; from then on an X error that names it is not its loss.
+void CloseWindow()
+{
+    GpuDestroy();
+    SoftDestroy();
+    SDL_Window* const closing = window;
+    window = nullptr;
+    if (closing) SDL_DestroyWindow(closing);
 }
 
 // SDL's Wayland driver, its connection broken, asks the game to quit as a closed window does; only
@@ -312,8 +375,7 @@ void WatchXDisplay()
 int WaylandDisplayError()
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return 0;
+    if (!WindowSystemInfo(info) || info.subsystem != SDL_SYSWM_WAYLAND) return 0;
     using GetError = int (*)(wl_display*);
     void* wayland = SDL_LoadObject("libwayland-client.so.0");
     auto getError = wayland ? reinterpret_cast<GetError>(SDL_LoadFunction(wayland, "wl_display_get_error")) : nullptr;
@@ -324,12 +386,10 @@ int WaylandDisplayError()
 
 }  // namespace
 
-bool DisplayLost()
+void EndIfDisplayLost()
 {
-    if (displayLost) return true;
     const int error = WaylandDisplayError();
-    if (error) SayDisplayLost("WAYLAND_DISPLAY", error);
-    return displayLost;
+    if (error) SayDisplayLost("WAYLAND_DISPLAY", std::strerror(error));
 }
 
 int AskYesNo(const char* text, const char* caption)
@@ -517,10 +577,7 @@ int StartPlatform()
         std::fputs(lines.c_str(), stderr);
         if (!drawing) {
             SayVideoStartFailed(said);
-            GpuDestroy();
-            SoftDestroy();
-            if (window) SDL_DestroyWindow(window);
-            window = nullptr;
+            CloseWindow();
             SDL_Quit();
             ReleaseEndingSignals({SIGTERM, SIGINT});
             return -1;
@@ -598,10 +655,7 @@ int ShutDownPlatform()
     SoundShutdown();
     ResetPictureState();
     StopInput();
-    GpuDestroy();
-    SoftDestroy();
-    if (window) SDL_DestroyWindow(window);
-    window = nullptr;
+    CloseWindow();
     drawPath = DRAW_PATH_GPU;
     started = false;
     devicesStarted = false;
