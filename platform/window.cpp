@@ -384,6 +384,32 @@ int WaylandDisplayError()
     return error;
 }
 
+// In the probe, once SDL's own choice has found no display: why each display named in the
+// environment gave none, from its own driver started alone (SDL tries them all, and one the user
+// never named, Wayland's default looked for without WAYLAND_DISPLAY, may complain the loudest):
+// what it printed, or that nothing answered there. Empty when none is named.
+std::string WhyNoDisplayWhereNamed()
+{
+    static const struct {
+        const char* setting;
+        const char* driver;
+        const char* server;
+    } NAMED[] = {{"DISPLAY", "x11", "X server"}, {"WAYLAND_DISPLAY", "wayland", "Wayland compositor"}};
+    std::string why;
+    for (const auto& named : NAMED) {
+        const char* value = std::getenv(named.setting);
+        if (!value || !*value) continue;
+        SDL_VideoQuit();
+        KeepStderr();
+        if (SDL_VideoInit(named.driver) == 0) SDL_VideoQuit();
+        const std::string said = ProbeReason("", GiveBackStderr());
+        const std::string where = Setting(named.setting, value);
+        why += (why.empty() ? "" : "; ") +
+               (said.empty() ? "no " + std::string(named.server) + " answered at " + where : where + ": " + said);
+    }
+    return why;
+}
+
 }  // namespace
 
 void EndIfDisplayLost()
@@ -497,23 +523,28 @@ int CheckDisplay()
     // Caught until the question is answered: a display that never answers must not keep the
     // game, or its probe, past a signal.
     CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && !*named) named = nullptr;
     // The video driver SDL starts, the one named in SDL_VIDEODRIVER or its own choice, found by a
     // child ('+' and its name, or '-' and SDL's reason): this process must not start SDL's video
     // to find out, as the OpenGL probe and the box are started from it later and would share its
     // display connection. A display that takes a connection and never answers, or a driver that
     // crashes, takes only the child, which is given up after a while. What SDL and the display
-    // library print there is the reason given for no display.
+    // library print there is the reason given for no display; where SDL's own choice shows
+    // nothing and a display was named, the child adds a line with why each named one gave none.
     const ChildQuestion probe = StartChildQuestion(
-        [] {
-            return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver()
-                                               : std::string("-") + SDL_GetError();
+        [named] {
+            const bool started = SDL_VideoInit(nullptr) == 0;
+            const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+            std::string answer = started ? std::string("+") + driver : std::string("-") + SDL_GetError();
+            std::replace(answer.begin(), answer.end(), '\n', ' ');
+            if (!named && VideoDriverShowsNothing(driver, false)) answer += "\n" + WhyNoDisplayWhereNamed();
+            return answer;
         },
         true);
     if (probe.pid < 0) return 0;   // nobody could be asked: start as if there were a display
     const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS, true);
     if (end.wait == CHILD_TOLD_TO_END) return 1;
-    const char* named = std::getenv("SDL_VIDEODRIVER");
-    if (named && !*named) named = nullptr;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (end.wait != CHILD_ANSWERED || end.answer.empty()) {
@@ -521,13 +552,16 @@ int CheckDisplay()
         std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, ProbeReason("", end.said)).c_str());
         return -1;
     }
-    const bool started = end.answer[0] == '+';
-    const std::string driver = started ? end.answer.substr(1) : "";
+    const size_t lineEnd = end.answer.find('\n');
+    const std::string found = end.answer.substr(0, lineEnd);
+    const std::string whyNamed = lineEnd == std::string::npos ? "" : end.answer.substr(lineEnd + 1);
+    const bool started = found[0] == '+';
+    const std::string driver = started ? found.substr(1) : "";
     if (!VideoDriverShowsNothing(started ? driver.c_str() : nullptr, named != nullptr)) {
         HoldVideoDriver(driver);
         return 0;
     }
-    const std::string reason = ProbeReason(started ? "" : end.answer.substr(1), end.said);
+    const std::string reason = !whyNamed.empty() ? whyNamed : ProbeReason(started ? "" : found.substr(1), end.said);
     std::fprintf(stderr, "%s\n",
                  NoDisplayMessage(display, wayland, named, started ? driver.c_str() : nullptr, reason).c_str());
     return -1;

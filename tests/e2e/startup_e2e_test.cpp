@@ -58,8 +58,8 @@ const char* const XLIB_REFUSAL = "Authorization required, but no authorization p
 // An X display no server holds, the test's own: Xlib looks for DISPLAY=:<n> first at this name in
 // the abstract socket namespace, which needs no file and goes with the socket. It takes
 // connections, and either never answers them, closes them at once, or refuses the login as a
-// server does to a client without its key.
-enum DisplayWay { NEVER_ANSWERS, CLOSES, REFUSES };
+// server does to a client without its key; or it is only a number nobody answers at.
+enum DisplayWay { NEVER_ANSWERS, CLOSES, REFUSES, NOBODY };
 struct TestDisplay {
     int listener = -1;
     int number = -1;
@@ -79,6 +79,10 @@ struct TestDisplay {
             } else if (fd >= 0) {
                 close(fd);
             }
+        }
+        if (way == NOBODY && listener >= 0) {
+            close(listener);
+            listener = -1;
         }
     }
     ~TestDisplay()
@@ -386,11 +390,14 @@ TEST(StartupE2eTest, WithNoDisplayTheGameSaysSoAndEndsBeforeTheQuestion)
 
 // A driver named in SDL_VIDEODRIVER is probed as SDL's own choice is, so one that cannot start is
 // refused before the question too; the line carries what SDL and Xlib said in the probe: a
-// display that refuses the login is named with the server's reason.
+// display that refuses the login is named with the server's reason. Left to choose, SDL tries
+// Wayland too, whose library complains of the runtime folder the tests leave unset: the reason
+// given is the named display's own, no X server there.
 TEST(StartupE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
 {
-    const TestDisplay refusing(REFUSES);
+    const TestDisplay refusing(REFUSES), nobody(NOBODY);
     ASSERT_GE(refusing.number, 0) << "no display number free";
+    ASSERT_GE(nobody.number, 0) << "no display number free";
     const struct {
         const char* driver;
         const TestDisplay* display;
@@ -399,15 +406,17 @@ TEST(StartupE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
         {"x11", nullptr, {"no display: SDL_VIDEODRIVER=x11 started no display", "(SDL: x11 not available)"}},
         {"x11", &refusing, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + refusing.Name(), "SDL: x11 not available", XLIB_REFUSAL}},
         {nullptr, &refusing, {"SDL opened no display at DISPLAY=" + refusing.Name(), XLIB_REFUSAL}},
+        {nullptr, &nobody, {"shows nothing (no X server answered at DISPLAY=" + nobody.Name() + ");"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.driver ? c.driver : "SDL's choice") + (c.display ? ", refusing display" : ""));
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "SDL's choice") + (c.display ? ", display " + c.display->Name() : ""));
         if (!c.driver && SdlCouldDriveAScreen()) continue;
         HeadlessRun run;
         Scenario scenario;
         scenario.videoDriver = c.driver;
         scenario.display = c.display;
         ExpectRefusedBeforeTheQuestion(run, RunGame(run, scenario), c.named);
+        EXPECT_EQ(run.Read("stderr.txt").find("XDG_RUNTIME_DIR"), std::string::npos) << run.Read("stderr.txt");
     }
 }
 
