@@ -2,8 +2,9 @@
 // frames: with nothing to show it on it refuses at once, with the reason; a display that never
 // answers, or a driver that dies, is said in one line; every ending signal at the display probe, at
 // the question and in play ends it as it should, one its parent left ignored stays ignored, in
-// the game and in what it starts, and one left blocked still reaches it while it catches it; it runs without standard descriptors; and nothing it started is
-// left running.
+// the game and in what it starts, and one left blocked still reaches it while it catches it; it
+// runs without standard descriptors; on a real X server, the display taken from under it in play
+// ends it in one line; and nothing it started is left running.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -616,6 +617,16 @@ std::set<std::string> FolderNames(const HeadlessRun& run)
 const std::set<std::string> NAMES_AFTER_A_RUN = {"Option",     "answer",     "bin",          "data",
                                                  "stderr.txt", "stdout.txt", "question-open"};
 
+// The game in `run`'s folder on the X server `server`, with SDL's X11 driver, taking `steps`.
+GameRun RunGameOnX(const HeadlessRun& run, const XServer& server, const std::vector<Step>& steps)
+{
+    Scenario scenario;
+    scenario.videoDriver = "x11";
+    scenario.xServer = &server;
+    scenario.steps = steps;
+    return RunGame(run, scenario);
+}
+
 // A game in play, its sound mixing, on a real X server (Xvfb) that goes: killed outright or told to
 // end, or the game's connection ended by another program (xkill); or its window destroyed by
 // another program. Each time the game says so in one line after its drawing line and ends with
@@ -644,11 +655,7 @@ TEST(StartupE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
             const XServer server;
             ASSERT_GE(server.number, 0) << "Xvfb did not start";
             HeadlessRun run;
-            Scenario scenario;
-            scenario.videoDriver = "x11";
-            scenario.xServer = &server;
-            scenario.steps = {{SOUNDS_LOADING, c.signal, c.target}};
-            const GameRun seen = RunGame(run, scenario);
+            const GameRun seen = RunGameOnX(run, server, {{SOUNDS_LOADING, c.signal, c.target}});
             ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
             ASSERT_TRUE(seen.ended) << "still running: " << run.Read("stderr.txt");
             EXPECT_EQ(seen.status, 1);
@@ -670,12 +677,9 @@ TEST(StartupE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)
     const XServer server;
     ASSERT_GE(server.number, 0) << "Xvfb did not start";
     HeadlessRun run;
-    Scenario scenario;
-    scenario.videoDriver = "x11";
-    scenario.xServer = &server;
-    scenario.steps = {{SOUNDS_LOADING, SIGSTOP, THE_X_SERVER}, {SOUNDS_LOADING, SIGTERM}, {SOUNDS_LOADING, SIGTERM}};
-    const GameRun seen = RunGame(run, scenario);
-    for (size_t i = 0; i < scenario.steps.size(); ++i) ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
+    const GameRun seen =
+        RunGameOnX(run, server, {{SOUNDS_LOADING, SIGSTOP, THE_X_SERVER}, {SOUNDS_LOADING, SIGTERM}, {SOUNDS_LOADING, SIGTERM}});
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
     EXPECT_TRUE(seen.aliveAfter[1]) << "the first TERM ended a game that waits on its display";
     ASSERT_TRUE(seen.ended) << "still running after the second TERM";
     EXPECT_FALSE(seen.aliveAfter[2]) << "the game took more than half a second to end";
