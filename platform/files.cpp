@@ -376,7 +376,10 @@ bool FinishReplacing(int fd, const std::string& temporary, const std::string& fi
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
     const std::string resolved = ResolvePath(path);
-    if (resolved.empty() || (size > 0 && !data)) return false;
+    if (resolved.empty() || (size > 0 && !data)) {
+        errno = resolved.empty() ? ENOENT : EINVAL;
+        return false;
+    }
     std::string temporary;
     const int fd = BeginReplacing(resolved, temporary);
     if (fd < 0) return false;
@@ -387,6 +390,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     if (interruption >= 0) {
         WriteAllBytes(fd, data, std::min<size_t>(size, size_t(interruption)));
         close(fd);
+        errno = EIO;
         return false;
     }
     const bool complete = WriteAllBytes(fd, data, size) == size;
