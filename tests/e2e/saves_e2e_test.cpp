@@ -46,8 +46,9 @@ bool Runs(const std::string& command)
 TEST(SavesE2e, ASaveThatFailsIsNamedAndCutsNothing)
 {
     const bool root = geteuid() == 0;
-    // Mounts made in a namespace of the run's own go with it. Root needs no user namespace, and
-    // in one, root's permission bits would not hold: the folder is made unwritable to another user.
+    // Mounts are made in a mount namespace of the run's own, and go with it (one that is not root
+    // gets it in a user namespace). Permission bits do not stop root, nor root in such a namespace:
+    // run as root, the runner is run as another user.
     const std::string mounts = root ? "unshare -m" : "unshare -rm";
     const std::string asAnotherUser = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
     const struct {
@@ -78,9 +79,11 @@ TEST(SavesE2e, ASaveThatFailsIsNamedAndCutsNothing)
             std::printf("skipped %s: %s is refused here\n", c.what, c.wrap.c_str());
             continue;
         }
-        if (!c.as.empty() && !Runs(c.as + " true")) {
-            std::printf("skipped %s: %s is missing here, and root writes whatever the permissions\n", c.what,
-                        c.as.c_str());
+        const std::string runner = std::string("'") + ORVANTE_BINARY_DIR + "/orvante-headless'";
+        if (!c.as.empty() && !Runs(c.as + " " + runner + " --help")) {
+            std::printf("skipped %s: root writes whatever the permissions, and another user cannot run %s "
+                        "here through %s\n",
+                        c.what, runner.c_str(), c.as.c_str());
             continue;
         }
         HeadlessRun run;
@@ -92,8 +95,8 @@ TEST(SavesE2e, ASaveThatFailsIsNamedAndCutsNothing)
         fs::permissions(run.folder, fs::perms(0755));
         fs::permissions(run.folder / "data", fs::perms(0755));
         run.Write("run.sh", c.prepare + " || exit 99\n" + LIST_SAVES + " >before.txt\n" +
-                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + c.as + " '" + ORVANTE_BINARY_DIR +
-                                "/orvante-headless' --no-draw --start normal:normal:1 --input keys.txt "
+                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + c.as + " " + runner +
+                                " --no-draw --start normal:normal:1 --input keys.txt "
                                 "--statdump /dev/stdout >stdout.txt 2>stderr.txt\nstatus=$?\n" +
                                 LIST_SAVES + " >after.txt\nexit $status\n");
         const std::string command = "cd '" + run.folder.string() + "' && " + c.wrap + " sh run.sh";
