@@ -45,7 +45,7 @@ static int32_t RunSaveChoice()
         PlaySoundEffect(SOUND_DECIDE);
     }
     if (TakePress(inputBits, INPUT_FIRE, &fireLatch)) {
-        // A replay folder that is missing simply means no file.
+        // One that cannot be saved (its folder missing too) is named, and the game goes on.
         if (resultsRun.choice == RESULTS_CHOICE_YES) SaveReplayFile(SavedReplayPath(difficulty, score).c_str());
         return 1;
     }

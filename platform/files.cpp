@@ -39,16 +39,10 @@ std::string Join(const std::string& folder, const std::string& name)
 // Case-insensitive match of `name` in `folder`; the first in byte order when several match.
 bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
 {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return false;
-    bool any = false;
-    while (dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) != 0) continue;
-        if (!any || found.compare(entry->d_name) > 0) found = entry->d_name;
-        any = true;
-    }
-    closedir(dir);
-    return any;
+    const std::vector<std::string> names = NamesIgnoringCase(folder, name);
+    if (names.empty()) return false;
+    found = *std::min_element(names.begin(), names.end());
+    return true;
 }
 
 // Letters compare as capitals, as the original file system ordered its folders ("_" after
@@ -66,6 +60,17 @@ bool LessIgnoringCase(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+std::vector<std::string> NamesIgnoringCase(const std::string& folder, const std::string& name)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir))
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) names.push_back(entry->d_name);
+    closedir(dir);
+    return names;
+}
 
 std::string ResolvePath(const char* path)
 {
@@ -376,7 +381,10 @@ bool FinishReplacing(int fd, const std::string& temporary, const std::string& fi
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
     const std::string resolved = ResolvePath(path);
-    if (resolved.empty() || (size > 0 && !data)) return false;
+    if (resolved.empty() || (size > 0 && !data)) {
+        errno = resolved.empty() ? ENOENT : EINVAL;
+        return false;
+    }
     std::string temporary;
     const int fd = BeginReplacing(resolved, temporary);
     if (fd < 0) return false;
@@ -387,6 +395,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     if (interruption >= 0) {
         WriteAllBytes(fd, data, std::min<size_t>(size, size_t(interruption)));
         close(fd);
+        errno = EIO;
         return false;
     }
     const bool complete = WriteAllBytes(fd, data, size) == size;

@@ -32,3 +32,10 @@ bool WriteOutputFile(const char* path, const void* data, size_t size, std::strin
 // same name in the same folder where they do not (a dangling link counts as the name it leads
 // to). A device, FIFO or socket takes several outputs, so never counts.
 bool SameOutputFile(const char* a, const char* b);
+
+// True when the output `path` would write a file of `folder` (a folder as the game names one: found
+// in any case, a link to a folder elsewhere counting as that folder), however it is spelled: its
+// name, as written or where its links lead, with dots and the folder's links resolved, stands in
+// there or below, made yet or not, in any case of the folder's name; or it is a regular file that
+// also stands in there (a hard link to one, a descriptor open on one). A folder is no file.
+bool OutputInFolder(const char* path, const char* folder);

@@ -77,6 +77,9 @@ std::string NotAFile(unsigned mode);
 // Why `path` could not be opened, from errno as the failed open left it.
 std::string WhyNotOpened(const char* path);
 
+// Every entry of `folder` (the current one when empty) named `name` but for case, as listed.
+std::vector<std::string> NamesIgnoringCase(const std::string& folder, const std::string& name);
+
 // One file by device and inode, however each was reached (names, links, descriptors).
 inline bool SameNode(const struct stat& a, const struct stat& b)
 {

@@ -1,5 +1,6 @@
 #include "core/io/options.h"
 
+#include "core/io/saves.h"
 #include "core/world/globals.h"
 #include "platform/kit.h"
 
@@ -114,7 +115,7 @@ void ReadOptionFiles()
 static void WriteOptionFile(int32_t file)
 {
     std::string text = FormatOptionNumber(OptionValue(file));
-    WriteWholeFile(OPTION_FILE_PATHS[file], text.data(), text.size());
+    SaveGameFile(OPTION_FILE_PATHS[file], text.data(), text.size(), MISSING_FOLDER_UNSAID);
 }
 
 void WriteScoreFile(int32_t difficulty)

@@ -1,6 +1,7 @@
 // The fifteen option files in "Option/": one decimal number and a line end each. Read once at
 // start-up, each file on its own; a missing or damaged file leaves its values at their defaults.
-// Writers never create the folder and skip a file that cannot be written.
+// Writers never create the folder: without it they save nothing, and say nothing. A file that
+// cannot be written is named on standard error, and its value lives on in memory.
 #pragma once
 #include <cstdint>
 #include <string>

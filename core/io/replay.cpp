@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/io/saves.h"
 #include "core/world/objects.h"
 #include "platform/kit.h"
 
@@ -45,7 +46,10 @@ void LoadReplayFile(const char* path)
     FillReplayBuffer(bytes);
 }
 
-bool SaveReplayFile(const char* path) { return WriteWholeFile(path, replayBuffer, sizeof replayBuffer); }
+bool SaveReplayFile(const char* path)
+{
+    return SaveGameFile(path, replayBuffer, sizeof replayBuffer, MISSING_FOLDER_SAID);
+}
 
 static bool HasReplaySuffix(const std::string& name)
 {

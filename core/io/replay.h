@@ -34,7 +34,7 @@ void LoadReplayFile(const char* path);
 void FillReplayBuffer(const std::vector<uint8_t>& bytes);
 
 // Writes all of replayBuffer to path (never a half-written file). false when it cannot be
-// written; the game itself ignores that.
+// written, which is named on standard error, a missing folder included (SaveGameFile).
 bool SaveReplayFile(const char* path);
 
 // Fills replayNameList with the replay files of a difficulty, returns how many.

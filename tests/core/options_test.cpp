@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -207,11 +208,50 @@ TEST_F(OptionFiles, WriteCutShortKeepsTheOldFile)
     WriteScoreFile(DIFFICULTY_HARD);
     highScore[2] = 123456;
     HarnessInterruptNextWrite(3);
+    testing::internal::CaptureStderr();
     WriteScoreFile(DIFFICULTY_HARD);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("cannot save Option/score_hard.dat: ", 0), 0u);
     HarnessReset();
     EXPECT_EQ(InputScratchFolder::ReadText("Option/score_hard.dat"), "500\n");
     ReadOptionFiles();
     EXPECT_EQ(highScore[2], 500);
+}
+
+// A file that cannot be saved is named as it stands in the folder, with the system's reason, and
+// the file in its place is left as it was; a game folder without Option/ keeps no options and says
+// nothing.
+TEST_F(OptionFiles, ASaveThatCannotBeWrittenIsNamed)
+{
+    const struct {
+        const char* what;
+        const char* folder;    // made, unless null
+        const char* inPlace;   // a folder made at the file's own name, or the folder's when no folder is made
+        std::string said;
+    } cases[] = {
+        {"no folder", nullptr, nullptr, ""},
+        {"a folder in the file's place", "OPTION", "OPTION/score_hard.dat",
+         std::string("cannot save OPTION/score_hard.dat: ") + std::strerror(EISDIR) + "\n"},
+        {"a file in the folder's place", nullptr, "Option", std::string("cannot save Option/score_hard.dat: ") +
+                                                                std::strerror(ENOTDIR) + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
+        if (c.folder) fs::create_directories(c.folder);
+        if (c.inPlace && c.folder) fs::create_directories(c.inPlace);
+        if (c.inPlace && !c.folder) InputScratchFolder::WriteText(c.inPlace, "kept\n");
+        highScore[2] = 4321;
+        testing::internal::CaptureStderr();
+        WriteScoreFile(DIFFICULTY_HARD);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        if (c.inPlace && c.folder) {
+            EXPECT_TRUE(fs::is_empty(c.inPlace));
+            EXPECT_EQ(std::distance(fs::directory_iterator(c.folder), fs::directory_iterator()), 1);
+        }
+        if (c.inPlace && !c.folder) {
+            EXPECT_EQ(InputScratchFolder::ReadText(c.inPlace), "kept\n");
+        }
+    }
 }
 
 TEST(OptionNumber, ExtractionLikeAFormattedRead)

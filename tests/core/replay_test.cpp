@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -139,7 +140,9 @@ TEST_F(ReplayFiles, SaveCutShortKeepsTheOlderReplay)
     ASSERT_TRUE(SaveReplayFile(path.c_str()));
     std::memset(replayBuffer, 0x22, sizeof replayBuffer);
     HarnessInterruptNextWrite(REPLAY_BUFFER_SIZE / 2);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveReplayFile(path.c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("cannot save " + path + ": ", 0), 0u);
     HarnessReset();
 
     LoadReplayFile(path.c_str());
@@ -148,9 +151,13 @@ TEST_F(ReplayFiles, SaveCutShortKeepsTheOlderReplay)
     EXPECT_EQ(ListReplayFiles(DIFFICULTY_EASY), 1);
 }
 
+// The player asked for the replay: without its folder it is not saved, and that is said.
 TEST_F(ReplayFiles, SavingWithoutTheFolderCreatesNothing)
 {
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(SaveReplayFile(SavedReplayPath(DIFFICULTY_EASY, 10).c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("cannot save replay/easy/easy_000000010.rpy: ") + std::strerror(ENOENT) + "\n");
     EXPECT_FALSE(fs::exists("replay"));
 }
 

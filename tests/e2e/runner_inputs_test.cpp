@@ -144,6 +144,21 @@ TEST(RunnerInputs, InputsAreReadOnceFromWhateverTheShellHandsThem)
     }
 }
 
+// A pipe named by both inputs would be read by the first only: the run is refused before either is
+// read.
+TEST(RunnerInputs, TwoInputsOnOnePipeAreRefused)
+{
+    HeadlessRun run;
+    run.Write("keys.txt", KEYS);
+    EXPECT_EQ(run.RunFed("cat keys.txt", std::string(PLAY) + "--start replay:normal:1 --input /dev/stdin "
+                                                             "--replay /dev/stdin"),
+              2);
+    EXPECT_EQ(OwnLines(run), (std::vector<std::string>{"orvante-headless: --input /dev/stdin and --replay "
+                                                       "/dev/stdin name the same pipe, which is read once",
+                                                       USAGE_LINE}));
+    EXPECT_FALSE(run.Exists("stats.txt"));
+}
+
 // The demo's replay is a file the run reads when it may play the demo: a game started as the demo,
 // or a title, which starts it when left alone. An output on it is refused. A game started as the
 // demo needs it: what stands in its place and cannot be read is named as it stands in the folder,

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -328,6 +329,82 @@ TEST(RunnerOutputs, AFullDeviceIsNamed)
                                                           std::strerror(ENOSPC)});
     }
     EXPECT_TRUE(special::IsCharacterDevice(run.folder / "full"));
+}
+
+// Every name under the run's folder, and what each regular file holds.
+std::map<std::string, std::string> FolderContents(const HeadlessRun& run)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(run.folder)) {
+        const std::string name = entry.path().lexically_relative(run.folder).string();
+        contents[name] = entry.is_regular_file() && !entry.is_symlink() ? run.Read(name) : "";
+    }
+    return contents;
+}
+
+// The game's own files (its pictures, sounds and music, and what it keeps in Option/) are never an
+// output of a run, however they are spelled: a run naming one is refused before anything is
+// opened, so every file stays as it was and nothing is made. The replay folders stay open: a
+// recording saved there is the user's.
+TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
+{
+    const std::string play = "--start normal:normal:1 --play-frames 5 ";
+    const struct {
+        const char* what;
+        std::string arguments;
+        std::string redirections;   // stdout and stderr go to stdout.txt and stderr.txt unless named here
+        std::string refusal;        // the runner's line; empty: the run writes its output
+    } cases[] = {
+        {"a kept file", "--statdump Option/score_normal.dat", "",
+         "--statdump Option/score_normal.dat names a file of the game's Option folder"},
+        {"another case", "--statdump OPTION/score_normal.dat", "",
+         "--statdump OPTION/score_normal.dat names a file of the game's Option folder"},
+        {"dots", "--record ./replay/../data/./font.dds", "",
+         "--record ./replay/../data/./font.dds names a file of the game's data folder"},
+        {"a link", "--statdump to-score", "", "--statdump to-score names a file of the game's Option folder"},
+        {"a hard link", "--record font-copy.dds", "",
+         "--record font-copy.dds names a file of the game's data folder"},
+        {"a name not made yet", "--shot 3:newData/x.png", "",
+         "--shot 3:newData/x.png names a file of the game's newData folder"},
+        {"a name not made yet, in another case", "--statdump option/new.txt", "",
+         "--statdump option/new.txt names a file of the game's Option folder"},
+        {"a name not made yet, through a link to the folder", "--statdump opt/new.txt", "",
+         "--statdump opt/new.txt names a file of the game's Option folder"},
+        {"where the folder's link leads", "--statdump shared/music/win_3.bmp", "",
+         "--statdump shared/music/win_3.bmp names a file of the game's newData folder"},
+        {"a descriptor open on one", "--statdump /dev/stdout", ">>Option/score_normal.dat 2>stderr.txt",
+         "--statdump /dev/stdout names a file of the game's Option folder"},
+        {"the replay folder", "--record replay/normal/mine.rpy", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        run.Write("data/font.dds", "a picture");
+        run.Write("shared/music/win_3.bmp", "another picture");
+        run.Write("Option/score_normal.dat", "100\n");
+        fs::create_directories(run.folder / "replay/normal");
+        fs::create_hard_link(run.folder / "data/font.dds", run.folder / "font-copy.dds");
+        fs::create_symlink("Option/score_normal.dat", run.folder / "to-score");
+        fs::create_symlink("Option", run.folder / "opt");
+        fs::create_symlink("shared/music", run.folder / "newData");
+        const std::map<std::string, std::string> before = FolderContents(run);
+
+        const std::string redirections = c.redirections.empty() ? ">stdout.txt 2>stderr.txt" : c.redirections;
+        const int status = RunInShell(run, "", play + c.arguments, redirections);
+        std::map<std::string, std::string> after = FolderContents(run);
+        for (const char* made : {"stdout.txt", "stderr.txt"}) after.erase(made);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(after["replay/normal/mine.rpy"], Played().replay);
+            after.erase("replay/normal/mine.rpy");
+        } else {
+            EXPECT_EQ(status, 2);
+            const std::vector<std::string> said = {"orvante-headless: " + c.refusal,
+                                                   "Try 'orvante-headless --help' for the usage."};
+            EXPECT_EQ(run.Lines("stderr.txt"), said);
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 // Names are taken as written: no case-free lookup, so names that differ only in case are two files.

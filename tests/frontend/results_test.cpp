@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -81,9 +82,14 @@ TEST_F(ResultsTest, FireHeldIntoTheChoiceCountsOnlyWithAClearLatch)
     EXPECT_EQ(Show("150 z\n200\n210 z\n"), 211);   // held from the game: wait for a fresh press
 }
 
+// The player chose to save: a replay folder that is missing is said, and the results end as ever.
 TEST_F(ResultsTest, AMissingReplayFolderSavesNothing)
 {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Show("159 up\n160\n170 z\n171\n"), 171);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string("cannot save ") + SAVED + ": " +
+                                                          std::strerror(ENOENT) + "\n"),
+              std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("replay"));
 }
 

@@ -44,7 +44,9 @@ const char* const HEADLESS_USAGE =
     "an --input or --replay that cannot be read, a key script that is not text or holds more than\n"
     "64 MiB, two inputs on one pipe, two outputs on one file, or an output on a file the run\n"
     "reads: the --input and --replay files, and option/mihon.rpy (the demo's replay) when the run\n"
-    "may play the demo (--start demo:..., or no --start: the title plays it when left alone).\n";
+    "may play the demo (--start demo:..., or no --start: the title plays it when left alone), or\n"
+    "on a file of the game's data, newData or Option folder however spelled (in another case,\n"
+    "through links or dots, a hard link); replay/DIFFICULTY/ is open to outputs.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
@@ -117,8 +119,14 @@ static std::vector<NamedFile> FilesRead(const HeadlessOptions& options)
     return inputs;
 }
 
-// Every output must land on a file of its own, and never on a file the run reads: one would
-// silently truncate the other. Two inputs on one pipe or FIFO would leave the second nothing to read.
+// The folders of the game's own files: its pictures, sounds and music, and what it keeps from run
+// to run. The game finds them in any case. The replay folders are not among them: a recording
+// saved there is the user's, listed by the title.
+static const char* const GAME_FILE_FOLDERS[] = {"data", "newData", "Option"};
+
+// Every output must land on a file of its own, and never on a file the run reads or one of the
+// game's own: one would silently truncate the other. Two inputs on one pipe or FIFO would leave
+// the second nothing to read.
 static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::string* error)
 {
     std::vector<NamedFile> outputs;
@@ -144,6 +152,12 @@ static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::stri
         for (const NamedFile& other : others) {
             if (SameOutputFile(other.path.c_str(), outputs[i].path.c_str())) {
                 *error = other.option + " and " + outputs[i].option + " name the same file";
+                return false;
+            }
+        }
+        for (const char* folder : GAME_FILE_FOLDERS) {
+            if (OutputInFolder(outputs[i].path.c_str(), folder)) {
+                *error = outputs[i].option + " names a file of the game's " + folder + " folder";
                 return false;
             }
         }
