@@ -29,6 +29,8 @@ int AllowWindowResize(int enable, int fit);
 int EnableLogFile(int enable);
 int StartPlatform();                       // 0, or -1 on failure (a window's says why on stderr)
 int SetDisplayMode(int width, int height, int bits, int hz);
+// A window's display that goes once it stands (its server ended, the window destroyed by another
+// program) ends the process with status 1, after one line on stderr, in whichever call finds it.
 int PumpWindowMessages();                  // 0, or -1 once the window is closed
 int PresentFrame();
 int SelectDrawTarget(int target);
