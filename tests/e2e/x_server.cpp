@@ -6,18 +6,23 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
 // How long Xvfb may take to start on a loaded machine.
 constexpr auto START_PATIENCE = std::chrono::seconds(30);
+
+std::string SocketFile(int number)
+{
+    return "/tmp/.X11-unix/X" + std::to_string(number);
+}
 
 }  // namespace
 
@@ -61,7 +66,13 @@ XServer::XServer()
         told.append(buffer, size_t(got));
     }
     close(ends[0]);
-    if (told.find('\n') != std::string::npos) number = std::stoi(told);
+    if (told.find('\n') == std::string::npos) return;
+    number = std::stoi(told);
+    struct stat node;
+    if (stat(SocketFile(number).c_str(), &node) == 0) {
+        socket = node.st_ino;
+        socketDevice = node.st_dev;
+    }
 }
 
 XServer::~XServer()
@@ -70,16 +81,12 @@ XServer::~XServer()
     kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    if (number < 0) return;
-    // A server killed outright leaves its lock and socket; they are ours to take away only while
-    // the lock still names our server (another may have taken the number since).
-    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    std::ifstream in(lock);
-    long held = -1;
-    if (in >> held && held == pid) {
-        std::remove(("/tmp/.X11-unix/X" + std::to_string(number)).c_str());
-        std::remove(lock.c_str());
-    }
+    // A server killed outright leaves its socket's file; it is ours to take away only while it is
+    // still the one our server made (another server may have taken the number since).
+    struct stat node;
+    if (number >= 0 && stat(SocketFile(number).c_str(), &node) == 0 && node.st_ino == socket &&
+        node.st_dev == socketDevice)
+        unlink(SocketFile(number).c_str());
 }
 
 bool ActOnWindowOf(const std::string& display, pid_t owner, WindowAction action)

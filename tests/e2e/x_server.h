@@ -11,6 +11,8 @@
 struct XServer {
     pid_t pid = -1;
     int number = -1;
+    ino_t socket = 0;   // its socket's file, /tmp/.X11-unix/X<number>, which a server killed leaves
+    dev_t socketDevice = 0;
     XServer();
     ~XServer();
     XServer(const XServer&) = delete;
