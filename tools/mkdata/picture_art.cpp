@@ -550,7 +550,9 @@ void PaintClosetBack(Raster& raster) {
             FrameRect(raster, x + CLOSET_SLOT_INSET, y + CLOSET_SLOT_INSET, slotW, slotH, edge);
         }
     }
-    DrawTextCentred(raster, 10, 400, 240, 60, "UP/DOWN: DRESS   Z: DONE", 14, {200, 200, 220});
+    // The keys the closet reads, one a line under the dressed figure, clear of the columns.
+    const char* const keys[] = {"LEFT/RIGHT: PART", "UP/DOWN: DRESS", "Z: DONE"};
+    for (int i = 0; i < 3; i++) DrawTextCentred(raster, 10, 400 + 20 * i, 240, 20, keys[i], 14, {200, 200, 220});
 }
 
 // A frame three pixels thick in the cursor's rows; the rows below them stay transparent.
