@@ -74,9 +74,11 @@ int RunGenerator(const fs::path& folder, const std::string& arguments)
 bool Within(double seconds, const std::function<bool()>& done)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return done();
+    }
 }
 
 }  // namespace
@@ -169,11 +171,15 @@ TEST(MkdataRun, ASignalWhileTheDemoIsFlownEndsItByThatSignalAndKeepsTheEarlierDe
     // The copies fly only in the demo step, the last.
     int status = 0;
     pid_t ended = 0;
-    Within(300, [&] { return (ended = waitpid(pid, &status, WNOHANG)) != 0 || RunningInGroup(pid) > 1; });
-    const bool flying = ended == 0 && RunningInGroup(pid) > 1;
+    bool flying = false;
+    Within(300, [&] {
+        ended = waitpid(pid, &status, WNOHANG);
+        flying = ended == 0 && RunningInGroup(pid) > 1;
+        return ended != 0 || flying;
+    });
     kill(-pid, flying ? SIGINT : SIGKILL);
     if (ended == 0) waitpid(pid, &status, 0);
-    ASSERT_TRUE(flying) << "the demo's copies never flew";
+    ASSERT_TRUE(flying) << "the demo's copies never flew; status " << status << ": " << run.Read("stderr.txt");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_TRUE(Within(2, [&] { return RunningInGroup(pid) == 0; })) << "a copy outlived the generator";
     const std::string demo = run.Read("game/Option/mihon.rpy");
