@@ -21,7 +21,7 @@ export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIOD
 cd "$root/build-test"
 # The whole-game runs play in forked children, so they cannot leave state behind: run them
 # once, under CTest, rather than twice.
-./orvante_tests --gtest_brief=1 --gtest_filter='-WholeGame*'
+./orvante_tests --gtest_brief=1 --gtest_filter='-WholeGame*:*/WholeGame*'
 cd "$root"
 # The preset's own job count would stand; one given here replaces it.
 ctest --preset test -j "${JOBS:-$(nproc)}"
