@@ -57,18 +57,26 @@ bool Ignored(int signal, struct sigaction& current)
            current.sa_handler == SIG_IGN;
 }
 
-// The first is only noted. A second before the program has ended means the first could not be
-// acted on, so the action the signal had before takes it (the signal is held until this returns).
+// A caught signal gets back the action it had before it was caught and is raised: the default
+// ends the program by it.
+void ActAsBefore(int signal)
+{
+    const int index = IndexOf(signal);
+    if (index < 0 || !caught[index]) return;
+    sigaction(signal, &before[index], nullptr);
+    raise(signal);
+}
+
+// The first is only noted, and which it was. A second before the program has ended means the first
+// could not be acted on, so the action the signal had before takes it (the signal is held until
+// this returns).
 void NoteEndingSignal(int signal)
 {
     if (endingSignalsNoted == 0) {
-        endingSignalsNoted = 1;
+        endingSignalsNoted = signal;
         return;
     }
-    const int index = IndexOf(signal);
-    if (index < 0) return;
-    sigaction(signal, &before[index], nullptr);
-    raise(signal);
+    ActAsBefore(signal);
 }
 
 // A handler rather than the default: SDL, started in the child, would otherwise take TERM and INT
@@ -140,13 +148,8 @@ void SetChildSignals()
 
 }  // namespace
 
-ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup)
+pid_t ForkChild(bool ownGroup)
 {
-    ChildQuestion child;
-    int ends[2];
-    // Nothing the child starts in turn keeps the pipe open after it.
-    if (pipe2(ends, O_CLOEXEC) != 0) return child;
-    const int said = OpenSaidFile();
     std::fflush(nullptr);
     const pid_t parent = getpid();
     // Held back until the child has its own handlers: one that lands in between is not lost to ours.
@@ -155,28 +158,42 @@ ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool o
     sigprocmask(SIG_BLOCK, &held, &previous);
     const pid_t pid = fork();
     if (pid == 0) {
-        close(ends[0]);
         if (ownGroup) setpgid(0, 0);
         // Only a group of its own: never the one of the process that started it.
         childEndsGroup = ownGroup && getpgrp() == getpid();
         SetChildSignals();
         if (getppid() != parent) EndChild(PARENT_GONE);   // the parent went before the request was made
-        const int quiet = said >= 0 ? said : open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
         // The mask the program had, with the parent's end let through.
         sigdelset(&previous, PARENT_GONE);
         sigprocmask(SIG_SETMASK, &previous, nullptr);
-        _exit(SendAll(ends[1], ask()) ? 0 : 1);
+        return 0;
     }
     sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // Set from both sides, so that a kill made before the child ran still finds the group.
+    if (pid > 0 && ownGroup) setpgid(pid, pid);
+    return pid;
+}
+
+ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup)
+{
+    ChildQuestion child;
+    int ends[2];
+    // Nothing the child starts in turn keeps the pipe open after it.
+    if (pipe2(ends, O_CLOEXEC) != 0) return child;
+    const int said = OpenSaidFile();
+    const pid_t pid = ForkChild(ownGroup);
+    if (pid == 0) {
+        close(ends[0]);
+        const int quiet = said >= 0 ? said : open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        _exit(SendAll(ends[1], ask()) ? 0 : 1);
+    }
     close(ends[1]);
     if (pid < 0) {
         close(ends[0]);
         if (said >= 0) close(said);
         return child;
     }
-    // Set from both sides, so that a kill made before the child ran still finds the group.
-    if (ownGroup) setpgid(pid, pid);
     child.pid = pid;
     child.answer = ends[0];
     child.said = said;
@@ -281,4 +298,9 @@ void ReleaseEndingSignals(std::initializer_list<int> signals)
 bool EndingSignalCaught()
 {
     return endingSignalsNoted != 0;
+}
+
+void EndByCaughtSignal()
+{
+    ActAsBefore(endingSignalsNoted);
 }

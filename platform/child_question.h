@@ -17,13 +17,16 @@ struct ChildQuestion {
     bool ownGroup = false;
 };
 
-// Forks; the child runs `ask`, sends what it returns and ends. The ending signals not ignored end
-// the child, and so does the end of this process, however it ends: the kernel tells the child.
-// With `ownGroup` the child leads a process group of its own, which it takes down with it when it
-// ends on one of those, so that whatever it starts in turn (SDL shows some boxes from processes of
-// their own) goes too; the terminal's Ctrl-C and Ctrl-\ then reach this process only. What the
-// child and all it starts write on standard error (up to a bound) is not the program's: it is
-// kept for FinishChildQuestion (what SDL and a display library said on the way).
+// Forks: 0 in the child, its number here, -1 when none could be made. The ending signals not
+// ignored end the child, and so does the end of this process, however it ends: the kernel tells
+// the child. With `ownGroup` the child leads a process group of its own, which it takes down with
+// it when it ends on one of those, so that whatever it starts in turn (SDL shows some boxes from
+// processes of their own) goes too; the terminal's Ctrl-C and Ctrl-\ then reach this process only.
+pid_t ForkChild(bool ownGroup);
+
+// A child forked as above runs `ask`, sends what it returns and ends. What the child and all it
+// starts write on standard error (up to a bound) is not the program's: it is kept for
+// FinishChildQuestion (what SDL and a display library said on the way).
 ChildQuestion StartChildQuestion(const std::function<std::string()>& ask, bool ownGroup);
 
 enum ChildWait { CHILD_ANSWERED, CHILD_TIMED_OUT, CHILD_DIED, CHILD_TOLD_TO_END };
@@ -56,3 +59,8 @@ void CatchEndingSignals(std::initializer_list<int> signals);
 // when none is caught any more, what was noted is forgotten.
 void ReleaseEndingSignals(std::initializer_list<int> signals);
 bool EndingSignalCaught();
+// For a program that has tidied up after an ending signal was noted: the first one noted gets back
+// the action it had before it was caught and is raised, so that the default ends the program by it
+// (the shell sees 128 + its number). Returns only where that action does not end the program, or
+// when none is noted or caught any more.
+void EndByCaughtSignal();

@@ -1,14 +1,43 @@
 #!/usr/bin/env bash
 # Sets up and builds the fuzz preset, then runs every fuzz target for a while from its seed corpus:
-#   tools/fuzz.sh [SECONDS_EACH] [TARGET...]     (default 20 s each, every target)
+#   tools/fuzz.sh [SECONDS] [TARGET...]     (default 20 s each, every target)
 # A target that fails leaves its input in build-fuzz/fuzz-crashes/ and prints its bytes in hex.
 # Once fixed, such an input is kept as tests/platform/fixtures/TARGET-what, which the build adds to
 # that target's seeds, beside a test that runs it through the game's own code.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-seconds="${1:-20}"
-shift || true
+root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/script_words.sh"
+# The targets, one for each file reader, as the build makes them from fuzz/*_fuzz.cpp.
+known=()
+for file in "$root"/fuzz/*_fuzz.cpp; do
+  name="$(basename "$file")"
+  known+=("${name%_fuzz.cpp}")
+done
+usage="usage: tools/fuzz.sh [SECONDS] [TARGET...]
+Installs the packages the fuzz build needs that are missing (tools/setup.sh fuzz), builds the fuzz
+preset (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, in build-fuzz/) and runs
+each fuzz target for SECONDS (20 when not given; a whole number, 1 or more) from its seed corpus, or
+only the TARGETs named: ${known[*]}.
+A failing input is kept in build-fuzz/fuzz-crashes/ and printed in hex. The build runs as many jobs
+at once as there are cores; JOBS=N runs N."
+answer_help "$usage" "$@"
+# Refused before anything is installed. libFuzzer would read seconds it cannot parse, or too many to
+# hold, as 0: no limit at all.
+seconds=20
+if (($#)); then
+  seconds="$1"
+  shift
+fi
+if [[ ! "$seconds" =~ ^0*[1-9][0-9]{0,8}$ ]]; then
+  refuse tools/fuzz.sh "SECONDS is a whole number from 1 to 999999999, not ${seconds@Q} (see tools/fuzz.sh --help)"
+fi
+seconds=$((10#$seconds))
+for target in "$@"; do
+  found=0
+  for name in "${known[@]}"; do [[ "$target" == "$name" ]] && found=1; done
+  if ((!found)); then refuse tools/fuzz.sh "unknown target ${target@Q}: the targets are ${known[*]}"; fi
+done
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # The DXT decoder's OpenMP threads would spin on a busy machine instead of fuzzing.
 export OMP_NUM_THREADS=1
@@ -17,9 +46,7 @@ export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPT
 
 build="$root/build-fuzz"
 targets=("$@")
-if ((${#targets[@]} == 0)); then
-  for binary in "$build"/fuzz_*; do targets+=("$(basename "$binary" | sed 's/^fuzz_//')"); done
-fi
+if ((${#targets[@]} == 0)); then targets=("${known[@]}"); fi
 
 mkdir -p "$build/fuzz-crashes"
 passed=0

@@ -3,23 +3,26 @@
 # generator has changed) and plays there.
 set -euo pipefail
 
-if [[ "${1:-}" == --help || "${1:-}" == -h ]]; then
-  echo "usage: tools/play.sh
+root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/script_words.sh"
+usage="usage: tools/play.sh
 Installs what the build needs and builds the game (tools/setup.sh default; JOBS=N limits the build
 to N jobs at once), writes the stand-in game folder build/game/ with orvante-mkdata (once, and again
 only when the generator has changed) and starts the game there. At start-up the game asks whether
 to run in full screen; any other answer than yes opens a resizable window."
-  exit 0
-fi
+answer_help "$usage" "$@"
+# Refused before anything is installed.
+if (($#)); then refuse tools/play.sh "unknown argument ${1@Q}; it takes none (see tools/play.sh --help)"; fi
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/setup.sh" default
 
 game="$root/build/game"
 stamp="$game/.generated"
 mkdir -p "$game"
 if [[ ! -f "$stamp" || "$root/build/orvante-mkdata" -nt "$stamp" ]]; then
-  "$root/build/orvante-mkdata" "$game"
+  # Marked made only when the generator finished: one that failed or was stopped (Ctrl-C) runs
+  # again next time, and the game does not start on a folder it left unfinished.
+  "$root/build/orvante-mkdata" "$game" || exit
   touch "$stamp"
 fi
 cd "$game"

@@ -3,6 +3,8 @@
 # builds one CMake preset: tools/setup.sh default|test|bench|fuzz
 set -euo pipefail
 
+root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/script_words.sh"
 presets=(default test bench fuzz)
 usage="usage: tools/setup.sh [PRESET]
 Installs the packages the build needs that are missing (Debian 12; apt-get, through sudo when not
@@ -10,22 +12,19 @@ root), then configures and builds one CMake preset: default (the game, in build/
 none is given), test (the tests, in build-test/), bench (build-bench/) or fuzz (build-fuzz/).
 The build runs as many jobs at once as there are cores; JOBS=N runs N."
 
-preset="${1:-default}"
-if [[ "$preset" == --help || "$preset" == -h ]]; then
-  echo "$usage"
-  exit 0
-fi
+answer_help "$usage" "$@"
 # Refused before anything is installed.
-if [[ " ${presets[*]} " != *" $preset "* ]]; then
-  echo "tools/setup.sh: unknown preset '$preset': the presets are ${presets[*]}" >&2
-  exit 2
+if (($# > 1)); then
+  refuse tools/setup.sh "unknown argument ${2@Q}; it takes one preset at most (see tools/setup.sh --help)"
 fi
+preset="${1-default}"
+found=0
+for name in "${presets[@]}"; do [[ "$preset" == "$name" ]] && found=1; done
+if ((!found)); then refuse tools/setup.sh "unknown preset ${preset@Q}: the presets are ${presets[*]}"; fi
 # cmake and ctest take a JOBS they cannot read as one job, or as their own default, and say little.
 if [[ -n "${JOBS:-}" && ! "$JOBS" =~ ^0*[1-9][0-9]*$ ]]; then
-  echo "tools/setup.sh: JOBS is the number of jobs at once, 1 or more, not '$JOBS'" >&2
-  exit 2
+  refuse tools/setup.sh "JOBS is the number of jobs at once, 1 or more, not ${JOBS@Q}"
 fi
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libogg-dev
           libsquish-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core googletest)

@@ -5,13 +5,23 @@
 # and CTest N jobs at a time; one per core when unset.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/tools/script_words.sh"
+usage="usage: tools/test.sh
+Installs the packages the build needs that are missing (tools/setup.sh test), builds the test preset
+(AddressSanitizer and UndefinedBehaviorSanitizer, in build-test/) and runs every test headless: the
+whole test binary once in one process, then every test alone under CTest. The build and CTest run
+as many jobs at once as there are cores; JOBS=N runs N."
+answer_help "$usage" "$@"
+# Refused before anything is installed.
+if (($#)); then refuse tools/test.sh "unknown argument ${1@Q}; it takes none (see tools/test.sh --help)"; fi
+
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$root/tools/setup.sh" test
 cd "$root/build-test"
 # The whole-game runs play in forked children, so they cannot leave state behind: run them
 # once, under CTest, rather than twice.
-./orvante_tests --gtest_brief=1 --gtest_filter='-WholeGame*'
+./orvante_tests --gtest_brief=1 --gtest_filter='-WholeGame*:*/WholeGame*'
 cd "$root"
 # The preset's own job count would stand; one given here replaces it.
 ctest --preset test -j "${JOBS:-$(nproc)}"

@@ -16,9 +16,11 @@
 #include "tests/bosses/boss_test_support.h"
 #include "tests/core/saved_play_setup.h"
 #include "tests/platform/headless_kit.h"
+#include "tests/tools/mkdata_fixture.h"
 
 class StageStartFixture : public HeadlessKit {
 protected:
+    StandInGameFolder gameFolder;
     // What play changes and other tests read, given back as it was.
     SavedPlaySetup savedPlay;
     FightGlobalsSaver savedFight;

@@ -14,6 +14,7 @@ namespace {
 // Scene frame k reads the keys of script frame k - 2 (the pump before the previous present),
 // Escape and Space included.
 struct CutsceneTest : ::testing::Test {
+    StandInGameFolder gameFolder;
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset()

@@ -1,5 +1,6 @@
-// A fixture that runs each test in an empty scratch folder, so the files the screens read and
-// write are the test's own.
+// A fixture that runs each test in a scratch game folder: the stand-in's pictures and sounds
+// linked in, so the screens find every file they load, and otherwise empty, so the files the
+// screens read and write are the test's own.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/tools/mkdata_fixture.h"
+
 struct FrontendScratchTest : ::testing::Test {
     std::filesystem::path home, scratch;
     void SetUp() override
@@ -16,6 +19,7 @@ struct FrontendScratchTest : ::testing::Test {
         home = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "orvante-frontend-XXXXXX").string();
         scratch = mkdtemp(pattern.data());
+        LinkStandInData(scratch);
         std::filesystem::current_path(scratch);
     }
     void TearDown() override

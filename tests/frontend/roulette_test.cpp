@@ -22,6 +22,7 @@ namespace {
 // Pass n of the roulette presents first, then reads the keys of script frame n - 1; what it draws
 // is presented by pass n + 1.
 struct RouletteTest : ::testing::Test {
+    StandInGameFolder gameFolder;
     void SetUp() override { Reset(); }
     void TearDown() override
     {

@@ -93,7 +93,6 @@ struct EveryScreenTest : FrontendScratchTest, ::testing::WithParamInterface<Scre
     void SetUp() override
     {
         FrontendScratchTest::SetUp();
-        std::filesystem::create_directory_symlink(std::filesystem::path(StandInFolder()) / "data", "data");
         std::memcpy(savedChoice, costumeChoice, sizeof savedChoice);
         Reset();
     }
@@ -165,7 +164,6 @@ TEST(AttractLoopPictures, EveryRoundFromTheSecondOnStartsWithTheSamePictures)
 {
     namespace fs = std::filesystem;
     ChildScratch child;
-    fs::create_directory_symlink(fs::path(StandInFolder()) / "data", child.folder / "data");
     fs::copy(fs::path(StandInFolder()) / "Option", child.folder / "Option");
     EXPECT_TRUE(child.Run([] {
         HarnessReset();

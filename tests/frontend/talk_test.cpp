@@ -15,6 +15,7 @@
 #include "tests/enemies/enemy_test_support.h"
 #include "tests/platform/headless_kit.h"
 #include "tests/platform/test_images.h"
+#include "tests/tools/mkdata_fixture.h"
 
 namespace {
 
@@ -322,6 +323,7 @@ struct PlayPassGlobals {
 // marker that hands over the second form.
 TEST(TalkInPlay, LastStageTalkHoldsTheScriptThenHandsOverTheForm)
 {
+    StandInGameFolder gameFolder;
     SavedFamilyGlobals saved;
     saved.Save();
     TalkGlobals savedTalk{};

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/draw/panel.h"
 #include "core/io/replay.h"
 #include "core/stage/pictures.h"
 #include "core/world/globals.h"
@@ -259,39 +262,98 @@ TEST_F(TitleMenuTest, NoBlendOutlivesATitleFrame)
 
 }  // namespace
 
-// In the stand-in folder, every caption the title cuts from the caption sheet is painted: a filled
-// box covering the whole cut with its words in the middle, not the transparent empty sheet.
-TEST(TitleMenuPictures, EveryCaptionTheTitleCutsShowsArt)
+// The stand-in folder drawn on a headless screen with the common picture files at `paths` loaded
+// and the title's pictures cut, for the life of the object.
+struct StandInTitle {
+    explicit StandInTitle(std::initializer_list<const char*> paths) : inside(StandInFolder()), kit("", true)
+    {
+        SetTransparentColor(255, 0, 255);
+        for (const char* path : paths)
+            for (int32_t f = 0; f < commonPictureFileCount; ++f)
+                if (std::string(commonPictureFiles[f].path) == path) files.push_back(&commonPictureFiles[f]);
+        EXPECT_EQ(files.size(), paths.size());
+        for (const PictureFile* file : files) LoadPictureFile(*file);
+        BeginTitleRun();
+    }
+    ~StandInTitle()
+    {
+        EndTitleRun();
+        for (const PictureFile* file : files) ReleasePictureFile(*file);
+        ClearReplayNameList(&replayNameList);
+    }
+    WorkingFolder inside;
+    HeadlessScreen kit;
+    std::vector<const PictureFile*> files;
+};
+
+std::vector<uint8_t> ScreenPixels()
 {
-    WorkingFolder inside(StandInFolder());
-    HeadlessScreen kit("", true);
-    SetTransparentColor(255, 0, 255);
-    captionSheet = LoadImageFile("data/capt.dds", 0);
-    ASSERT_GT(captionSheet, 0);
-    BeginTitleRun();
+    std::vector<uint8_t> pixels(640 * 480 * 3);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) EXPECT_TRUE(HarnessReadPixel(x, y, &pixels[(y * 640 + x) * 3]));
+    return pixels;
+}
+
+// In the stand-in folder, each caption the title cuts from the caption sheet shows its words from
+// screen row 469 on, where the replay list's last row shows no more than its letters' outline, and
+// leaves the rows above transparent.
+TEST(TitleMenuPictures, EveryCaptionTheTitleCutsShowsItsWordsAtItsFoot)
+{
+    StandInTitle title({"data/capt.dds"});
     for (int32_t f = 0; f < titleCaptionPictureFileCount; ++f) {
         const PictureFile& file = titleCaptionPictureFiles[f];
         for (int32_t c = 0; c < file.cutCount; ++c) {
             const PictureCut& cut = file.cuts[c];
             SCOPED_TRACE(cut.label);
-            PaintRectangle(0, 0, 640, 480, MakeColorCode(0, 0, 0), 1);
+            ClearDrawTarget();
             DrawImageAt(0, 0, *cut.target, 1);
-            int32_t covered = 0, lettering = 0;
+            const int32_t wordsFrom = 469 - 423;   // the captions are drawn at y 423
+            int32_t above = 0, lettering = 0;
             for (int32_t y = 0; y < cut.h; ++y)
                 for (int32_t x = 0; x < cut.w; ++x) {
                     uint8_t rgb[3];
                     ASSERT_TRUE(HarnessReadPixel(x, y, rgb));
-                    covered += rgb[0] + rgb[1] + rgb[2] > 0;
-                    // the box is dark inside its frame: bright pixels there are the words
-                    bool inside = x >= 4 && y >= 4 && x < cut.w - 4 && y < cut.h - 4;
-                    lettering += inside && rgb[0] > 160;
+                    if (y < wordsFrom) above += rgb[0] + rgb[1] + rgb[2] > 0;
+                    else lettering += rgb[0] > 160;
                 }
-            EXPECT_EQ(covered, cut.w * cut.h);
-            EXPECT_GT(lettering, 300);
+            EXPECT_EQ(above, 0);
+            EXPECT_GT(lettering, 100);
         }
     }
-    EndTitleRun();
-    ReleaseHandle(captionSheet, 0);
-    captionSheet = 0;
 }
 
+// The replay list scrolled to the end of a full difficulty, its cursor on the last of its 29 rows,
+// drawn by the screen itself on a black screen: under the captions every name and the cursor
+// show exactly as they show drawn alone.
+TEST(TitleMenuPictures, TheCaptionsHideNoRowOfTheReplayList)
+{
+    StandInTitle title({"data/capt.dds", "data/font.dds"});
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < REPLAY_ROWS + 2; ++i) names.push_back("normal_00000" + std::to_string(5100 + i) + ".rpy");
+    names.back() = "hard_1234567890123456789.rpy";   // as long as a listed name comes
+    replayCount = TakeReplayNames(names, &replayNameList);
+    ASSERT_EQ(replayCount, REPLAY_ROWS + 2);
+    titleRun.cursor = replayCount - 1;
+    replayTopRow = replayCount - REPLAY_ROWS;
+    inputBits = 0;
+    ClearDrawTarget();
+    RunReplayList();
+    ASSERT_EQ(replayTopRow, replayCount - REPLAY_ROWS);
+    const std::vector<uint8_t> screen = ScreenPixels();
+    ClearDrawTarget();
+    for (int32_t row = 0; row < REPLAY_ROWS; ++row) DrawFontText(40, 3 + 16 * row, names[replayTopRow + row].c_str());
+    DrawFontText(16, 3 + 16 * (REPLAY_ROWS - 1), ">");
+    const std::vector<uint8_t> alone = ScreenPixels();
+    for (int32_t row = 0; row < REPLAY_ROWS; ++row) {
+        int32_t ink = 0, changed = 0;
+        for (int32_t y = 3 + 16 * row; y < 3 + 16 * row + 24 && y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) {
+                const uint8_t* own = &alone[(y * 640 + x) * 3];
+                if (own[0] == 0 && own[1] == 0 && own[2] == 0) continue;
+                ink++;
+                changed += std::memcmp(own, &screen[(y * 640 + x) * 3], 3) != 0;
+            }
+        EXPECT_GT(ink, 0) << "row " << row;
+        EXPECT_EQ(changed, 0) << "row " << row;
+    }
+}

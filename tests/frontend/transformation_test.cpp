@@ -14,6 +14,7 @@ namespace {
 
 // Frame k reads the keys of script frame k - 2, Escape and Space included.
 struct TransformationTest : ::testing::Test {
+    StandInGameFolder gameFolder;
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset()

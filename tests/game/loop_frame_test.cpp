@@ -15,6 +15,7 @@
 #include "game/main_loop.h"
 #include "platform/random.h"
 #include "tests/platform/headless_kit.h"
+#include "tests/tools/mkdata_fixture.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void StartStageOne()
 }
 
 struct LoopFrameTest : ::testing::Test {
+    StandInGameFolder gameFolder;
     void SetUp() override { StartStageOne(); }
     void TearDown() override
     {
@@ -288,6 +290,7 @@ TEST_F(LoopFrameTest, StageClearAdvancesByMode)
 
 // The tests after a frame read the kit's keys, so these run on a headless kit.
 struct LoopAfterFrameTest : HeadlessKit {
+    StandInGameFolder gameFolder;
     void SetUp() override
     {
         HeadlessKit::SetUp();

@@ -17,6 +17,7 @@
 #include "game/main_loop.h"
 #include "platform/random.h"
 #include "tests/frontend/headless_screen.h"
+#include "tests/tools/mkdata_fixture.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ TEST_F(LoopCostumeTest, OnlyAFirstClearOfStageTwoFourOrSixInNormalPlayUnlocks)
 
 // ---- end of a game ----------------------------------------------------------------------------
 
-// Runs in a scratch folder holding an empty Option folder, so the option files show what was saved.
+// Runs in a scratch game folder holding an empty Option folder, so the option files show what was
+// saved.
 struct LoopEndGameTest : ::testing::Test {
     std::filesystem::path home, scratch;
     void SetUp() override
@@ -132,6 +134,7 @@ struct LoopEndGameTest : ::testing::Test {
         home = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "orvante-endgame-XXXXXX").string();
         scratch = mkdtemp(pattern.data());
+        LinkStandInData(scratch);
         std::filesystem::current_path(scratch);
     }
     void TearDown() override
@@ -243,6 +246,7 @@ void PlayAMessyGame()
 // not. A parent counts by its place in the lists, never by its address.
 TEST(LoopTwoGamesTest, WorldDigestSeesEveryPartOfTheWorld)
 {
+    StandInGameFolder gameFolder;
     BuildFamilyManagers();
     StartGameToFirstFrame();
     GameObject* a = AllocObject();
@@ -282,6 +286,7 @@ TEST(LoopTwoGamesTest, WorldDigestSeesEveryPartOfTheWorld)
 
 TEST(LoopTwoGamesTest, ASecondGameStartsFromTheSameStateAsTheFirst)
 {
+    StandInGameFolder gameFolder;
     BuildFamilyManagers();
     playMode = PLAY_MODE_NORMAL;
     StartGameToFirstFrame();

@@ -26,6 +26,7 @@
 #include "frontend/results.h"
 #include "game/main_loop.h"
 #include "platform/harness.h"
+#include "tests/tools/mkdata_fixture.h"
 
 // What a child saw of one game, besides its statistics lines.
 struct GameFacts {
@@ -206,14 +207,16 @@ inline std::string StatField(const std::string& line, const std::string& key)
     return line.substr(at + key.size() + 1, end == std::string::npos ? end : end - at - key.size() - 1);
 }
 
-// Runs `body` in a child process inside an empty scratch folder (the game finds no options and
-// writes nothing outside it); true when the child ended normally.
+// Runs `body` in a child process inside a scratch game folder, the stand-in's pictures and
+// sounds linked in (the game finds every file it loads, and no options, and writes nothing outside
+// it); true when the child ended normally.
 struct ChildScratch {
     std::filesystem::path folder;
     ChildScratch()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "orvante-game-XXXXXX").string();
         folder = mkdtemp(pattern.data());
+        LinkStandInData(folder);
     }
     ~ChildScratch()
     {

@@ -3,9 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "platform/harness.h"
 #include "platform/kit.h"
+
+// Starts the kit as the harness is set, with what start-up says on stderr (in a window, the line
+// that says how it draws) kept in `said` rather than on the test log; StartPlatform's result.
+inline int StartPlatformSaying(std::string* said)
+{
+    testing::internal::CaptureStderr();
+    const int started = StartPlatform();
+    *said = testing::internal::GetCapturedStderr();
+    return started;
+}
 
 class HeadlessKit : public ::testing::Test {
 protected:

@@ -300,6 +300,43 @@ TEST(KitChildQuestion, ASignalHeldBackIsLetThroughWhileCaught)
     EXPECT_EQ(written, "noted held");
 }
 
+// A program that has tidied up after an ending signal ends by the one it noted, with the action
+// that signal had before it was caught: the default ends it by the signal, one it was started
+// holding back included; a handler of its own takes it, and the program goes on.
+TEST(KitChildQuestion, AProgramEndsByTheSignalItNoted)
+{
+    const struct {
+        int signal;
+        bool heldBack;
+        bool ownHandler;
+    } cases[] = {{SIGTERM, false, false}, {SIGHUP, true, false}, {SIGQUIT, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        std::string written;
+        const int status = RunApart(
+            [c](int out) {
+                if (c.ownHandler) ::signal(c.signal, OwnHandler);
+                sigset_t one;
+                sigemptyset(&one);
+                sigaddset(&one, c.signal);
+                if (c.heldBack) sigprocmask(SIG_BLOCK, &one, nullptr);
+                CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+                raise(c.signal);
+                Send(out, EndingSignalCaught() ? "noted " : "missed ");
+                EndByCaughtSignal();
+                Send(out, "outlived");
+            },
+            written);
+        if (c.ownHandler) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(written, "noted outlived");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            EXPECT_EQ(written, "noted ");
+        }
+    }
+}
+
 // What a child and the programs it starts write on standard error comes back, to a bound, rather
 // than reaching the asker's, with how a child that gave no answer ended.
 TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)

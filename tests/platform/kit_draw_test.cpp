@@ -128,7 +128,9 @@ protected:
         setenv("ORVANTE_RENDERER", "gpu", 1);
         HarnessReset();
         ChangeWindowMode(1);
-        if (StartPlatform() != 0) GTEST_SKIP() << "no video driver here";
+        std::string said;
+        if (StartPlatformSaying(&said) != 0) GTEST_SKIP() << "no video driver here: " << said;
+        EXPECT_EQ(said.rfind("drawing: gpu (set by ORVANTE_RENDERER", 0), 0u) << said;
     }
     void TearDown() override
     {

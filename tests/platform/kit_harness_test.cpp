@@ -169,7 +169,9 @@ TEST(KitWindowed, DummyDisplayDrawsAndPresents)
         HarnessReset();
         ChangeWindowMode(1);
         AllowWindowResize(1, 1);
-        if (StartPlatform() != 0) GTEST_SKIP() << "no video driver here";
+        std::string said;
+        if (StartPlatformSaying(&said) != 0) GTEST_SKIP() << "no video driver here: " << said;
+        EXPECT_EQ(said.rfind(std::string("drawing: ") + path + " (set by ORVANTE_RENDERER", 0), 0u) << said;
         for (int width : {800, 640}) {
             EXPECT_EQ(SetDisplayMode(width, width * 3 / 4, 32, 60), 0);
             EXPECT_EQ(SelectDrawTarget(DRAW_TARGET_BACK_BUFFER), 0);

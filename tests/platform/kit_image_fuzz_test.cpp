@@ -123,6 +123,7 @@ TEST_F(HeadlessKit, MutatedFilesThroughTheLoaderGiveMinusOneOrAPicture)
     std::mt19937 random(7);
     SetTransparentColor(255, 0, 255);
     int inputs = 0;
+    testing::internal::CaptureStderr();
     for (const std::vector<uint8_t>& seed : Seeds()) {
         for (int i = 0; i < 60; ++i, ++inputs) {
             testimg::WriteBytes(folder / "m.img", Mutate(seed, random));
@@ -132,6 +133,9 @@ TEST_F(HeadlessKit, MutatedFilesThroughTheLoaderGiveMinusOneOrAPicture)
             ReleaseHandle(handle, 0);
         }
     }
+    const std::string said = testing::internal::GetCapturedStderr();
+    // However often it fails to load, the file is named once.
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
     std::printf("loader fuzz: %d inputs\n", inputs);
 }
 

@@ -142,13 +142,19 @@ TEST_F(KitImages, HandlesZeroAndMinusOneAreSilentNoOps)
         EXPECT_NE(DrawImageRotated(0, 0, 1.0, 0.0, handle, 1, 0), 0);
         EXPECT_EQ(MakeSubImage(0, 0, 1, 1, handle), -1);
     }
+    testing::internal::CaptureStderr();
     EXPECT_EQ(LoadImageFile((folder / "missing.bmp").c_str(), 0), -1);
     EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
-    EXPECT_EQ(LoadImageFile(Write("junk.bmp", {'B', 'M', 1, 2, 3}).c_str(), 0), -1);
+    const std::string junk = Write("junk.bmp", {'B', 'M', 1, 2, 3});
+    EXPECT_EQ(LoadImageFile(junk.c_str(), 0), -1);
 
     ImageHandle handles[6] = {7, 7, 7, 7, 7, 7};
     EXPECT_EQ(LoadImageGrid((folder / "missing.bmp").c_str(), 6, 3, 2, 8, 8, handles), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
     for (ImageHandle h : handles) EXPECT_EQ(h, -1);
+    // Each file that does not load is named once, however often it is asked for.
+    EXPECT_EQ(said, "cannot load picture " + folder / "missing.bmp" + ": missing or unreadable\n" +
+                        "cannot load picture " + junk + ": damaged or of a kind not read here\n");
 }
 
 TEST_F(KitImages, GridCellsGoRowByRowAndShareTheSheet)

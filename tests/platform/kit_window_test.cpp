@@ -368,9 +368,8 @@ struct DemoFolder {
     {
         std::string pattern = (fs::temp_directory_path() / "orvante-window-XXXXXX").string();
         folder = mkdtemp(pattern.data());
-        const fs::path standIn = StandInFolder();
-        fs::create_directory_symlink(standIn / "data", folder / "data");
-        fs::copy(standIn / "Option", folder / "Option", fs::copy_options::recursive);
+        LinkStandInData(folder);
+        fs::copy(fs::path(StandInFolder()) / "Option", folder / "Option", fs::copy_options::recursive);
     }
     ~DemoFolder()
     {
@@ -401,13 +400,15 @@ void KeepFrame(int32_t frame)
 }
 
 // The demo from its first frame, in a child process (a game leaves its globals behind), with its
-// pictures at `frames` written to `out`.
-bool PlayDemoFrames(const fs::path& folder, bool window, const std::vector<int32_t>& frames, const fs::path& out)
+// pictures at `frames` written to `out`, and what the run said on stderr in `said`.
+bool PlayDemoFrames(const fs::path& folder, bool window, const std::vector<int32_t>& frames, const fs::path& out,
+                    std::string* said)
 {
+    const fs::path saidPath = out / "stderr.txt";
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(3);
+        if (chdir(folder.c_str()) != 0 || !freopen(saidPath.c_str(), "w", stderr)) _exit(3);
         frameRun = {frames, out, window};
         HarnessReset();
         HarnessSetHeadless(!window);
@@ -426,7 +427,10 @@ bool PlayDemoFrames(const fs::path& folder, bool window, const std::vector<int32
         _exit(0);
     }
     int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+    std::ifstream in(saidPath);
+    *said = std::string((std::istreambuf_iterator<char>(in)), {});
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<uint8_t> Bytes(const fs::path& path)
@@ -446,8 +450,11 @@ TEST(KitSoftWindow, PresentsTheHeadlessPicture)
     fs::create_directory(windowShots);
     fs::create_directory(headlessShots);
     const std::vector<int32_t> frames = {2, 60, 150};
-    ASSERT_TRUE(PlayDemoFrames(demo.folder, true, frames, windowShots));
-    ASSERT_TRUE(PlayDemoFrames(demo.folder, false, frames, headlessShots));
+    std::string saidInWindow, saidHeadless;
+    ASSERT_TRUE(PlayDemoFrames(demo.folder, true, frames, windowShots, &saidInWindow)) << saidInWindow;
+    ASSERT_TRUE(PlayDemoFrames(demo.folder, false, frames, headlessShots, &saidHeadless)) << saidHeadless;
+    EXPECT_EQ(saidInWindow.rfind("drawing: soft (", 0), 0u) << saidInWindow;
+    EXPECT_EQ(saidHeadless, "");
     std::vector<uint8_t> previous;
     for (int32_t frame : frames) {
         const std::string name = std::to_string(frame) + ".rgb";

@@ -27,6 +27,21 @@ std::vector<float> Tone(int rate, int channels, int frames) {
   return samples;
 }
 
+// Loads a sound as the game does, adding what the load said on stderr to `said`.
+SoundHandle LoadSaying(const std::string& path, std::string* said) {
+  testing::internal::CaptureStderr();
+  SoundHandle sound = LoadSoundFile(path.c_str(), 3, -1);
+  *said += testing::internal::GetCapturedStderr();
+  return sound;
+}
+
+// Whether `said` names the sound at `path` once, as one that did not load for `why`.
+bool NamedOnce(const std::string& said, const std::string& path, const std::string& why) {
+  const std::string line = "cannot load sound " + path + ": " + why + "\n";
+  const size_t at = said.find(line);
+  return at != std::string::npos && said.find(line, at + 1) == std::string::npos;
+}
+
 // Plays the sound once and returns everything it gave, up to a limit.
 std::vector<int16_t> PlayToEnd(SoundHandle sound, int limitFrames) {
   StartSound(sound, SOUND_PLAY_ONCE, 1);
@@ -134,23 +149,32 @@ TEST_F(SoundLoadTest, MissingTruncatedOrCorruptFilesGiveMinusOne) {
       {"one_byte_short.ogg", cut(ogg, ogg.size() - 1)},
       {"bad_header.ogg", badOggHeader},
   };
+  std::string said;
+  std::vector<std::string> refused;
   for (int mode : {0, 2}) {
     SetSoundLoadMode(mode);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      EXPECT_EQ(LoadSoundFile(WriteFixture(c.name, c.bytes).c_str(), 3, -1), -1);
+      refused.push_back(WriteFixture(c.name, c.bytes));
+      EXPECT_EQ(LoadSaying(refused.back(), &said), -1);
     }
-    EXPECT_EQ(LoadSoundFile(WriteFixture("good.ogg", ogg).c_str(), 3, -1) == -1, false);
+    EXPECT_EQ(LoadSaying(WriteFixture("good.ogg", ogg), &said) == -1, false);
   }
-  EXPECT_EQ(LoadSoundFile("no/such/folder/sound.wav", 3, -1), -1);
+  EXPECT_EQ(LoadSaying("no/such/folder/sound.wav", &said), -1);
   EXPECT_EQ(LoadSoundFile(nullptr, 3, -1), -1);
+  // Each is named once, for both load modes together.
+  for (const std::string& path : refused)
+    EXPECT_TRUE(NamedOnce(said, path, "damaged or of a kind not read here")) << path << " in:\n" << said;
+  EXPECT_TRUE(NamedOnce(said, "no/such/folder/sound.wav", "missing or unreadable")) << said;
+  EXPECT_EQ(said.find("good.ogg"), std::string::npos) << said;
 }
 
 // A 5 MB WAV of 8-bit mono at 1 kHz would decode to almost 900 MB at the mixer's format: it is
 // refused from its header, before any decoding. The same rate for a short sound still loads.
 TEST_F(SoundLoadTest, ASoundTooLongWhenDecodedIsRefused) {
   std::vector<uint8_t> huge = MakeWav(1000, 1, 8, std::vector<int32_t>(5'000'000, 20));
-  EXPECT_EQ(LoadSoundFile(WriteFixture("huge.wav", huge).c_str(), 3, -1), -1);
+  std::string said;
+  EXPECT_EQ(LoadSaying(WriteFixture("huge.wav", huge), &said), -1);
   SoundHandle small = LoadSoundFile(WriteFixture("small.wav", MakeWav(1000, 1, 8, std::vector<int32_t>(500, 20))).c_str(), 3, -1);
   EXPECT_NE(small, -1);
   // An Ogg tune is held to the same bound, read from its pages' length, decoded whole or not.
@@ -158,9 +182,10 @@ TEST_F(SoundLoadTest, ASoundTooLongWhenDecodedIsRefused) {
   std::vector<uint8_t> shortTune = MakeOgg(4000, 1, Tone(4000, 1, 4000));
   for (int mode : {0, 2}) {
     SetSoundLoadMode(mode);
-    EXPECT_EQ(LoadSoundFile(WriteFixture("long.ogg", longTune).c_str(), 3, -1), -1) << mode;
+    EXPECT_EQ(LoadSaying(WriteFixture("long.ogg", longTune), &said), -1) << mode;
     EXPECT_NE(LoadSoundFile(WriteFixture("short.ogg", shortTune).c_str(), 3, -1), -1) << mode;
   }
+  for (const char* refused : {"huge.wav", "long.ogg"}) EXPECT_NE(said.find(refused), std::string::npos) << said;
 }
 
 // SDL decodes a WAV by its first format chunk and passes over any later one, so the length is
@@ -177,7 +202,9 @@ TEST_F(SoundLoadTest, AWavIsMeasuredByTheFormatChunkItIsDecodedBy) {
   for (int mode : {0, 2}) {
     SCOPED_TRACE(mode);
     SetSoundLoadMode(mode);
-    EXPECT_EQ(LoadSoundFile(longFirst.c_str(), 3, -1), -1);
+    std::string said;
+    EXPECT_EQ(LoadSaying(longFirst, &said), -1);
+    EXPECT_EQ(said.empty(), mode != 0) << "named once: " << said;
     SoundHandle sound = LoadSoundFile(shortFirst.c_str(), 3, -1);
     ASSERT_NE(sound, -1);
     StartSound(sound, SOUND_PLAY_ONCE, 1);
@@ -211,10 +238,12 @@ TEST_F(SoundLoadTest, AnOggThatDoesNotCloseItsStreamIsRefused) {
   page.body = &ogg[last + page.header_len];
   page.body_len = static_cast<long>(ogg.size() - last - page.header_len);
   ogg_page_checksum_set(&page);
+  std::string said;
   for (int mode : {0, 2}) {
     SetSoundLoadMode(mode);
-    EXPECT_EQ(LoadSoundFile(WriteFixture("open_ended.ogg", ogg).c_str(), 3, -1), -1) << mode;
+    EXPECT_EQ(LoadSaying(WriteFixture("open_ended.ogg", ogg), &said), -1) << mode;
   }
+  EXPECT_TRUE(NamedOnce(said, WriteFixture("open_ended.ogg", ogg), "damaged or of a kind not read here")) << said;
 }
 
 // Files that once broke the sound layer (they are fuzz seeds too): two whose pages claim lengths
@@ -231,12 +260,13 @@ TEST_F(SoundLoadTest, FilesThatOnceBrokeTheSoundLayerLoopSafely) {
       {"ogg-length-overflow-2.ogg", false},
       {"ogg-libogg-negative-memmove.ogg", true},
   };
+  std::string said;
   for (int mode : {0, 2}) {
     SetSoundLoadMode(mode);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.file) + (mode == 2 ? " streamed" : " decoded whole"));
       std::string path = std::string(ORVANTE_SOURCE_DIR) + "/tests/platform/fixtures/" + c.file;
-      SoundHandle tune = LoadSoundFile(path.c_str(), 3, -1);
+      SoundHandle tune = LoadSaying(path, &said);
       EXPECT_EQ(tune != -1, c.loads);
       StartSound(tune, SOUND_PLAY_LOOP, 1);
       int passes = 1;
@@ -259,6 +289,8 @@ TEST_F(SoundLoadTest, FilesThatOnceBrokeTheSoundLayerLoopSafely) {
       ReleaseAllSounds(0);
     }
   }
+  for (const Case& c : cases)
+    EXPECT_EQ(said.find(c.file) != std::string::npos, !c.loads) << c.file << " in:\n" << said;
 }
 
 }  // namespace

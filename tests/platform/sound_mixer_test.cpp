@@ -332,7 +332,8 @@ TEST(SoundStartupTest, NoSoundDeviceIsSaidInOneLine) {
   };
   const Case cases[] = {
       {false, "no-such-driver", -1, "no-such-driver"},
-      {false, "alsa", -1, "ALSA"},
+      // what ALSA printed, which SDL's own reason never holds
+      {false, "alsa", -1, "Cannot access file /nonexistent/alsa.conf"},
       {false, "dummy", 0, nullptr},
       {true, "no-such-driver", 0, nullptr},
   };
@@ -348,7 +349,7 @@ TEST(SoundStartupTest, NoSoundDeviceIsSaidInOneLine) {
     SoundShutdown();
     if (c.reason) {
       EXPECT_EQ(said.rfind("sound: silent (no sound device: ", 0), 0u) << said;
-      EXPECT_NE(said.find(c.reason), std::string::npos) << "SDL's reason in: " << said;
+      EXPECT_NE(said.find(c.reason), std::string::npos) << "the reason in: " << said;
       EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     } else {
       EXPECT_EQ(said, "");

@@ -152,7 +152,10 @@ TEST_F(MkdataDds, EveryCellDecodesToWhatWasPainted) {
 
 // The encoder alone, on the cases the sheets meet: a plate starting one pixel into its blocks on
 // the magenta between cells; a cell that paints magenta beside two colours in one block; a word
-// whose letter and outline come up to the plate's frame, four colours in one block.
+// whose letter and outline come up to the plate's frame, four colours in one block. DXT1's colours
+// lie on one line, so no code keeps both the frame and the text with a dark between them: the
+// frame keeps its own colour, and the word keeps its light and its dark, the stroke decoding to
+// the text's colour or the frame's, its outline to its own or the plate's, within the rounding.
 TEST_F(MkdataDds, BlocksKeepTheirCellsColours) {
     const Rgb fill = {25, 25, 35}, frame = {220, 200, 60}, text = {255, 240, 120}, outline = {16, 16, 24};
     struct Case {
@@ -181,6 +184,14 @@ TEST_F(MkdataDds, BlocksKeepTheirCellsColours) {
         ASSERT_TRUE(DecodeDds(bytes.data(), bytes.size(), image)) << c.name;
         Faults faults;
         CheckCell(raster, image, c.cell, c.name, &faults);
+        for (int y = c.cell.y + 1; c.wordAtFrame && y < c.cell.y + c.plateRows - 1; y++) {
+            const uint8_t* stroke = &image.rgba[(size_t(y) * image.width + c.cell.x + 1) * 4];
+            const uint8_t* rim = stroke + 4;
+            if (!Near(stroke, text, text, 0, 1) && !Near(stroke, frame, frame, 0, 1))
+                faults.Add(c.name, c.cell.x + 1, y, text, stroke, "the stroke no longer light");
+            if (!Near(rim, outline, outline, 0, 1) && !Near(rim, fill, fill, 0, 1))
+                faults.Add(c.name, c.cell.x + 2, y, outline, rim, "the outline no longer dark");
+        }
         EXPECT_EQ(faults.count, 0) << faults.first;
     }
 }

@@ -1,6 +1,7 @@
 #include "mkdata_fixture.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -86,3 +87,20 @@ WorkingFolder::WorkingFolder(const std::string& folder) : previous(std::filesyst
 }
 
 WorkingFolder::~WorkingFolder() { std::filesystem::current_path(previous); }
+
+void LinkStandInData(const fs::path& folder) {
+    for (const char* name : {"data", "newData"}) fs::create_directory_symlink(fs::path(StandInFolder()) / name, folder / name);
+}
+
+StandInGameFolder::StandInGameFolder() : previous(fs::current_path()) {
+    std::string pattern = (fs::temp_directory_path() / "orvante-game-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
+    LinkStandInData(folder);
+    fs::current_path(folder);
+}
+
+StandInGameFolder::~StandInGameFolder() {
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+    fs::remove_all(folder, ignored);
+}

@@ -1,6 +1,7 @@
 // The stand-in game folder for tests: orvante-mkdata run once and shared by every test process.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,19 @@ struct WorkingFolder {
     explicit WorkingFolder(const std::string& folder);
     ~WorkingFolder();
     std::string previous;
+};
+
+// Links the stand-in folder's data and newData into `folder`: a game run there finds every
+// picture, sound and tune it loads, and what it writes stays in `folder`.
+void LinkStandInData(const std::filesystem::path& folder);
+
+// An empty scratch folder with the stand-in's data linked in, the working folder for the life of
+// the object: for a test that runs the game and means none of its files to be missing, so that
+// the game has nothing to name on stderr.
+struct StandInGameFolder {
+    StandInGameFolder();
+    ~StandInGameFolder();
+    StandInGameFolder(const StandInGameFolder&) = delete;
+    StandInGameFolder& operator=(const StandInGameFolder&) = delete;
+    std::filesystem::path folder, previous;
 };

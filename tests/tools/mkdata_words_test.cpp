@@ -345,6 +345,25 @@ TEST_F(StandInPictures, EveryTextShowsOnTheTitle) {
     ExpectEveryTextShows(configuration);
 }
 
+// The closet names every key it reads: LEFT/RIGHT picks the part, UP/DOWN the costume, Z leaves.
+// Its words lie on the screen beside the columns of slots, which start at x 264, and under the
+// dressed figure's stand, which ends at y 298.
+TEST_F(StandInPictures, TheClosetNamesEveryKeyItReads) {
+    const PlannedPicture* back = Planned("data/closet.bmp");
+    ASSERT_NE(back, nullptr);
+    std::string help;
+    for (const DrawnText& text : PaintedOnce(*back).texts) {
+        if (text.text.find(':') == std::string::npos) continue;   // the headings
+        help += text.text + "\n";
+        EXPECT_GE(text.x, 0) << text.text;
+        EXPECT_LE(text.x + text.w, 264) << text.text;
+        EXPECT_GE(text.y, 298) << text.text;
+        EXPECT_LE(text.y + text.h, 480) << text.text;
+    }
+    for (const char* key : {"LEFT/RIGHT: PART", "UP/DOWN: DRESS", "Z: DONE"})
+        EXPECT_NE(help.find(key), std::string::npos) << key << " in:\n" << help;
+}
+
 // The talk window at (1, 0), a tail at (192, 121) and the line at (12, 10), then the pictures of
 // the speakers at rest (leaning either way): the player character from x -110 or -70 at y 83
 // with a new face 193 px in at y 193, the partner from x 154 or 194, the last stage's extra

@@ -14,6 +14,7 @@
 #include "core/world/globals.h"
 #include "core/world/objects.h"
 #include "game/main_loop.h"
+#include "platform/child_question.h"
 #include "platform/harness.h"
 #include "tools/mkdata/demo_pilot.h"
 
@@ -118,12 +119,14 @@ void CopyFrame()
 // In the demo.
 
 // Starts a copy flying `plan` from here. 1 in the demo, 0 in the copy, -1 when no copy could be
-// made. `inherited` are read ends of other copies that this one must not hold open.
+// made, or the generator has been told to end. `inherited` are read ends of other copies that this
+// one must not hold open. The ending signals that end the generator end the copy, and so does the
+// generator's end, however it comes.
 int32_t Launch(const Plan& plan, Role role, const int* inherited, int32_t inheritedCount, Copy* copy)
 {
     int ends[2];
-    if (pipe(ends) != 0) return -1;
-    const pid_t pid = fork();
+    if (EndingSignalCaught() || pipe(ends) != 0) return -1;
+    const pid_t pid = ForkChild(false);
     if (pid == 0) {
         for (int32_t i = 0; i < inheritedCount; ++i) close(inherited[i]);
         close(ends[0]);
@@ -328,13 +331,8 @@ void OnPresent(int32_t)
 
 }  // namespace
 
-std::vector<uint8_t> MakeDemoReplay(const std::filesystem::path& folder)
+std::vector<uint8_t> MakeDemoReplay()
 {
-    std::error_code error;
-    const std::filesystem::path previous = std::filesystem::current_path(error);
-    std::filesystem::current_path(folder, error);
-    if (error) return {};
-
     std::memset(replayBuffer, 0, sizeof replayBuffer);
     flight = Flight();
     flight.hooks.startGame = 1;
@@ -347,10 +345,15 @@ std::vector<uint8_t> MakeDemoReplay(const std::filesystem::path& folder)
     HarnessSetPresentHook(OnPresent);
     runHooks = &flight.hooks;
     const int32_t status = WinMain();
+    // A copy whose game ended without telling (its window closed by a signal noted before it was
+    // made) must not go on to write into the folder.
+    if (flight.role != ROLE_DEMO) _exit(1);
+    // A signal ends the game before the flight does: its scout may still be out.
+    if (flight.scout.pid > 0) Recall(&flight.scout);
     runHooks = nullptr;
     HarnessReset();
-    std::filesystem::current_path(previous, error);
 
+    if (EndingSignalCaught()) return {};
     if (status != 0 || flight.failed) {
         std::fprintf(stderr, "orvante-mkdata: the demo could not be flown (the game did not start, or a copy of it failed)\n");
         return {};

@@ -550,7 +550,9 @@ void PaintClosetBack(Raster& raster) {
             FrameRect(raster, x + CLOSET_SLOT_INSET, y + CLOSET_SLOT_INSET, slotW, slotH, edge);
         }
     }
-    DrawTextCentred(raster, 10, 400, 240, 60, "UP/DOWN: DRESS   Z: DONE", 14, {200, 200, 220});
+    // The keys the closet reads, one a line under the dressed figure, clear of the columns.
+    const char* const keys[] = {"LEFT/RIGHT: PART", "UP/DOWN: DRESS", "Z: DONE"};
+    for (int i = 0; i < 3; i++) DrawTextCentred(raster, 10, 400 + 20 * i, 240, 20, keys[i], 14, {200, 200, 220});
 }
 
 // A frame three pixels thick in the cursor's rows; the rows below them stay transparent.
@@ -954,6 +956,18 @@ void PaintDemoCaption(Raster& raster, int x, int y, int w) {
     DrawTextCentred(raster, x + 1, y + 1, w - 2, rows - 2, "DEMO PLAY", 24, colours.text);
 }
 
+// The title draws its two captions at y 423 under the level, practice and replay screens, and the
+// replay list sets its 29th row at y 451 (3 + 16 x 28): its capitals and digits reach row 468, their
+// dark outline row 469. The captions leave the rows above 469 transparent and set their words over
+// nothing in rows 469 to 477, where the words' outline meets at most the letters' outline, of the
+// same dark, so every row of the list shows whole. The cut's last row stays empty: there the left
+// caption shares its compression blocks with the frame of the caption strip below it, which the
+// compression keeps before anything else.
+void PaintTitleCaption(Raster& raster, int x, int y, int w, const std::string& words) {
+    const int top = 469 - 423, rows = 9;
+    DrawInkCentred(raster, x + 1, y + top, w - 2, rows, words, 24, ColoursOf(ROLE_CAPTION).text);
+}
+
 // The small digits, as seven segments in the cell's lower 20 rows. The boss time draws a cell
 // centred at y 7, so its top six rows lie above the screen; and it draws its two digits 12 px
 // apart, so a digit keeps within 10 columns.
@@ -1011,6 +1025,10 @@ void PaintCell(Raster& raster, PictureRole role, int x, int y, int w, int h, con
     std::string words = WordsOf(target, path);
     if (target == &demoCaption) {
         PaintDemoCaption(raster, x, y, w);
+        return;
+    }
+    if (target == &titleCaptionLeft || target == &titleCaptionRight) {
+        PaintTitleCaption(raster, x, y, w, words);
         return;
     }
     if (target == &titleLogo) {

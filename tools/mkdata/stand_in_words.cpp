@@ -13,7 +13,7 @@ const char* const standInWords[] = {
     "STAGE", "1", "2", "3", "4", "5", "6", "PROLOGUE", "INTERLUDE", "1977", "PARTNER",
     // the closet and the roulette
     "CLOSET", "HAIR", "TOP", "SKIRT", "SHOES", "RED", "BLUE", "GREEN", "YELLOW", "PURPLE",
-    "UP/DOWN:", "DRESS", "Z:", "DONE", "NEW", "COSTUME!",
+    "LEFT/RIGHT:", "PART", "UP/DOWN:", "DRESS", "Z:", "DONE", "NEW", "COSTUME!",
     // the results screen
     "SAVE", "REPLAY?", "YES", "NO",
     // the staff roll

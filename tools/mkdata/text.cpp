@@ -31,20 +31,25 @@ void StampSurface(Raster& raster, int x, int y, SDL_Surface* surface, Rgb color)
     SDL_UnlockSurface(surface);
 }
 
-// Lists `text` with the box of its set pixels stamped at (x, y), grown by `rim` on every side.
-void Record(const std::string& text, int x, int y, SDL_Surface* surface, int rim) {
-    if (recorded == nullptr) return;
-    int left = surface->w, top = surface->h, right = -1, bottom = -1;
+// The box of a rendering's set pixels; false when it sets none.
+bool InkBox(SDL_Surface* surface, int* left, int* top, int* right, int* bottom) {
+    *left = surface->w, *top = surface->h, *right = -1, *bottom = -1;
     SDL_LockSurface(surface);
     const uint8_t* bytes = static_cast<const uint8_t*>(surface->pixels);
     for (int py = 0; py < surface->h; py++)
         for (int px = 0; px < surface->w; px++)
             if (bytes[py * surface->pitch + px] != 0) {
-                left = std::min(left, px), right = std::max(right, px);
-                top = std::min(top, py), bottom = std::max(bottom, py);
+                *left = std::min(*left, px), *right = std::max(*right, px);
+                *top = std::min(*top, py), *bottom = std::max(*bottom, py);
             }
     SDL_UnlockSurface(surface);
-    if (right < 0) return;
+    return *right >= 0;
+}
+
+// Lists `text` with the box of its set pixels stamped at (x, y), grown by `rim` on every side.
+void Record(const std::string& text, int x, int y, SDL_Surface* surface, int rim) {
+    int left, top, right, bottom;
+    if (recorded == nullptr || !InkBox(surface, &left, &top, &right, &bottom)) return;
     recorded->push_back({text, x + left - rim, y + top - rim, right - left + 1 + 2 * rim, bottom - top + 1 + 2 * rim});
 }
 
@@ -119,6 +124,23 @@ bool CentreInBox(const std::string& text, int x, int y, int w, int h, int maxSiz
 void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color) {
     int size = 0, left = 0, top = 0;
     if (CentreInBox(text, x, y, w, h, maxSize, &size, &left, &top)) DrawText(raster, left, top, text, size, color);
+}
+
+void DrawInkCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color) {
+    for (int size = maxSize; size >= 7; size--) {
+        TTF_Font* font = FontOfSize(size);
+        if (font == nullptr || text.empty()) return;
+        SDL_Surface* surface = TTF_RenderUTF8_Solid(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (surface == nullptr) return;
+        int left, top, right, bottom;
+        const bool inked = InkBox(surface, &left, &top, &right, &bottom);
+        SDL_FreeSurface(surface);
+        if (!inked) return;
+        const int inkW = right - left + 3, inkH = bottom - top + 3;   // the outline's pixel either side
+        if (inkW > w || inkH > h) continue;
+        DrawText(raster, x + (w - inkW) / 2 - left, y + (h - inkH) / 2 - top, text, size, color);
+        return;
+    }
 }
 
 void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::string& glyph, int maxSize, Rgb color) {

@@ -19,6 +19,10 @@ void DrawText(Raster& raster, int x, int y, const std::string& text, int size, R
 // Draws `text` centred in the box (x, y, w, h) in the largest size from maxSize down to 7 that
 // fits; nothing when none fits.
 void DrawTextCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color);
+// As DrawTextCentred, but the text's ink, outline included, is what fits and is centred, not its
+// line: for a band of rows lower than the font's line, which capitals fill without its ascent and
+// descent.
+void DrawInkCentred(Raster& raster, int x, int y, int w, int h, const std::string& text, int maxSize, Rgb color);
 // A glyph of the font or digit sheets, centred in its cell in the largest size that fits: a
 // letter for the game to set into its own texts, not words of the picture.
 void DrawGlyphCentred(Raster& raster, int x, int y, int w, int h, const std::string& glyph, int maxSize, Rgb color);
