@@ -29,6 +29,8 @@ int AllowWindowResize(int enable, int fit);
 int EnableLogFile(int enable);
 int StartPlatform();                       // 0, or -1 on failure (a window's says why on stderr)
 int SetDisplayMode(int width, int height, int bits, int hz);
+// A window's display that goes once it stands (its server ended, the window destroyed by another
+// program) ends the process with status 1, after one line on stderr, in whichever call finds it.
 int PumpWindowMessages();                  // 0, or -1 once the window is closed
 int PresentFrame();
 int SelectDrawTarget(int target);
@@ -49,10 +51,6 @@ int AskYesNo(const char* text, const char* caption);
 // INT, HUP or QUIT) meanwhile; else 0. Until the question is answered, those signals are then only
 // noted (AskYesNo acts on one).
 int CheckDisplay();
-// True once the window's display has gone (a display server that died), said then in one line on
-// stderr; the program is to end with a failure status. The pump looks when asked to quit; Xlib
-// ends the program itself, with status 1, once it has been said.
-bool DisplayLost();
 
 // pictures
 int SetTransparentColor(int r, int g, int b);

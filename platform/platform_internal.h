@@ -31,6 +31,11 @@ std::string NoAnswerMessage(const char* display, const char* waylandDisplay, con
 // The driver SDL's video is started with from then on (empty: SDL chooses); CheckDisplay holds it
 // to the one SDL found there.
 void HoldVideoDriver(const std::string& driver);
+// A window whose display has gone (its X server or Wayland compositor ended, its X window destroyed
+// by another program) ends the process with status 1, once one line on stderr has said so. Xlib
+// tells the kit itself; SDL's Wayland driver asks to quit, as a closed window does, and the pump
+// asks this to tell the two apart.
+void EndIfDisplayLost();
 
 // Headless bookkeeping kept by the harness side.
 int HeadlessAnswer();

@@ -40,7 +40,7 @@ void Handle(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         closed = true;
-        DisplayLost();   // SDL asks so when the Wayland compositor has gone: that is said
+        EndIfDisplayLost();   // SDL asks so when the Wayland compositor has gone
         break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {

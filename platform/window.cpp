@@ -271,40 +271,103 @@ void SayVideoStartFailed(const std::string& said)
 
 constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayland, kmsdrm)";
 
-// Set once the window's display has gone and the game has said so.
-bool displayLost = false;
-
-// "display lost: the connection to DISPLAY=:0 broke (Broken pipe)", with what a start under way
-// had kept from standard error.
-void SayDisplayLost(const char* setting, int error)
+// Once its display has gone the game cannot go on, and it must not end through exit(), as the
+// display library that found the loss would have it: the sound mixer's thread still runs, and the
+// destructors exit runs free the sounds under it. The line is said, with what a start under way had
+// kept from standard error, and the process ends where it stands.
+[[noreturn]] void EndForLostDisplay(const std::string& line)
 {
     const std::string said = GiveBackStderr();
-    const char* value = std::getenv(setting);
-    const std::string where = value && *value ? Setting(setting, value) : std::string(setting) + " (unset)";
-    const std::string line = "display lost: the connection to " + where + " broke (" +
-                             (error ? std::strerror(error) : "closed by the display") + ")";
     std::fprintf(stderr, "%s\n", WithReason(line, ProbeReason("", said)).c_str());
     std::fflush(stderr);
-    displayLost = true;
+    _exit(1);
+}
+
+// "DISPLAY=:0", as the environment holds it now.
+std::string SettingNow(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? Setting(name, value) : std::string(name) + " (unset)";
+}
+
+// "display lost: the connection to DISPLAY=:0 broke (closed by the display)".
+[[noreturn]] void SayDisplayLost(const char* setting, const std::string& why)
+{
+    EndForLostDisplay("display lost: the connection to " + SettingNow(setting) + " broke (" + why + ")");
 }
 
 // Xlib, finding its connection broken wherever the game is (starting its window, presenting, in a
-// pump), ends the program with status 1; left to itself it says so in two lines of its own.
-int SayXDisplayLost(void*)
+// pump). errno tells why only when a write or read failed just then; a connection the server
+// closed, or the server gone, leaves errno as an earlier call left it.
+int SayXDisplayLost(Display*)
 {
-    SayDisplayLost("DISPLAY", errno);
-    return 0;
+    const int error = errno;
+    SayDisplayLost("DISPLAY", error == EPIPE || error == ECONNRESET ? std::strerror(error) : "closed by the display");
 }
 
-// The display libraries are SDL's, looked up rather than linked.
+// What SDL knows of the game's window on its display system, told without asking the display;
+// false while there is no window.
+bool WindowSystemInfo(SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info);
+}
+
+// The game's window on X, or 0. Asked afresh each time: SDL makes it anew when a renderer needs OpenGL.
+Window XWindowOfGame()
+{
+    SDL_SysWMinfo info;
+    return WindowSystemInfo(info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+XErrorHandler previousXErrorHandler = nullptr;
+decltype(&XGetErrorText) getXErrorText = nullptr;
+
+// An X error on the game's window: the window no longer exists, destroyed by another program (the
+// game destroys its own only once it no longer counts it as standing). Xlib would say so in six
+// lines and end the program through exit(). Any other error is left to the handler that was there
+// before, which may take it calmly or end the program as Xlib does.
+int SayXWindowLost(Display* display, XErrorEvent* error)
+{
+    const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
+    const Window shown = XWindowOfGame();
+    if (!shown || error->resourceid != shown || !windowGone)
+        return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+    char text[200] = "";
+    if (getXErrorText) getXErrorText(display, error->error_code, text, sizeof text);
+    char request[40];
+    std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
+    EndForLostDisplay("window lost: the game's window on " + SettingNow("DISPLAY") + " was destroyed by another program (" +
+                      Tidy(text, 100) + ", " + request + ")");
+}
+
+// The display library is SDL's, looked up rather than linked. Watched from before its connection
+// opens, so that a loss while the window starts is said too; once for the process, so that the
+// handler found before stays the one that was there before the game's.
 void WatchXDisplay()
 {
-    using IoErrorHandler = int (*)(void*);
-    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
-    // Held for good: the handler is kept in the library, which must not go with SDL's video.
-    static void* const x11 = SDL_LoadObject("libX11.so.6");
-    auto set = x11 ? reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(x11, "XSetIOErrorHandler")) : nullptr;
-    if (set) set(SayXDisplayLost);
+    static const bool watching = [] {
+        // Held for good: the handlers are kept in the library, which must not go with SDL's video.
+        void* const x11 = SDL_LoadObject("libX11.so.6");
+        if (!x11) return false;
+        auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
+        auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+        getXErrorText = reinterpret_cast<decltype(&XGetErrorText)>(SDL_LoadFunction(x11, "XGetErrorText"));
+        if (setIo) setIo(SayXDisplayLost);
+        if (set) previousXErrorHandler = set(SayXWindowLost);
+        return true;
+    }();
+    (void)watching;
+}
+
+// The window goes, with what draws on it; from then on an X error that names it is not its loss.
+void CloseWindow()
+{
+    GpuDestroy();
+    SoftDestroy();
+    SDL_Window* const closing = window;
+    window = nullptr;
+    if (closing) SDL_DestroyWindow(closing);
 }
 
 // SDL's Wayland driver, its connection broken, asks the game to quit as a closed window does; only
@@ -312,8 +375,7 @@ void WatchXDisplay()
 int WaylandDisplayError()
 {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return 0;
+    if (!WindowSystemInfo(info) || info.subsystem != SDL_SYSWM_WAYLAND) return 0;
     using GetError = int (*)(wl_display*);
     void* wayland = SDL_LoadObject("libwayland-client.so.0");
     auto getError = wayland ? reinterpret_cast<GetError>(SDL_LoadFunction(wayland, "wl_display_get_error")) : nullptr;
@@ -322,14 +384,38 @@ int WaylandDisplayError()
     return error;
 }
 
+// In the probe, once SDL's own choice has found no display: why each display named in the
+// environment gave none, from its own driver started alone (SDL tries them all, and one the user
+// never named, Wayland's default looked for without WAYLAND_DISPLAY, may complain the loudest):
+// what it printed, or that nothing answered there. Empty when none is named.
+std::string WhyNoDisplayWhereNamed()
+{
+    static const struct {
+        const char* setting;
+        const char* driver;
+        const char* server;
+    } NAMED[] = {{"DISPLAY", "x11", "X server"}, {"WAYLAND_DISPLAY", "wayland", "Wayland compositor"}};
+    std::string why;
+    for (const auto& named : NAMED) {
+        const char* value = std::getenv(named.setting);
+        if (!value || !*value) continue;
+        SDL_VideoQuit();
+        KeepStderr();
+        if (SDL_VideoInit(named.driver) == 0) SDL_VideoQuit();
+        const std::string said = ProbeReason("", GiveBackStderr());
+        const std::string where = Setting(named.setting, value);
+        why += (why.empty() ? "" : "; ") +
+               (said.empty() ? "no " + std::string(named.server) + " answered at " + where : where + ": " + said);
+    }
+    return why;
+}
+
 }  // namespace
 
-bool DisplayLost()
+void EndIfDisplayLost()
 {
-    if (displayLost) return true;
     const int error = WaylandDisplayError();
-    if (error) SayDisplayLost("WAYLAND_DISPLAY", error);
-    return displayLost;
+    if (error) SayDisplayLost("WAYLAND_DISPLAY", std::strerror(error));
 }
 
 int AskYesNo(const char* text, const char* caption)
@@ -437,23 +523,28 @@ int CheckDisplay()
     // Caught until the question is answered: a display that never answers must not keep the
     // game, or its probe, past a signal.
     CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && !*named) named = nullptr;
     // The video driver SDL starts, the one named in SDL_VIDEODRIVER or its own choice, found by a
     // child ('+' and its name, or '-' and SDL's reason): this process must not start SDL's video
     // to find out, as the OpenGL probe and the box are started from it later and would share its
     // display connection. A display that takes a connection and never answers, or a driver that
     // crashes, takes only the child, which is given up after a while. What SDL and the display
-    // library print there is the reason given for no display.
+    // library print there is the reason given for no display; where SDL's own choice shows
+    // nothing and a display was named, the child adds a line with why each named one gave none.
     const ChildQuestion probe = StartChildQuestion(
-        [] {
-            return SDL_VideoInit(nullptr) == 0 ? std::string("+") + SDL_GetCurrentVideoDriver()
-                                               : std::string("-") + SDL_GetError();
+        [named] {
+            const bool started = SDL_VideoInit(nullptr) == 0;
+            const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+            std::string answer = started ? std::string("+") + driver : std::string("-") + SDL_GetError();
+            std::replace(answer.begin(), answer.end(), '\n', ' ');
+            if (!named && VideoDriverShowsNothing(driver, false)) answer += "\n" + WhyNoDisplayWhereNamed();
+            return answer;
         },
         true);
     if (probe.pid < 0) return 0;   // nobody could be asked: start as if there were a display
     const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS, true);
     if (end.wait == CHILD_TOLD_TO_END) return 1;
-    const char* named = std::getenv("SDL_VIDEODRIVER");
-    if (named && !*named) named = nullptr;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (end.wait != CHILD_ANSWERED || end.answer.empty()) {
@@ -461,13 +552,16 @@ int CheckDisplay()
         std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, ProbeReason("", end.said)).c_str());
         return -1;
     }
-    const bool started = end.answer[0] == '+';
-    const std::string driver = started ? end.answer.substr(1) : "";
+    const size_t lineEnd = end.answer.find('\n');
+    const std::string found = end.answer.substr(0, lineEnd);
+    const std::string whyNamed = lineEnd == std::string::npos ? "" : end.answer.substr(lineEnd + 1);
+    const bool started = found[0] == '+';
+    const std::string driver = started ? found.substr(1) : "";
     if (!VideoDriverShowsNothing(started ? driver.c_str() : nullptr, named != nullptr)) {
         HoldVideoDriver(driver);
         return 0;
     }
-    const std::string reason = ProbeReason(started ? "" : end.answer.substr(1), end.said);
+    const std::string reason = !whyNamed.empty() ? whyNamed : ProbeReason(started ? "" : found.substr(1), end.said);
     std::fprintf(stderr, "%s\n",
                  NoDisplayMessage(display, wayland, named, started ? driver.c_str() : nullptr, reason).c_str());
     return -1;
@@ -517,10 +611,7 @@ int StartPlatform()
         std::fputs(lines.c_str(), stderr);
         if (!drawing) {
             SayVideoStartFailed(said);
-            GpuDestroy();
-            SoftDestroy();
-            if (window) SDL_DestroyWindow(window);
-            window = nullptr;
+            CloseWindow();
             SDL_Quit();
             ReleaseEndingSignals({SIGTERM, SIGINT});
             return -1;
@@ -598,10 +689,7 @@ int ShutDownPlatform()
     SoundShutdown();
     ResetPictureState();
     StopInput();
-    GpuDestroy();
-    SoftDestroy();
-    if (window) SDL_DestroyWindow(window);
-    window = nullptr;
+    CloseWindow();
     drawPath = DRAW_PATH_GPU;
     started = false;
     devicesStarted = false;

@@ -22,6 +22,6 @@ int main(int argc, char** argv)
     // end while it looks, the game ends as it would at the question.
     const int display = CheckDisplay();
     if (display != 0) return display == -1 ? 1 : 0;
-    // A video start that failed, or a display that went, has said why.
-    return WinMain() == 0 && !DisplayLost() ? 0 : 1;
+    // A video start that failed has said why; a display that went has ended the game itself.
+    return WinMain() == 0 ? 0 : 1;
 }

@@ -30,6 +30,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis
           libsquish-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core googletest)
 # The fuzz targets need clang and its sanitizer and libFuzzer runtimes.
 if [[ "$preset" == fuzz ]]; then packages+=(clang libclang-rt-14-dev); fi
+# A few tests take a real X server from under the game, and act on its window as another program.
+if [[ "$preset" == test ]]; then packages+=(xvfb libx11-dev); fi
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -2,11 +2,13 @@
 // frames: with nothing to show it on it refuses at once, with the reason; a display that never
 // answers, or a driver that dies, is said in one line; every ending signal at the display probe, at
 // the question and in play ends it as it should, one its parent left ignored stays ignored, in
-// the game and in what it starts, and one left blocked still reaches it while it catches it; it runs without standard descriptors; and nothing it started is
-// left running.
+// the game and in what it starts, and one left blocked still reaches it while it catches it; it
+// runs without standard descriptors; on a real X server, the display taken from under it in play
+// ends it in one line; and nothing it started is left running.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -26,11 +28,13 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/e2e_run.h"
+#include "tests/e2e/x_server.h"
 #include "tests/tools/mkdata_fixture.h"
 
 extern char** environ;
@@ -58,8 +62,8 @@ const char* const XLIB_REFUSAL = "Authorization required, but no authorization p
 // An X display no server holds, the test's own: Xlib looks for DISPLAY=:<n> first at this name in
 // the abstract socket namespace, which needs no file and goes with the socket. It takes
 // connections, and either never answers them, closes them at once, or refuses the login as a
-// server does to a client without its key.
-enum DisplayWay { NEVER_ANSWERS, CLOSES, REFUSES };
+// server does to a client without its key; or it is only a number nobody answers at.
+enum DisplayWay { NEVER_ANSWERS, CLOSES, REFUSES, NOBODY };
 struct TestDisplay {
     int listener = -1;
     int number = -1;
@@ -79,6 +83,10 @@ struct TestDisplay {
             } else if (fd >= 0) {
                 close(fd);
             }
+        }
+        if (way == NOBODY && listener >= 0) {
+            close(listener);
+            listener = -1;
         }
     }
     ~TestDisplay()
@@ -101,9 +109,12 @@ struct TestDisplay {
 };
 
 // Moments in a run: a connection to the display (the probe's); the box open; the window standing
-// (its `drawing:` line); the window standing, the game stuck opening the sound device.
-enum Moment { AT_PROBE, AT_QUESTION, IN_PLAY, SOUND_HUNG };
-enum Target { THE_GAME, THE_BOX_CHILD, THE_PROBE_CHILD };
+// (its `drawing:` line); the window standing, the game stuck opening the sound device; the window
+// standing, the sound device's thread mixing, and the game reading its options, past its first
+// frames: it loads its sounds next, before it touches the display again.
+enum Moment { AT_PROBE, AT_QUESTION, IN_PLAY, SOUND_HUNG, SOUNDS_LOADING };
+// Who is sent the signal; or what another program does to the game's window on the real X server.
+enum Target { THE_GAME, THE_BOX_CHILD, THE_PROBE_CHILD, THE_X_SERVER, WINDOW_DESTROYED, WINDOW_CLIENT_KILLED };
 
 // At `moment`, `signal` to `target`.
 struct Step {
@@ -115,6 +126,7 @@ struct Step {
 struct Scenario {
     const char* videoDriver = "dummy";      // SDL_VIDEODRIVER, unset when null
     const TestDisplay* display = nullptr;   // named by DISPLAY, unset when null
+    const XServer* xServer = nullptr;       // or a real one named by DISPLAY
     const char* zenity = WAITING_ZENITY;
     std::vector<int> ignored;                // left ignored by the game's parent (nohup, a script's trap '')
     std::vector<int> blocked;                // left blocked by it (started from a thread that blocks them)
@@ -146,10 +158,19 @@ bool ProcessGone(pid_t pid)
     return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
 
-std::string ProcFile(pid_t pid, const char* name)
+std::string ProcFile(pid_t pid, const std::string& name)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
     return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// One of the process's threads is SDL's sound thread, which runs the mixer.
+bool MixerThreadRuns(pid_t pid)
+{
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        if (ProcFile(pid, "task/" + task.path().filename().string() + "/comm").rfind("SDLAudioP", 0) == 0) return true;
+    return false;
 }
 
 uint64_t IgnoredSignals(pid_t pid)
@@ -243,19 +264,29 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
         return zenity > 0;
     };
     auto windowStands = [&] { return run.Read("stderr.txt").find("drawing:") != std::string::npos; };
+    // Told by the kernel when the game opens a file in its option folder.
+    const int optionWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (optionWatch >= 0) inotify_add_watch(optionWatch, (run.folder / "Option").c_str(), IN_OPEN);
+    bool optionOpened = false;
+    auto optionsRead = [&] {
+        alignas(inotify_event) char events[4096];
+        while (!optionOpened && read(optionWatch, events, sizeof events) > 0) optionOpened = true;
+        return optionOpened;
+    };
     auto came = [&](Moment moment) {
         switch (moment) {
         case AT_PROBE: return prober > 0;
         case AT_QUESTION: return questionOpen();
         case IN_PLAY: return windowStands();
         case SOUND_HUNG: return windowStands() && ProcFile(game, "wchan") == "wait_for_partner";
+        case SOUNDS_LOADING: return optionsRead() && windowStands() && MixerThreadRuns(game);
         }
         return false;
     };
     for (size_t i = 0; i < scenario.steps.size(); ++i) {
         const Step& step = scenario.steps[i];
         if (step.moment >= IN_PLAY) std::ofstream(run.folder / "answer").put('\n');
-        seen.came[i] = waitUntil(after(30000), [&] { return reaped || came(step.moment); }) && !reaped;
+        seen.came[i] = waitUntil(after(60000), [&] { return reaped || came(step.moment); }) && !reaped;
         if (!seen.came[i]) break;
         if (step.moment == AT_PROBE) seen.probeIgnores = IgnoredSignals(prober);
         if (step.moment == AT_QUESTION)
@@ -265,10 +296,20 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
                 seen.standardFds[fd][got > 0 ? got : 0] = '\0';
             }
         if (step.moment >= IN_PLAY) seen.boxGone = zenity > 0 && ProcessGone(zenity) && ProcessGone(boxChild);
-        const pid_t target = step.target == THE_GAME ? game : step.target == THE_BOX_CHILD ? boxChild : prober;
-        kill(target, step.signal);
+        switch (step.target) {
+        case THE_GAME: kill(game, step.signal); break;
+        case THE_BOX_CHILD: kill(boxChild, step.signal); break;
+        case THE_PROBE_CHILD: kill(prober, step.signal); break;
+        case THE_X_SERVER: kill(scenario.xServer->pid, step.signal); break;
+        case WINDOW_DESTROYED:
+        case WINDOW_CLIENT_KILLED:
+            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game,
+                                         step.target == WINDOW_DESTROYED ? DESTROY_WINDOW : KILL_ITS_CLIENT);
+            break;
+        }
         seen.aliveAfter[i] = !waitUntil(after(500), [&] { return reaped; });
     }
+    if (optionWatch >= 0) close(optionWatch);
     seen.ended = waitUntil(after(20000), [&] { return reaped; });
     if (!seen.ended) {
         kill(-game, SIGKILL);
@@ -323,6 +364,7 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
     }
     if (scenario.videoDriver) environment.push_back(std::string("SDL_VIDEODRIVER=") + scenario.videoDriver);
     if (scenario.display) environment.push_back("DISPLAY=" + scenario.display->Name());
+    if (scenario.xServer) environment.push_back("DISPLAY=" + scenario.xServer->Name());
     std::vector<char*> envp;
     for (std::string& text : environment) envp.push_back(text.data());
     envp.push_back(nullptr);
@@ -386,11 +428,14 @@ TEST(StartupE2eTest, WithNoDisplayTheGameSaysSoAndEndsBeforeTheQuestion)
 
 // A driver named in SDL_VIDEODRIVER is probed as SDL's own choice is, so one that cannot start is
 // refused before the question too; the line carries what SDL and Xlib said in the probe: a
-// display that refuses the login is named with the server's reason.
+// display that refuses the login is named with the server's reason. Left to choose, SDL tries
+// Wayland too, whose library complains of the runtime folder the tests leave unset: the reason
+// given is the named display's own, no X server there.
 TEST(StartupE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
 {
-    const TestDisplay refusing(REFUSES);
+    const TestDisplay refusing(REFUSES), nobody(NOBODY);
     ASSERT_GE(refusing.number, 0) << "no display number free";
+    ASSERT_GE(nobody.number, 0) << "no display number free";
     const struct {
         const char* driver;
         const TestDisplay* display;
@@ -399,15 +444,17 @@ TEST(StartupE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
         {"x11", nullptr, {"no display: SDL_VIDEODRIVER=x11 started no display", "(SDL: x11 not available)"}},
         {"x11", &refusing, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + refusing.Name(), "SDL: x11 not available", XLIB_REFUSAL}},
         {nullptr, &refusing, {"SDL opened no display at DISPLAY=" + refusing.Name(), XLIB_REFUSAL}},
+        {nullptr, &nobody, {"shows nothing (no X server answered at DISPLAY=" + nobody.Name() + ");"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.driver ? c.driver : "SDL's choice") + (c.display ? ", refusing display" : ""));
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "SDL's choice") + (c.display ? ", display " + c.display->Name() : ""));
         if (!c.driver && SdlCouldDriveAScreen()) continue;
         HeadlessRun run;
         Scenario scenario;
         scenario.videoDriver = c.driver;
         scenario.display = c.display;
         ExpectRefusedBeforeTheQuestion(run, RunGame(run, scenario), c.named);
+        EXPECT_EQ(run.Read("stderr.txt").find("XDG_RUNTIME_DIR"), std::string::npos) << run.Read("stderr.txt");
     }
 }
 
@@ -542,6 +589,105 @@ TEST(StartupE2eTest, InPlayEndingSignalsEndTheGameAndASecondEndsOneThatIsStuck)
         EXPECT_EQ(seen.status, c.status);
         EXPECT_TRUE(seen.nothingLeft);
     }
+}
+
+// Xvfb, which the test build installs; a machine without it runs the tests that need it as skipped.
+bool XvfbInstalled()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        if (!folder.empty() && access((folder + "/Xvfb").c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// What the game's folder holds at the top once a run has ended: what the test put there, the
+// game's output and the stand-in question's notes, and nothing else (a core file, a temporary).
+std::set<std::string> FolderNames(const HeadlessRun& run)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(run.folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+const std::set<std::string> NAMES_AFTER_A_RUN = {"Option",     "answer",     "bin",          "data",
+                                                 "stderr.txt", "stdout.txt", "question-open"};
+
+// The game in `run`'s folder on the X server `server`, with SDL's X11 driver, taking `steps`.
+GameRun RunGameOnX(const HeadlessRun& run, const XServer& server, const std::vector<Step>& steps)
+{
+    Scenario scenario;
+    scenario.videoDriver = "x11";
+    scenario.xServer = &server;
+    scenario.steps = steps;
+    return RunGame(run, scenario);
+}
+
+// A game in play, its sound mixing, on a real X server (Xvfb) that goes: killed outright or told to
+// end, or the game's connection ended by another program (xkill); or its window destroyed by
+// another program. Each time the game says so in one line after its drawing line and ends with
+// status 1, never by a crash (exit, left to Xlib, freed the sounds under the mixer's thread one
+// run in a few, hence several runs), and leaves nothing behind in its folder or running.
+TEST(StartupE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
+{
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
+    const std::string displayLost = "display lost: the connection to DISPLAY=";
+    const struct {
+        const char* what;
+        Target target;
+        int signal;   // to the server
+        int runs;
+        std::string before, after;   // the line, as it starts: before and after the display's name
+    } cases[] = {
+        {"the server killed", THE_X_SERVER, SIGKILL, 3, displayLost, " broke ("},
+        {"the server told to end", THE_X_SERVER, SIGTERM, 2, displayLost, " broke ("},
+        {"xkill on the window", WINDOW_CLIENT_KILLED, 0, 1, displayLost, " broke ("},
+        {"the window destroyed", WINDOW_DESTROYED, 0, 1, "window lost: the game's window on DISPLAY=",
+         " was destroyed by another program ("},
+    };
+    for (const auto& c : cases) {
+        for (int round = 1; round <= c.runs; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", run " + std::to_string(round));
+            const XServer server;
+            ASSERT_GE(server.number, 0) << "Xvfb did not start";
+            HeadlessRun run;
+            const GameRun seen = RunGameOnX(run, server, {{SOUNDS_LOADING, c.signal, c.target}});
+            ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
+            ASSERT_TRUE(seen.ended) << "still running: " << run.Read("stderr.txt");
+            EXPECT_EQ(seen.status, 1);
+            const std::vector<std::string> lines = run.Lines("stderr.txt");
+            ASSERT_EQ(lines.size(), 2u) << run.Read("stderr.txt");
+            EXPECT_EQ(lines[0].rfind("drawing: ", 0), 0u) << lines[0];
+            EXPECT_EQ(lines[1].rfind(c.before + server.Name() + c.after, 0), 0u) << lines[1];
+            EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
+            EXPECT_TRUE(seen.nothingLeft);
+        }
+    }
+}
+
+// The X server stopped under a game in play: the game, waiting on it, cannot act on TERM, and a
+// second TERM ends it at once, by the signal; it has lost no display and says nothing of one.
+TEST(StartupE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)
+{
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
+    const XServer server;
+    ASSERT_GE(server.number, 0) << "Xvfb did not start";
+    HeadlessRun run;
+    const GameRun seen =
+        RunGameOnX(run, server, {{SOUNDS_LOADING, SIGSTOP, THE_X_SERVER}, {SOUNDS_LOADING, SIGTERM}, {SOUNDS_LOADING, SIGTERM}});
+    for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
+    EXPECT_TRUE(seen.aliveAfter[1]) << "the first TERM ended a game that waits on its display";
+    ASSERT_TRUE(seen.ended) << "still running after the second TERM";
+    EXPECT_FALSE(seen.aliveAfter[2]) << "the game took more than half a second to end";
+    EXPECT_EQ(seen.status, 128 + SIGTERM);
+    const std::vector<std::string> lines = run.Lines("stderr.txt");
+    ASSERT_EQ(lines.size(), 1u) << run.Read("stderr.txt");
+    EXPECT_EQ(lines[0].rfind("drawing: ", 0), 0u) << lines[0];
+    EXPECT_TRUE(seen.nothingLeft);
 }
 
 // Started without standard input, output or error (`orvante >&- 2>&-`), the game holds each of them

@@ -2,11 +2,14 @@
 // software picture shown in a window pixel for pixel as the headless run draws it.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -265,6 +268,95 @@ TEST(KitWindowPath, AHeldDriverThatCannotStartFailsWithSdlsReason)
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(text, c.line);
         fs::remove_all(folder);
+    }
+}
+
+// The window starts on the driver the display check found, whatever SDL would choose by then:
+// found as named (the dummy driver), it is still the one the window starts on once it is named no
+// more, where SDL left to choose would fall back on another or find none.
+TEST(KitWindowPath, TheDisplayCheckHoldsTheDriverItFoundForTheWindow)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (!freopen("/dev/null", "w", stderr)) _exit(9);
+        if (CheckDisplay() != 0) _exit(2);
+        unsetenv("SDL_VIDEODRIVER");
+        HarnessReset();
+        HarnessSetHeadless(false);
+        ChangeWindowMode(1);
+        if (StartPlatform() != 0) _exit(3);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        _exit(driver && std::string(driver) == "dummy" ? 0 : 4);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the check found no display; 3: the window did not start; 4: it started on "
+                                         "another driver";
+}
+
+// An unfocused or minimised window holds the game still until it comes back; TERM or INT still
+// ends the game within a moment: the pump waiting on the window returns, as for a closed window.
+TEST(KitWindowPath, TermOrIntEndsAPumpHeldByAWindowAway)
+{
+    const struct {
+        Uint8 away;
+        int signal;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, SIGTERM},
+        {SDL_WINDOWEVENT_FOCUS_LOST, SIGINT},
+        {SDL_WINDOWEVENT_MINIMIZED, SIGTERM},
+        {SDL_WINDOWEVENT_MINIMIZED, SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.away == SDL_WINDOWEVENT_MINIMIZED ? "minimised, " : "unfocused, ") +
+                     strsignal(c.signal));
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            // As a user's shell leaves it, whatever the test run was started with.
+            signal(c.signal, SIG_DFL);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, c.signal);
+            sigprocmask(SIG_UNBLOCK, &one, nullptr);
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            if (!freopen("/dev/null", "w", stderr)) _exit(9);
+            HarnessReset();
+            HarnessSetHeadless(false);
+            ChangeWindowMode(1);
+            if (StartPlatform() != 0) _exit(2);
+            SDL_Event event = {};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = c.away;   // the game has one window: the pump reads no window number
+            SDL_PushEvent(&event);
+            char said = 'p';   // pumping
+            if (write(ends[1], &said, 1) != 1) _exit(3);
+            said = PumpWindowMessages() == -1 ? 'c' : 'o';   // closed, or open
+            _exit(write(ends[1], &said, 1) == 1 ? 0 : 3);
+        }
+        close(ends[1]);
+        char said = 0;
+        pollfd ready = {ends[0], POLLIN, 0};
+        EXPECT_EQ(poll(&ready, 1, 30000), 1) << "the window did not start";
+        EXPECT_EQ(read(ends[0], &said, 1), 1);
+        EXPECT_EQ(said, 'p');
+        EXPECT_EQ(poll(&ready, 1, 300), 0) << "the pump did not hold the game while the window was away";
+        kill(child, c.signal);
+        EXPECT_EQ(poll(&ready, 1, 10000), 1) << "the pump still waited after the signal";
+        said = 0;
+        EXPECT_EQ(read(ends[0], &said, 1), 1);
+        EXPECT_EQ(said, 'c');
+        kill(child, SIGKILL);
+        int status = -1;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        close(ends[0]);
     }
 }
 

@@ -1,0 +1,124 @@
+#include "tests/e2e/x_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// How long Xvfb may take to start on a loaded machine.
+constexpr auto START_PATIENCE = std::chrono::seconds(30);
+
+std::string SocketFile(int number)
+{
+    return "/tmp/.X11-unix/X" + std::to_string(number);
+}
+
+}  // namespace
+
+XServer::XServer()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Its own group, so that a terminal's Ctrl-C meant for the test run is not what ends it.
+        setpgid(0, 0);
+        const int told = dup(ends[1]);   // kept across exec, for the number
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        const std::string fd = std::to_string(told);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    if (pid < 0) {
+        close(ends[0]);
+        return;
+    }
+    // The number comes as a line once the server takes connections; an end without it is a
+    // server that did not start.
+    std::string told;
+    const auto deadline = std::chrono::steady_clock::now() + START_PATIENCE;
+    pollfd ready = {ends[0], POLLIN, 0};
+    while (told.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        const int polled = poll(&ready, 1, 100);
+        if (polled < 0 && errno != EINTR) break;
+        if (polled <= 0) continue;
+        char buffer[32];
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        told.append(buffer, size_t(got));
+    }
+    close(ends[0]);
+    if (told.find('\n') == std::string::npos) return;
+    number = std::stoi(told);
+    struct stat node;
+    if (stat(SocketFile(number).c_str(), &node) == 0) {
+        socket = node.st_ino;
+        socketDevice = node.st_dev;
+    }
+}
+
+XServer::~XServer()
+{
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    // A server killed outright leaves its socket's file; it is ours to take away only while it is
+    // still the one our server made (another server may have taken the number since).
+    struct stat node;
+    if (number >= 0 && stat(SocketFile(number).c_str(), &node) == 0 && node.st_ino == socket &&
+        node.st_dev == socketDevice)
+        unlink(SocketFile(number).c_str());
+}
+
+bool ActOnWindowOf(const std::string& display, pid_t owner, WindowAction action)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) return false;
+    // A window that goes while it is looked at is no error here.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Atom pidProperty = XInternAtom(x, "_NET_WM_PID", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, children[i], pidProperty, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left,
+                                   &data) == Success &&
+                data && format == 32 && items == 1 && pid_t(*reinterpret_cast<unsigned long*>(data)) == owner) {
+                found = true;
+                if (action == DESTROY_WINDOW)
+                    XDestroyWindow(x, children[i]);
+                else
+                    XKillClient(x, children[i]);
+            }
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+    XSync(x, False);
+    XCloseDisplay(x);
+    return found;
+}

@@ -1,0 +1,28 @@
+// A real X server for the game to show its window on, Xvfb, and another X program acting on that
+// window, for the tests that take the display away from a game in play.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+// Xvfb started on a display number it finds free (-displayfd), taking connections once made; none
+// (number -1) where Xvfb is not installed or did not start. It goes with the test, however that
+// ends, and with the object, leaving nothing of its own behind.
+struct XServer {
+    pid_t pid = -1;
+    int number = -1;
+    ino_t socket = 0;   // its socket's file, /tmp/.X11-unix/X<number>, which a server killed leaves
+    dev_t socketDevice = 0;
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    std::string Name() const { return ":" + std::to_string(number); }
+};
+
+// What another program does to a window: destroys it (`xdotool windowclose`), or has the server
+// end the connection of the program that shows it (`xkill`).
+enum WindowAction { DESTROY_WINDOW, KILL_ITS_CLIENT };
+// Finds on `display` the window of the process `owner` (the number it carries in _NET_WM_PID) and
+// does `action` to it; false when there was no such window.
+bool ActOnWindowOf(const std::string& display, pid_t owner, WindowAction action);
