@@ -13,11 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
 
@@ -125,145 +125,34 @@ void ForgetReportedFiles()
     reportedFiles.clear();
 }
 
-std::string NotAFile(unsigned mode)
-{
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    return "it is a device, not a file";
-}
-
-std::string WhyNotOpened(const char* path)
-{
-    const int error = errno;
-    // A socket cannot be opened at all: it is named for what it is rather than by the error.
-    struct stat info;
-    if (error == ENXIO && stat(path, &info) == 0 && S_ISSOCK(info.st_mode)) return NotAFile(info.st_mode);
-    return std::strerror(error);
-}
-
-namespace {
-
-// Opened without waiting, then checked on the open file itself: a FIFO or a device where a file
-// should be is refused without ever blocking, and cannot be swapped in after a check. -1 when
-// there is no regular file to read, with why in *why when given; `size` is the open file's.
-int OpenRegularFile(const char* path, size_t& size, std::string* why = nullptr)
-{
-    std::string resolved = ResolvePath(path);
-    if (resolved.empty()) {
-        if (why) *why = std::strerror(ENOENT);
-        return -1;
-    }
-    int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (why) *why = WhyNotOpened(resolved.c_str());
-        return -1;
-    }
-    struct stat info;
-    const bool known = fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        if (why) *why = known ? NotAFile(info.st_mode) : std::strerror(errno);
-        close(fd);
-        return -1;
-    }
-    size = info.st_size > 0 ? size_t(info.st_size) : 0;
-    return fd;
-}
-
-}  // namespace
-
-bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& bytes)
-{
-    bytes.reserve(std::min(std::min(expected, limit), size_t(1) << 24));
-    uint8_t buffer[65536];
-    bool ok = true;
-    while (bytes.size() < limit) {
-        const size_t want = std::min(sizeof buffer, limit - bytes.size());
-        const ssize_t got = read(fd, buffer, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    const int error = errno;
-    close(fd);
-    errno = error;
-    if (!ok) bytes.clear();
-    return ok;
-}
-
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
 {
-    bytes.clear();
-    size_t size = 0;
-    const int fd = OpenRegularFile(path, size, why);
-    if (fd < 0) return false;
-    if (ReadOpenFile(fd, size, limit, bytes)) return true;
-    if (why) *why = std::strerror(errno);
-    return false;
+    return ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    return ReadFileStart(path, std::numeric_limits<size_t>::max(), bytes);
+    return ReadFileStart(path, SIZE_MAX, bytes);
 }
-
-namespace {
-
-void ReportTooLarge(const char* kind, const char* path, size_t size, size_t limit)
-{
-    ReportLoadProblem(kind, path,
-                      std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " of the largest " +
-                          kind + " the game can use");
-}
-
-// The data file opened and measured, or -1 with a line on standard error: missing, or larger than
-// `limit` before a byte is read.
-int OpenDataFile(const char* kind, const char* path, size_t limit, size_t& size)
-{
-    const int fd = OpenRegularFile(path, size);
-    if (fd < 0) {
-        ReportLoadFailure(kind, path, true);
-        return -1;
-    }
-    if (size > limit) {
-        close(fd);
-        ReportTooLarge(kind, path, size, limit);
-        return -1;
-    }
-    return fd;
-}
-
-}  // namespace
 
 bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
-    bytes.clear();
     size_t size = 0;
-    const int fd = OpenDataFile(kind, path, limit, size);
-    if (fd < 0) return false;
-    // One byte past the limit tells a file that grew after it was measured. The size is known
-    // to be within reason, so it is taken in one piece.
-    bytes.reserve(size + 1);
-    if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
-        ReportLoadFailure(kind, path, true);
-        return false;
-    }
-    if (bytes.size() <= limit) return true;
-    ReportTooLarge(kind, path, bytes.size(), limit);
-    bytes.clear();
-    return false;
+    return ReadDataFileHead(kind, path, limit, SIZE_MAX, bytes, size);
 }
 
 bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
                       size_t& fileSize)
 {
-    head.clear();
-    fileSize = 0;
-    const int fd = OpenDataFile(kind, path, limit, fileSize);
-    if (fd < 0) return false;
-    if (ReadOpenFile(fd, headBytes, headBytes, head)) return true;
-    ReportLoadFailure(kind, path, true);
+    switch (ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_REFUSED_WHOLE, headBytes}, head, nullptr, &fileSize)) {
+    case INPUT_READ: return true;
+    case INPUT_TOO_LARGE:
+        ReportLoadProblem(kind, path,
+                          std::to_string(fileSize) + " bytes, more than the " + std::to_string(limit) +
+                              " of the largest " + kind + " the game can use");
+        break;
+    case INPUT_NOT_READ: ReportLoadFailure(kind, path, true); break;
+    }
     return false;
 }
 
