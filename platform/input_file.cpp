@@ -42,12 +42,12 @@ InputRead NotRead(std::string* why, const std::string& reason)
 
 }  // namespace
 
-InputRead ReadInputFile(const char* path, const InputBound& bound, std::vector<uint8_t>& bytes, std::string* why,
+InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uint8_t>& bytes, std::string* why,
                         size_t* size)
 {
     bytes.clear();
     if (size) *size = 0;
-    const bool gameFile = bound.opening == INPUT_GAME_FILE;
+    const bool gameFile = rule.opening == INPUT_GAME_FILE;
     const std::string resolved = ResolvePath(path);
     if (resolved.empty()) return NotRead(why, std::strerror(ENOENT));
     if (!gameFile && NamesAStandardDescriptorStartedWithout(resolved.c_str()))
@@ -69,14 +69,14 @@ InputRead ReadInputFile(const char* path, const InputBound& bound, std::vector<u
     const bool regular = S_ISREG(info.st_mode);
     const size_t fileSize = regular && info.st_size > 0 ? size_t(info.st_size) : 0;
     if (size) *size = fileSize;
-    const bool refused = bound.pastLimit == INPUT_REFUSED_WHOLE;
-    if (refused && fileSize > bound.limit) {
+    const bool refused = rule.pastLimit == INPUT_REFUSED_WHOLE;
+    if (refused && fileSize > rule.limit) {
         close(fd);
         return INPUT_TOO_LARGE;
     }
     // One byte past the limit tells an input that holds more: a stream, or a file that grew. Room
     // for all it may bring is taken at once, so memory never holds two copies of it.
-    const size_t most = std::min(bound.head, refused && bound.limit < SIZE_MAX ? bound.limit + 1 : bound.limit);
+    const size_t most = std::min(rule.head, refused && rule.limit < SIZE_MAX ? rule.limit + 1 : rule.limit);
     bytes.reserve(regular ? std::min(fileSize + 1, most) : most);
     uint8_t buffer[65536];
     ssize_t got = 0;
@@ -92,7 +92,7 @@ InputRead ReadInputFile(const char* path, const InputBound& bound, std::vector<u
         bytes.clear();
         return NotRead(why, std::strerror(error));
     }
-    if (bytes.size() <= bound.limit) return INPUT_READ;
+    if (bytes.size() <= rule.limit) return INPUT_READ;
     if (size) *size = bytes.size();
     bytes.clear();
     bytes.shrink_to_fit();

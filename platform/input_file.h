@@ -25,11 +25,12 @@ enum InputPastLimit {
                              // other once one byte more than the limit has come
 };
 
-struct InputBound {
+// How a file is read: how it is opened, how much of it, and what becomes of more.
+struct InputRule {
     InputOpening opening;
     size_t limit;
     InputPastLimit pastLimit;
-    size_t head = SIZE_MAX;   // no more than this is read (a picture's header); the size still counts
+    size_t head = SIZE_MAX;   // only this much is read (a picture's header); its size still counts
 };
 
 enum InputRead {
@@ -38,12 +39,12 @@ enum InputRead {
     INPUT_NOT_READ,    // it cannot be opened or read
 };
 
-// Reads the file `path` names once, to its end or to its bound, into `bytes`. INPUT_NOT_READ with
+// Reads the file `path` names once, to its end or to its limit, into `bytes`. INPUT_NOT_READ with
 // the reason in *why when given: the system's, or what stands there instead of a file ("it is a
 // FIFO, not a file"); /dev/stdin for a program started with it closed gives "Bad file descriptor",
 // as for an output. `bytes` is empty unless INPUT_READ. *size, when given, is a regular file's size
 // as it was opened, or the bytes that came when more came than the limit.
-InputRead ReadInputFile(const char* path, const InputBound& bound, std::vector<uint8_t>& bytes, std::string* why,
+InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uint8_t>& bytes, std::string* why,
                         size_t* size = nullptr);
 
 // True when `a` and `b` name one and the same pipe, FIFO or socket (one device and inode), which
