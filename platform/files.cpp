@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +12,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
 
@@ -125,145 +124,34 @@ void ForgetReportedFiles()
     reportedFiles.clear();
 }
 
-std::string NotAFile(unsigned mode)
-{
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    return "it is a device, not a file";
-}
-
-std::string WhyNotOpened(const char* path)
-{
-    const int error = errno;
-    // A socket cannot be opened at all: it is named for what it is rather than by the error.
-    struct stat info;
-    if (error == ENXIO && stat(path, &info) == 0 && S_ISSOCK(info.st_mode)) return NotAFile(info.st_mode);
-    return std::strerror(error);
-}
-
-namespace {
-
-// Opened without waiting, then checked on the open file itself: a FIFO or a device where a file
-// should be is refused without ever blocking, and cannot be swapped in after a check. -1 when
-// there is no regular file to read, with why in *why when given; `size` is the open file's.
-int OpenRegularFile(const char* path, size_t& size, std::string* why = nullptr)
-{
-    std::string resolved = ResolvePath(path);
-    if (resolved.empty()) {
-        if (why) *why = std::strerror(ENOENT);
-        return -1;
-    }
-    int fd = open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (why) *why = WhyNotOpened(resolved.c_str());
-        return -1;
-    }
-    struct stat info;
-    const bool known = fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        if (why) *why = known ? NotAFile(info.st_mode) : std::strerror(errno);
-        close(fd);
-        return -1;
-    }
-    size = info.st_size > 0 ? size_t(info.st_size) : 0;
-    return fd;
-}
-
-}  // namespace
-
-bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& bytes)
-{
-    bytes.reserve(std::min(std::min(expected, limit), size_t(1) << 24));
-    uint8_t buffer[65536];
-    bool ok = true;
-    while (bytes.size() < limit) {
-        const size_t want = std::min(sizeof buffer, limit - bytes.size());
-        const ssize_t got = read(fd, buffer, want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    const int error = errno;
-    close(fd);
-    errno = error;
-    if (!ok) bytes.clear();
-    return ok;
-}
-
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
 {
-    bytes.clear();
-    size_t size = 0;
-    const int fd = OpenRegularFile(path, size, why);
-    if (fd < 0) return false;
-    if (ReadOpenFile(fd, size, limit, bytes)) return true;
-    if (why) *why = std::strerror(errno);
-    return false;
+    return ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
 {
-    return ReadFileStart(path, std::numeric_limits<size_t>::max(), bytes);
+    return ReadFileStart(path, SIZE_MAX, bytes);
 }
-
-namespace {
-
-void ReportTooLarge(const char* kind, const char* path, size_t size, size_t limit)
-{
-    ReportLoadProblem(kind, path,
-                      std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " of the largest " +
-                          kind + " the game can use");
-}
-
-// The data file opened and measured, or -1 with a line on standard error: missing, or larger than
-// `limit` before a byte is read.
-int OpenDataFile(const char* kind, const char* path, size_t limit, size_t& size)
-{
-    const int fd = OpenRegularFile(path, size);
-    if (fd < 0) {
-        ReportLoadFailure(kind, path, true);
-        return -1;
-    }
-    if (size > limit) {
-        close(fd);
-        ReportTooLarge(kind, path, size, limit);
-        return -1;
-    }
-    return fd;
-}
-
-}  // namespace
 
 bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
 {
-    bytes.clear();
     size_t size = 0;
-    const int fd = OpenDataFile(kind, path, limit, size);
-    if (fd < 0) return false;
-    // One byte past the limit tells a file that grew after it was measured. The size is known
-    // to be within reason, so it is taken in one piece.
-    bytes.reserve(size + 1);
-    if (!ReadOpenFile(fd, size, limit + 1, bytes)) {
-        ReportLoadFailure(kind, path, true);
-        return false;
-    }
-    if (bytes.size() <= limit) return true;
-    ReportTooLarge(kind, path, bytes.size(), limit);
-    bytes.clear();
-    return false;
+    return ReadDataFileHead(kind, path, limit, SIZE_MAX, bytes, size);
 }
 
 bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
                       size_t& fileSize)
 {
-    head.clear();
-    fileSize = 0;
-    const int fd = OpenDataFile(kind, path, limit, fileSize);
-    if (fd < 0) return false;
-    if (ReadOpenFile(fd, headBytes, headBytes, head)) return true;
-    ReportLoadFailure(kind, path, true);
+    switch (ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_REFUSED_WHOLE, headBytes}, head, nullptr, &fileSize)) {
+    case INPUT_READ: return true;
+    case INPUT_TOO_LARGE:
+        ReportLoadProblem(kind, path,
+                          std::to_string(fileSize) + " bytes, more than the " + std::to_string(limit) +
+                              " of the largest " + kind + " the game can use");
+        break;
+    case INPUT_NOT_READ: ReportLoadFailure(kind, path, true); break;
+    }
     return false;
 }
 
@@ -283,97 +171,23 @@ size_t WriteAllBytes(int fd, const void* data, size_t size)
 
 namespace {
 
-// A save is written beside its file under the file's name, this mark and six letters or digits
-// (mkostemp's), then renamed into place. The mark keeps a player's own copy such as
-// "score_hard.dat.backup" from ever being taken for a leftover.
-const char* const SAVE_TEMPORARY_MARK = ".saving-";
-
-// What a save leaves behind when the game is killed part-way through it: a regular file named
-// exactly as the writer names its temporaries, which no writer holds. A writer holds an exclusive
-// lock on its temporary until the temporary has its final name or is gone, so the one another
-// running copy of the game is still writing is never taken for a leftover. The next save of the
-// file removes them; nothing else matches.
-void RemoveLeftoverTemporaries(const std::string& file)
+// A fresh name beside `file` for its next contents, made exclusively, so that whatever stands at a
+// name (a link planted there, a temporary a killed save left) is never opened. The kernel gives it
+// 0666 less the umask; the regular file it is to replace keeps its own permissions. The name is the
+// file's, ".saving-", the process and a count: it never ends as a replay's name does, so nothing the
+// game lists or reads takes one left behind. -1, with errno set, when it cannot be made.
+int MakeTemporary(const std::string& file, std::string& temporary)
 {
-    const size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
-    const std::string prefix = file.substr(folder.size()) + SAVE_TEMPORARY_MARK;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    std::vector<std::string> matching;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const auto alphanumeric = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        };
-        if (std::all_of(name.begin() + prefix.size(), name.end(), alphanumeric)) matching.push_back(folder + name);
-    }
-    closedir(dir);
-    for (const std::string& path : matching) {
-        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) continue;
-        // Removed only while locked here, and only when the name still holds the file that was locked.
-        struct stat opened, named;
-        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            lstat(path.c_str(), &named) == 0 && SameNode(opened, named))
-            unlink(path.c_str());
-        close(fd);
-    }
-}
-
-// The permissions a new file gets: 0666 less the umask, read where it can be without changing it
-// (umask(2) only reads it by setting it).
-mode_t NewFileMode()
-{
-    std::FILE* status = std::fopen("/proc/self/status", "re");
-    unsigned mask = 022;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
-    if (status) std::fclose(status);
-    return 0666 & ~mode_t(mask);
-}
-
-// Starts replacing the regular file (or new name) `file`: the bytes go to a fresh name beside it,
-// created exclusively, so whatever already stands at a name (a link planted there, say) is never
-// opened. The file it replaces keeps its permissions; a new one gets those of any new file. -1,
-// with errno set, when it cannot be made.
-int BeginReplacing(const std::string& file, std::string& temporary)
-{
-    RemoveLeftoverTemporaries(file);
+    static unsigned made = 0;
     struct stat old;
-    const mode_t mode = lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
-    // Another copy's clean-up may take the temporary between its making and its lock: it is
-    // locked, then seen to be still there, or made afresh. A file system that takes no locks
-    // still saves; its leftovers are then never taken for stale.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        temporary = file + SAVE_TEMPORARY_MARK + "XXXXXX";
-        const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0) return -1;
-        flock(fd, LOCK_EX);
-        struct stat info;
-        if (fstat(fd, &info) == 0 && info.st_nlink > 0) {
-            fchmod(fd, mode);
-            return fd;
-        }
-        close(fd);
-    }
-    errno = EAGAIN;
-    return -1;
-}
-
-// Renames the temporary over `file` when the write was complete and reached the disk; otherwise
-// removes it and leaves the file as it was. False, with errno set, when the file was not replaced.
-// The lock goes with the descriptor, closed last.
-bool FinishReplacing(int fd, const std::string& temporary, const std::string& file, bool complete)
-{
-    const bool replaced = complete && fsync(fd) == 0 && rename(temporary.c_str(), file.c_str()) == 0;
-    const int error = errno;
-    if (!replaced) unlink(temporary.c_str());
-    close(fd);
-    errno = error;
-    return replaced;
+    const bool replacing = lstat(file.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    int fd = -1;
+    do {
+        temporary = file + ".saving-" + std::to_string(getpid()) + "-" + std::to_string(++made);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    } while (fd < 0 && (errno == EEXIST || errno == EINTR));
+    if (fd >= 0 && replacing) fchmod(fd, old.st_mode & 07777);
+    return fd;
 }
 
 }  // namespace
@@ -386,11 +200,10 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
         return false;
     }
     std::string temporary;
-    const int fd = BeginReplacing(resolved, temporary);
+    const int fd = MakeTemporary(resolved, temporary);
     if (fd < 0) return false;
-
-    // A test may stop the write part-way, as a crash would: the temporary file stays behind
-    // and the old file is not touched.
+    // A test may stop the write part-way, as a crash would: the temporary stays behind and the old
+    // file is not touched.
     const int64_t interruption = TakeWriteInterruption();
     if (interruption >= 0) {
         WriteAllBytes(fd, data, std::min<size_t>(size, size_t(interruption)));
@@ -398,8 +211,13 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
         errno = EIO;
         return false;
     }
-    const bool complete = WriteAllBytes(fd, data, size) == size;
-    return FinishReplacing(fd, temporary, resolved, complete);
+    const bool replaced =
+        WriteAllBytes(fd, data, size) == size && fsync(fd) == 0 && rename(temporary.c_str(), resolved.c_str()) == 0;
+    const int error = errno;
+    if (!replaced) unlink(temporary.c_str());
+    close(fd);
+    errno = error;
+    return replaced;
 }
 
 std::vector<std::string> ListFolderFiles(const char* folder)

@@ -204,7 +204,7 @@ bool HarnessLoadInputFile(const char* path, std::string* error)
 {
     std::vector<uint8_t> bytes;
     std::string why;
-    switch (ReadInputFile(path, HARNESS_SCRIPT_MOST_BYTES, INPUT_REFUSED_WHOLE, bytes, &why)) {
+    switch (ReadInputFile(path, {INPUT_AS_SHELL_OPENS, HARNESS_SCRIPT_MOST_BYTES, INPUT_REFUSED_WHOLE}, bytes, &why)) {
     case INPUT_READ: break;
     case INPUT_TOO_LARGE:
         if (error)

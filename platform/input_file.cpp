@@ -13,46 +13,87 @@
 #include "platform/output_file.h"
 #include "platform/platform_internal.h"
 
-InputRead ReadInputFile(const char* path, size_t limit, InputPastLimit pastLimit, std::vector<uint8_t>& bytes,
-                        std::string* why)
+namespace {
+
+// What stands at a name in place of a regular file, by its mode.
+std::string NotAFile(unsigned mode)
+{
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    return "it is a device, not a file";
+}
+
+// Why `path` could not be opened, from errno as the failed open left it. A socket cannot be opened
+// at all: it is named for what it is rather than by the error.
+std::string WhyNotOpened(const char* path)
+{
+    const int error = errno;
+    struct stat info;
+    if (error == ENXIO && stat(path, &info) == 0 && S_ISSOCK(info.st_mode)) return NotAFile(info.st_mode);
+    return std::strerror(error);
+}
+
+InputRead NotRead(std::string* why, const std::string& reason)
+{
+    if (why) *why = reason;
+    return INPUT_NOT_READ;
+}
+
+}  // namespace
+
+InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uint8_t>& bytes, std::string* why,
+                        size_t* size)
 {
     bytes.clear();
+    if (size) *size = 0;
+    const bool gameFile = rule.opening == INPUT_GAME_FILE;
     const std::string resolved = ResolvePath(path);
-    if (NamesAStandardDescriptorStartedWithout(resolved.c_str())) {
-        if (why) *why = std::strerror(EBADF);
-        return INPUT_NOT_READ;
-    }
+    if (resolved.empty()) return NotRead(why, std::strerror(ENOENT));
+    if (!gameFile && NamesAStandardDescriptorStartedWithout(resolved.c_str()))
+        return NotRead(why, std::strerror(EBADF));
+    // A game file is opened without waiting and then checked on the open file itself, so a FIFO or a
+    // device in its place is refused without ever blocking and cannot be swapped in after a check.
+    // An input is opened as "<" opens it: a FIFO is waited on until its writer comes.
     int fd = -1;
-    // Without O_NONBLOCK: a FIFO is waited on until its writer comes, and read as it writes.
-    do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (gameFile ? O_NONBLOCK : 0));
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (why) *why = WhyNotOpened(resolved.c_str());
-        return INPUT_NOT_READ;
-    }
+    if (fd < 0) return NotRead(why, WhyNotOpened(resolved.c_str()));
     struct stat info;
     const bool known = fstat(fd, &info) == 0;
-    if (!known || S_ISDIR(info.st_mode)) {
-        if (why) *why = known ? NotAFile(info.st_mode) : std::strerror(errno);
+    if (!known || S_ISDIR(info.st_mode) || (gameFile && !S_ISREG(info.st_mode))) {
+        const std::string reason = known ? NotAFile(info.st_mode) : std::strerror(errno);
         close(fd);
-        return INPUT_NOT_READ;
+        return NotRead(why, reason);
     }
     const bool regular = S_ISREG(info.st_mode);
-    const size_t size = regular && info.st_size > 0 ? size_t(info.st_size) : 0;
-    const bool refused = pastLimit == INPUT_REFUSED_WHOLE;
-    if (refused && size > limit) {
+    const size_t fileSize = regular && info.st_size > 0 ? size_t(info.st_size) : 0;
+    if (size) *size = fileSize;
+    const bool refused = rule.pastLimit == INPUT_REFUSED_WHOLE;
+    if (refused && fileSize > rule.limit) {
         close(fd);
         return INPUT_TOO_LARGE;
     }
     // One byte past the limit tells an input that holds more: a stream, or a file that grew. Room
     // for all it may bring is taken at once, so memory never holds two copies of it.
-    const size_t most = refused ? limit + 1 : limit;
-    bytes.reserve(regular ? std::min(size + 1, most) : most);
-    if (!ReadOpenFile(fd, size, most, bytes)) {
-        if (why) *why = std::strerror(errno);
-        return INPUT_NOT_READ;
+    const size_t most = std::min(rule.head, refused && rule.limit < SIZE_MAX ? rule.limit + 1 : rule.limit);
+    bytes.reserve(regular ? std::min(fileSize + 1, most) : most);
+    uint8_t buffer[65536];
+    ssize_t got = 0;
+    while (bytes.size() < most) {
+        got = read(fd, buffer, std::min(sizeof buffer, most - bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
     }
-    if (bytes.size() <= limit) return INPUT_READ;
+    const int error = errno;
+    close(fd);
+    if (got < 0) {
+        bytes.clear();
+        return NotRead(why, std::strerror(error));
+    }
+    if (bytes.size() <= rule.limit) return INPUT_READ;
+    if (size) *size = bytes.size();
     bytes.clear();
     bytes.shrink_to_fit();
     return INPUT_TOO_LARGE;

@@ -1,8 +1,6 @@
-// Files a user names on a command line for a program to read (the headless runner's key script and
-// replay). They are read as the shell's "<" reads them, unlike the game's own files: whatever the
-// name opens (a regular file, a pipe, a FIFO, a device, /dev/stdin, /dev/fd/N) is read once, up to
-// a bound. Paths resolve as every kit path does. Also here: how a piece of what was read is shown
-// back in a refusal.
+// Reading a file up to a bound, for the game's own files (options, replays, pictures, sounds) and for
+// the inputs a user names on a command line (the headless runner's key script and replay). Paths
+// resolve as every kit path does. Also here: how a piece of what was read is shown back in a refusal.
 #pragma once
 #include <climits>
 #include <cstddef>
@@ -11,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
-enum InputRead {
-    INPUT_READ,
-    INPUT_TOO_LARGE,   // it holds more than the limit
-    INPUT_NOT_READ,    // it cannot be opened or read
+enum InputOpening {
+    // One of the game's own files: a regular file only, opened without waiting, so that a FIFO, a
+    // folder or a device in its place is refused at once.
+    INPUT_GAME_FILE,
+    // A file a user names, opened as the shell's "<" opens it: a FIFO is waited on until its writer
+    // comes, and anything but a folder (a pipe, a device, /dev/stdin, /dev/fd/N) is read once.
+    INPUT_AS_SHELL_OPENS,
 };
 
 // What to do with an input that holds more than the limit.
@@ -24,12 +25,27 @@ enum InputPastLimit {
                              // other once one byte more than the limit has come
 };
 
-// Reads the input `path` names once, to its end or to `limit` bytes, into `bytes`. A FIFO is
-// waited on until its writer comes, as "<" waits. INPUT_NOT_READ with the system's reason in *why
-// when given (a folder: "Is a directory"; /dev/stdin for a program started with it closed: "Bad
-// file descriptor", as for an output); `bytes` is then empty, and so it is for INPUT_TOO_LARGE.
-InputRead ReadInputFile(const char* path, size_t limit, InputPastLimit pastLimit, std::vector<uint8_t>& bytes,
-                        std::string* why);
+// How a file is read: how it is opened, how much of it, and what becomes of more.
+struct InputRule {
+    InputOpening opening;
+    size_t limit;
+    InputPastLimit pastLimit;
+    size_t head = SIZE_MAX;   // only this much is read (a picture's header); its size still counts
+};
+
+enum InputRead {
+    INPUT_READ,
+    INPUT_TOO_LARGE,   // it holds more than the limit
+    INPUT_NOT_READ,    // it cannot be opened or read
+};
+
+// Reads the file `path` names once, to its end or to its limit, into `bytes`. INPUT_NOT_READ with
+// the reason in *why when given: the system's, or what stands there instead of a file ("it is a
+// FIFO, not a file"); /dev/stdin for a program started with it closed gives "Bad file descriptor",
+// as for an output. `bytes` is empty unless INPUT_READ. *size, when given, is a regular file's size
+// as it was opened, or the bytes that came when more came than the limit.
+InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uint8_t>& bytes, std::string* why,
+                        size_t* size = nullptr);
 
 // True when `a` and `b` name one and the same pipe, FIFO or socket (one device and inode), which
 // only one reader could read: the other would find it used up, or wait for a writer that has been

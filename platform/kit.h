@@ -95,9 +95,11 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
 // The same, but at most the first `limit` bytes: a huge file costs no more than that. Why it gave
 // false goes into *why when given: the system's reason, or what stands there instead of a file.
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why = nullptr);
-// Written to a fresh temporary name beside it (created exclusively) and renamed into place; false,
-// with errno set to the system's reason, when it cannot be written (ENOENT: its folder is missing),
-// and then the file is as it was. Never creates a folder.
+// Written whole to a fresh name beside it (created exclusively, so nothing standing at a name is
+// ever opened) and renamed into place once on disk: 0666 less the umask for a new file, the old
+// permissions for a file it replaces. False, with errno set to the system's reason, when it cannot
+// be written (ENOENT: its folder is missing), and then the file is as it was and nothing is left
+// beside it. Never creates a folder.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
 // Regular files only, sorted by name case-insensitively; empty when the folder is missing.
 std::vector<std::string> ListFolderFiles(const char* folder);

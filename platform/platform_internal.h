@@ -69,13 +69,6 @@ bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<
 // The same checks, but only the first `headBytes` of the file are read; `fileSize` is the whole file's.
 bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
                       size_t& fileSize);
-// At most `limit` bytes from the open file `fd`, which it closes; false, with errno set and `bytes`
-// empty, when a read failed. `expected` (the file's size, when known) only sizes the buffer.
-bool ReadOpenFile(int fd, size_t expected, size_t limit, std::vector<uint8_t>& bytes);
-// What stands at a name in place of a regular file, by its mode: "it is a FIFO, not a file".
-std::string NotAFile(unsigned mode);
-// Why `path` could not be opened, from errno as the failed open left it.
-std::string WhyNotOpened(const char* path);
 
 // Every entry of `folder` (the current one when empty) named `name` but for case, as listed.
 std::vector<std::string> NamesIgnoringCase(const std::string& folder, const std::string& name);

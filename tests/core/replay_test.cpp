@@ -147,7 +147,8 @@ TEST_F(ReplayFiles, SaveCutShortKeepsTheOlderReplay)
 
     LoadReplayFile(path.c_str());
     for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x11) << i;
-    // The piece left by the cut-short write is not taken for a replay.
+    // The piece left by the cut-short write stays beside it, and is not taken for a replay.
+    EXPECT_EQ(std::distance(fs::directory_iterator("replay/easy"), fs::directory_iterator()), 2);
     EXPECT_EQ(ListReplayFiles(DIFFICULTY_EASY), 1);
 }
 

@@ -1,13 +1,10 @@
 // Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file,
 // and what tells one output a user names from another.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -102,33 +99,16 @@ TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
 
-    // The next save of the file removes what interrupted saves of it left, and nothing else: not
-    // another file's leftover, nor a name that only looks like one (a player's ".backup" copy), nor
-    // the temporary another running copy of the game holds (locked) while it writes it.
-    Put("Option/score_hard.dat.saving-Zz09aB", "stale");
-    const std::vector<std::string> kept = {
-        "Score_Hard.dat.saving-a1b2c3", "score_easy.dat.saving-a1b2c3", "score_hard.dat.saving-a1b2c",
-        "score_hard.dat.saving-a1b2c3d", "score_hard.dat.saving-a1-2c3", "score_hard.dat.backup",
-        "score_hard.dat.a1b2c3", "xscore_hard.dat.saving-a1b2c3", "score_hard.dat", "score_hard.dat.saving-Locked",
-    };
-    for (const std::string& name : kept)
-        if (name != "score_hard.dat") Put("Option/" + name, "keep");
-    const int writing = open((folder / "Option/score_hard.dat.saving-Locked").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_EQ(flock(writing, LOCK_EX), 0);
-    fs::create_directories(folder / "Option/score_hard.dat.saving-ABCDEF");
+    // What a save cut short leaves stays where it is, untouched, and the next save goes on beside it.
     ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
-    close(writing);
     EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
-    std::vector<std::string> now = ListFolderFiles((folder / "Option").c_str()), expected = kept;
-    std::sort(now.begin(), now.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(now, expected);
-    EXPECT_TRUE(fs::is_directory(folder / "Option/score_hard.dat.saving-ABCDEF"));
+    EXPECT_EQ(ListFolderFiles((folder / "Option").c_str()), left);
+    EXPECT_EQ(Text(folder / ("Option/" + left[1])), "111");
     HarnessReset();
 }
 
-// Two running copies of the game saving one file over and over: neither ever takes the other's
-// temporary for a leftover, so every save of each goes through, and nothing is left beside the file.
+// Two running copies of the game saving one file over and over: each writes under names of its
+// own, so every save of each goes through, and nothing is left beside the file.
 TEST_F(KitFiles, TwoCopiesSavingOneFileAtOnceBothSucceed)
 {
     Put("Option/score_easy.dat", "0");

@@ -262,7 +262,7 @@ TEST(KitHarnessScript, APipeIsReadToItsBound)
         std::vector<uint8_t> bytes;
         std::string why;
         const std::string name = "/dev/fd/" + std::to_string(ends[0]);
-        EXPECT_EQ(ReadInputFile(name.c_str(), 10, c.pastLimit, bytes, &why), c.read) << why;
+        EXPECT_EQ(ReadInputFile(name.c_str(), {INPUT_AS_SHELL_OPENS, 10, c.pastLimit}, bytes, &why), c.read) << why;
         EXPECT_EQ(bytes, std::vector<uint8_t>(c.kept, '7'));
         close(ends[0]);
     }

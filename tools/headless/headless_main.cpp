@@ -126,8 +126,8 @@ static int ReadInputs(const HeadlessOptions& options, std::string* error)
         std::vector<uint8_t> bytes;
         std::string why;
         // A longer file plays its first bytes, as the game plays one from its replay folder.
-        if (ReadInputFile(options.replayPath.c_str(), REPLAY_BUFFER_SIZE, INPUT_KEEPS_ITS_START, bytes, &why) !=
-            INPUT_READ) {
+        if (ReadInputFile(options.replayPath.c_str(), {INPUT_AS_SHELL_OPENS, REPLAY_BUFFER_SIZE, INPUT_KEEPS_ITS_START},
+                          bytes, &why) != INPUT_READ) {
             *error = "--replay " + EscapedName(options.replayPath) + ": " + why;
             return 2;
         }
