@@ -11,6 +11,7 @@
 #include "platform/input_file.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/output_file.h"
 #include "platform/platform_internal.h"
 #include "platform/png_write.h"

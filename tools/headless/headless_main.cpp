@@ -12,6 +12,7 @@
 #include "platform/harness.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/output_file.h"
 #include "tools/game_folder.h"
 #include "tools/headless/headless_options.h"

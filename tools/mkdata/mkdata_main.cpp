@@ -13,6 +13,7 @@
 #include "core/stage/asset_tables.h"
 #include "platform/child_question.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "tools/command_line.h"
 #include "tools/mkdata/demo_replay.h"
 #include "tools/mkdata/picture_art.h"

@@ -1,0 +1,17 @@
+// Text from outside (a name the user gave, a setting from the environment, what a library said)
+// as one line of a message shows it: nothing in it can break the line or drive a terminal.
+#pragma once
+#include <climits>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// `text` as a message may show it: every byte that is not printable ASCII as \xNN, and no more than
+// `most` characters of it, followed by "..." when it was cut. A word of megabytes or of binary
+// junk stays one short line.
+std::string EscapedPiece(std::string_view text, size_t most = 60);
+// A file name as a message shows it: escaped as above, and whole unless longer than any path.
+inline std::string EscapedName(std::string_view name)
+{
+    return EscapedPiece(name, PATH_MAX);
+}
