@@ -1,5 +1,6 @@
 #include "platform/one_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,4 +15,30 @@ std::string EscapedPiece(std::string_view text, size_t most)
         shown += piece;
     }
     return shown;
+}
+
+std::string OneLine(std::string_view text, size_t most)
+{
+    constexpr std::string_view BLANKS = " \t\r\v\f";
+    std::string joined;
+    // Only as much as can be shown is gathered: a library that never stops talking costs no more.
+    for (size_t start = 0; start <= text.size() && joined.size() <= most;) {
+        const size_t newline = text.find('\n', start);
+        std::string_view line = text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
+        start += line.size() + 1;
+        const size_t first = line.find_first_not_of(BLANKS);
+        if (first == std::string_view::npos) continue;
+        line = line.substr(first, line.find_last_not_of(BLANKS) + 1 - first);
+        if (!joined.empty()) joined += "; ";
+        joined += line.substr(0, most + 1 - std::min(joined.size(), most + 1));
+    }
+    return EscapedPiece(joined, most);
+}
+
+std::string LibraryReason(std::string_view sdlError, std::string_view said)
+{
+    const std::string error = OneLine(sdlError), printed = OneLine(said);
+    std::string reason = error.empty() ? "" : "SDL: " + error;
+    if (!printed.empty()) reason += (reason.empty() ? "" : "; ") + std::string("stderr: ") + printed;
+    return reason;
 }

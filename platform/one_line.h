@@ -15,3 +15,9 @@ inline std::string EscapedName(std::string_view name)
 {
     return EscapedPiece(name, PATH_MAX);
 }
+// What a library printed, or its message, as one line: its lines trimmed of blanks, the empty ones
+// dropped and the rest joined with "; ", escaped as above, and no more than `most` characters.
+std::string OneLine(std::string_view text, size_t most = 300);
+// A library's reason for a line of our own: "SDL: " and its error, "stderr: " and what was printed
+// on standard error meanwhile, each as one line; empty when there was neither.
+std::string LibraryReason(std::string_view sdlError, std::string_view said);

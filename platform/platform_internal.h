@@ -17,9 +17,6 @@ bool PlatformStarted();
 // Window: true when a game on `driver` would show nothing: no driver started (null), or SDL chose
 // one of its own that shows nothing (`offscreen`, `dummy`); a driver the user names is used as named.
 bool VideoDriverShowsNothing(const char* driver, bool namedByUser);
-// Why the display probe found none, for a line: SDL's error and what was printed on standard error
-// there, tidied into one line of bounded length; empty when there was neither.
-std::string ProbeReason(const std::string& sdlError, const std::string& said);
 // The line that says so: what is missing, with the probe's reason, and what chooses a driver.
 // `named` is SDL_VIDEODRIVER (null when unset), `driver` the one that started (null: none).
 std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* named, const char* driver,

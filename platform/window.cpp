@@ -16,6 +16,7 @@
 #include "platform/child_question.h"
 #include "platform/gpu_target.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/platform_internal.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"
@@ -114,13 +115,13 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
                       : software || softwareRenderer ? "no graphics card"
                                                      : "graphics card";
     const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
-    const std::string gl = probe.known    ? (probe.present ? probe.renderer : "none")
+    const std::string gl = probe.known    ? (probe.present ? OneLine(probe.renderer) : "none")
                            : gpuSet       ? "not asked"
                            : probe.noDevice ? "not asked, no graphics device"
                                           : "not known";
     const std::string renderer =
         GpuRendererName() +
-        (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + unacceleratedRefused);
+        (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + OneLine(unacceleratedRefused));
     lines += std::string("drawing: ") + (drawPath == DRAW_PATH_SOFT ? "soft" : "gpu") + " (" + why +
              "; OpenGL: " + gl + "; renderer: " + renderer + ")\n";
     return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
@@ -160,7 +161,7 @@ DrawPath ChooseDrawPath(const char* setting, bool softwareRasteriser, std::strin
     if (setting && std::strcmp(setting, "soft") == 0) return DRAW_PATH_SOFT;
     if (setting && std::strcmp(setting, "gpu") == 0) return DRAW_PATH_GPU;
     if (setting && *setting && complaint)
-        *complaint = std::string("ORVANTE_RENDERER=") + setting + " is neither soft nor gpu; choosing as if unset";
+        *complaint = "ORVANTE_RENDERER=" + EscapedPiece(setting) + " is neither soft nor gpu; choosing as if unset";
     return softwareRasteriser ? DRAW_PATH_SOFT : DRAW_PATH_GPU;
 }
 
@@ -230,20 +231,10 @@ bool ShowYesNoBox(const std::string& text, const std::string& caption)
     return SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
 }
 
-// Text as one line shows it: control characters as '?' (a tab or a carriage return as a space),
-// and no more than `most` characters of it.
-std::string Tidy(const std::string& text, size_t most)
-{
-    std::string tidy = text.substr(0, most);
-    for (char& c : tidy)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = c == '\t' || c == '\r' ? ' ' : '?';
-    return text.size() > most ? tidy + "..." : tidy;
-}
-
 // A setting from the environment, as the lines quote it.
 std::string Setting(const char* name, const char* value)
 {
-    return std::string(name) + "=" + Tidy(value, 60);
+    return std::string(name) + "=" + EscapedPiece(value);
 }
 
 // Where SDL was to look for a display: "DISPLAY=:0 or WAYLAND_DISPLAY (unset)".
@@ -262,10 +253,9 @@ std::string WithReason(const std::string& text, const std::string& reason)
 // SDL's reason for a video start that failed, with what the display library printed, in one line.
 void SayVideoStartFailed(const std::string& said)
 {
-    std::string reason = SDL_GetError();
-    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    const std::string reason = OneLine(SDL_GetError());
     const std::string line =
-        WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), ProbeReason("", said));
+        WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), LibraryReason("", said));
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -278,7 +268,7 @@ constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayla
 [[noreturn]] void EndForLostDisplay(const std::string& line)
 {
     const std::string said = GiveBackStderr();
-    std::fprintf(stderr, "%s\n", WithReason(line, ProbeReason("", said)).c_str());
+    std::fprintf(stderr, "%s\n", WithReason(line, LibraryReason("", said)).c_str());
     std::fflush(stderr);
     _exit(1);
 }
@@ -338,7 +328,7 @@ int SayXWindowLost(Display* display, XErrorEvent* error)
     char request[40];
     std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
     EndForLostDisplay("window lost: the game's window on " + SettingNow("DISPLAY") + " was destroyed by another program (" +
-                      Tidy(text, 100) + ", " + request + ")");
+                      OneLine(text, 100) + ", " + request + ")");
 }
 
 // The display library is SDL's, looked up rather than linked. Watched from before its connection
@@ -402,7 +392,7 @@ std::string WhyNoDisplayWhereNamed()
         SDL_VideoQuit();
         KeepStderr();
         if (SDL_VideoInit(named.driver) == 0) SDL_VideoQuit();
-        const std::string said = ProbeReason("", GiveBackStderr());
+        const std::string said = LibraryReason("", GiveBackStderr());
         const std::string where = Setting(named.setting, value);
         why += (why.empty() ? "" : "; ") +
                (said.empty() ? "no " + std::string(named.server) + " answered at " + where : where + ": " + said);
@@ -451,30 +441,6 @@ bool VideoDriverShowsNothing(const char* driver, bool namedByUser)
     return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
 }
 
-std::string ProbeReason(const std::string& sdlError, const std::string& said)
-{
-    // What was printed, one line: its lines trimmed and joined, control characters shown as '?',
-    // and no more than a line's worth.
-    constexpr size_t MOST = 300;
-    std::string printed;
-    size_t start = 0;
-    while (start < said.size() && printed.size() <= MOST) {
-        size_t end = said.find('\n', start);
-        if (end == std::string::npos) end = said.size();
-        std::string line = Tidy(said.substr(start, std::min(end - start, MOST + 1)), MOST + 1);
-        start = end + 1;
-        line.erase(0, line.find_first_not_of(' '));
-        line.erase(line.find_last_not_of(' ') + 1);
-        if (line.empty()) continue;
-        if (!printed.empty()) printed += "; ";
-        printed += line;
-    }
-    printed = Tidy(printed, MOST);
-    std::string reason = sdlError.empty() ? "" : "SDL: " + Tidy(sdlError, MOST);
-    if (!printed.empty()) reason += (reason.empty() ? "" : "; ") + std::string("stderr: ") + printed;
-    return reason;
-}
-
 std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* named, const char* driver,
                              const std::string& reason)
 {
@@ -485,7 +451,7 @@ std::string NoDisplayMessage(const char* display, const char* waylandDisplay, co
         const bool anySet = (display && *display) || (waylandDisplay && *waylandDisplay);
         message += anySet ? "SDL opened no display at " + DisplaysNamed(display, waylandDisplay)
                           : "DISPLAY and WAYLAND_DISPLAY are unset";
-        message += driver ? ", and the video driver it falls back on, '" + Tidy(driver, 60) + "', shows nothing"
+        message += driver ? ", and the video driver it falls back on, '" + EscapedPiece(driver) + "', shows nothing"
                           : ", and none of its video drivers started";
     }
     return WithReason(message, reason) + CHOOSING;
@@ -536,8 +502,8 @@ int CheckDisplay()
         [named] {
             const bool started = SDL_VideoInit(nullptr) == 0;
             const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
-            std::string answer = started ? std::string("+") + driver : std::string("-") + SDL_GetError();
-            std::replace(answer.begin(), answer.end(), '\n', ' ');
+            // The answer's first line: a driver's name has no line break, and SDL's error is made one line.
+            std::string answer = started ? std::string("+") + driver : "-" + OneLine(SDL_GetError());
             if (!named && VideoDriverShowsNothing(driver, false)) answer += "\n" + WhyNoDisplayWhereNamed();
             return answer;
         },
@@ -549,7 +515,7 @@ int CheckDisplay()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (end.wait != CHILD_ANSWERED || end.answer.empty()) {
         const std::string ending = end.wait == CHILD_TIMED_OUT ? "" : ChildEnding(end.status);
-        std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, ProbeReason("", end.said)).c_str());
+        std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, LibraryReason("", end.said)).c_str());
         return -1;
     }
     const size_t lineEnd = end.answer.find('\n');
@@ -561,7 +527,7 @@ int CheckDisplay()
         HoldVideoDriver(driver);
         return 0;
     }
-    const std::string reason = !whyNamed.empty() ? whyNamed : ProbeReason(started ? "" : found.substr(1), end.said);
+    const std::string reason = !whyNamed.empty() ? whyNamed : LibraryReason(started ? "" : found.substr(1), end.said);
     std::fprintf(stderr, "%s\n",
                  NoDisplayMessage(display, wayland, named, started ? driver.c_str() : nullptr, reason).c_str());
     return -1;
