@@ -2,7 +2,6 @@
 // shutting down. Headless, the same calls run without a window on an off-screen picture.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "platform/gpu_target.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
+#include "platform/process.h"
 #include "platform/platform_internal.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"
@@ -78,8 +78,7 @@ ChildQuestion StartOpenGlProbe()
                 if (hidden && SDL_GL_CreateContext(hidden)) return "+" + CurrentGlRenderer();
             }
             return std::string("-");
-        },
-        false);
+        });
 }
 
 OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
@@ -87,7 +86,7 @@ OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
     OpenGlProbe probe;
     // A driver that hangs must not hold the game: after a while, or once the game is told to end,
     // the window decides without it.
-    const std::string answer = FinishChildQuestion(child, CHILD_PATIENCE_MS, true).answer;
+    const std::string answer = FinishChildQuestion(child, CHILD_PATIENCE_MS).answer;
     if (answer.empty()) return probe;
     probe.known = true;
     probe.present = answer[0] == '+';
@@ -413,23 +412,14 @@ int AskYesNo(const char* text, const char* caption)
     if (PlatformIsHeadless()) return HeadlessAnswer() == 1 ? 1 : 0;
     if (HeadlessAnswer() >= 0) return HeadlessAnswer();
     const std::string message = text ? text : "", title = caption ? caption : "";
+    if (EndingSignalCaught()) return -1;
     // SDL's box blocks until it is answered and may be shown by a process of its own (zenity, or a
     // fork for X11), so it is shown from a child leading a group of its own: told to end, the game
     // ends the whole group, and nothing of the box is left.
-    CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
-    std::string answer;
-    if (!EndingSignalCaught()) {
-        const ChildQuestion box =
-            StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); }, true);
-        if (box.pid < 0)
-            answer = ShowYesNoBox(message, title) ? "1" : "0";
-        else
-            answer = FinishChildQuestion(box, -1, true).answer;
-    }
-    // From the answer on, TERM and INT are the window's quit request, and HUP and QUIT do what
-    // they did before the game caught them. Told to end, the game has started nothing of SDL's yet
-    // to shut down.
-    ReleaseEndingSignals({SIGHUP, SIGQUIT});
+    const ChildQuestion box = StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); });
+    const std::string answer =
+        box.pid < 0 ? (ShowYesNoBox(message, title) ? "1" : "0") : FinishChildQuestion(box, -1).answer;
+    // Told to end, the game has started nothing of SDL's yet to shut down.
     if (EndingSignalCaught()) return -1;
     return answer == "1" ? 1 : 0;
 }
@@ -486,9 +476,6 @@ void HoldVideoDriver(const std::string& driver)
 
 int CheckDisplay()
 {
-    // Caught until the question is answered: a display that never answers must not keep the
-    // game, or its probe, past a signal.
-    CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named && !*named) named = nullptr;
     // The video driver SDL starts, the one named in SDL_VIDEODRIVER or its own choice, found by a
@@ -506,10 +493,9 @@ int CheckDisplay()
             std::string answer = started ? std::string("+") + driver : "-" + OneLine(SDL_GetError());
             if (!named && VideoDriverShowsNothing(driver, false)) answer += "\n" + WhyNoDisplayWhereNamed();
             return answer;
-        },
-        true);
+        });
     if (probe.pid < 0) return 0;   // nobody could be asked: start as if there were a display
-    const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS, true);
+    const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS);
     if (end.wait == CHILD_TOLD_TO_END) return 1;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -556,10 +542,6 @@ int StartPlatform()
         const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
         // From before its connection opens, so that one that breaks while the window starts is said too.
         if (heldVideoDriver == "x11") WatchXDisplay();
-        // TERM and INT are the window's quit request, read by the pump (SDL leaves a signal the
-        // game catches alone); a second one while the game cannot act on the first, a display
-        // that hangs, ends it at once.
-        CatchEndingSignals({SIGTERM, SIGINT});
         // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
         // driver that did not load) is said only if the start fails.
         KeepStderr();
@@ -579,7 +561,6 @@ int StartPlatform()
             SayVideoStartFailed(said);
             CloseWindow();
             SDL_Quit();
-            ReleaseEndingSignals({SIGTERM, SIGINT});
             return -1;
         }
     }
@@ -649,9 +630,6 @@ int ClearDrawTarget()
 int ShutDownPlatform()
 {
     if (!started) return 0;
-    // Nothing is left for a quit request to end: from here TERM and INT do what they did before.
-    // Headless, the window caught nothing: the program that runs it may hold them past the end.
-    if (!PlatformIsHeadless()) ReleaseEndingSignals({SIGTERM, SIGINT});
     SoundShutdown();
     ResetPictureState();
     StopInput();

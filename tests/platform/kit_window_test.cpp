@@ -24,6 +24,7 @@
 #include "platform/kit.h"
 #include "platform/one_line.h"
 #include "platform/platform_internal.h"
+#include "platform/process.h"
 #include "platform/raster.h"
 #include "tests/tools/mkdata_fixture.h"
 
@@ -334,6 +335,7 @@ TEST(KitWindowPath, TermOrIntEndsAPumpHeldByAWindowAway)
             sigprocmask(SIG_UNBLOCK, &one, nullptr);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             if (!freopen("/dev/null", "w", stderr)) _exit(9);
+            CatchEndingSignals();   // as the game's main does
             HarnessReset();
             HarnessSetHeadless(false);
             ChangeWindowMode(1);
