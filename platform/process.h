@@ -1,10 +1,21 @@
-// The process as the programs' main functions set it up: the ending signals and the copies of
-// itself it forks. The game's own code never includes this; kit.h is what it calls.
+// The process as the programs' main functions set it up: its standard descriptors, the ending
+// signals, the copies of itself it forks, and the display check. The game's own code never
+// includes this; kit.h is what it calls.
 //
-// CatchEndingSignals() is called once in main, from where TERM and INT should end the program as
-// it chooses, before SDL starts (SDL is told to leave signals alone).
+// In main, in this order:
+//   1. SetUpStandardDescriptors(), before anything opens a file;
+//   2. CatchEndingSignals(), once, from where TERM and INT should end the program as it chooses,
+//      before SDL starts (SDL is told to leave signals alone);
+//   3. in the game, CheckDisplay(), before the start-up question (AskYesNo) and StartPlatform: the
+//      window is then held to the video driver it found.
 #pragma once
 #include <sys/types.h>
+
+// Notes the descriptors the program was started with (a name such as /dev/stdout then leads only
+// to one of them), then opens each of 0, 1 and 2 that is closed on /dev/null, so that no file, pipe
+// or connection opened later takes its number and, with it, what the program writes to standard
+// output or error.
+void SetUpStandardDescriptors();
 
 // TERM and INT are caught from now on, for the rest of the process's life: only noted, so that a
 // wait on a child ends, the child and its group are ended and reaped, and the program ends as it
@@ -29,3 +40,8 @@ void EndByCaughtSignal();
 // the kernel tells the child. A child that leads a process group of its own takes the group down
 // with it.
 pid_t ForkChild();
+
+// -1, after one line on stderr that gives the reason, when the video driver (named in
+// SDL_VIDEODRIVER, or SDL's own choice) starts no display, SDL's own choice would show the game
+// nowhere, or the display gave no answer; 1 when TERM or INT was noted meanwhile; else 0.
+int CheckDisplay();

@@ -164,10 +164,9 @@ static bool OpenOutputs(const HeadlessOptions& options)
 
 int main(int argc, char** argv)
 {
-    // Before anything of the run's own is open: /dev/stdout and the like name only these, and one
-    // the run was started without is not filled in by the null device below.
-    NoteStartingDescriptors();
-    OpenClosedStandardDescriptors();
+    // Before anything of the run's own is open: /dev/stdout and the like name only the descriptors
+    // it was started with.
+    SetUpStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
