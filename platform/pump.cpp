@@ -2,6 +2,7 @@
 // pump that every read of the frame sees.
 #include <SDL.h>
 
+#include "platform/display.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"

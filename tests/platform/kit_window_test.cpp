@@ -19,6 +19,7 @@
 #include "core/io/statdump.h"
 #include "core/world/globals.h"
 #include "game/main_loop.h"
+#include "platform/display.h"
 #include "platform/gpu_target.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
@@ -26,6 +27,7 @@
 #include "platform/platform_internal.h"
 #include "platform/process.h"
 #include "platform/raster.h"
+#include "platform/window.h"
 #include "tests/tools/mkdata_fixture.h"
 
 namespace {
