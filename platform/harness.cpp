@@ -17,6 +17,7 @@
 #include "platform/png_write.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"
+#include "platform/window.h"
 
 namespace {
 

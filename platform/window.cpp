@@ -33,23 +33,24 @@ bool started = false;
 bool devicesStarted = false;   // pads and sound, after the first picture
 SDL_Window* window = nullptr;
 uint64_t lastPresentTicks = 0;   // wall time of the last present, for a mixer with no device
-int targetWidth = 640, targetHeight = 480;
-DrawPath drawPath = DRAW_PATH_GPU;   // how a window draws
+
+// What the game draws into, held here alone: the renderer and the software picture are made to it.
+struct DrawTarget {
+    DrawPath path = DRAW_PATH_GPU;   // headless, always the software picture
+    int width = 0, height = 0;
+} target;
 
 constexpr int DEFAULT_WIDTH = 640, DEFAULT_HEIGHT = 480;
 
-bool CreateTarget(int width, int height)
+// The target made at a size, as it is drawn: a window's renderer draws into a texture of that size
+// or shows the software picture through one, and headless there is only the picture.
+bool MakeTarget(int width, int height)
 {
-    if (PlatformIsHeadless()) {
-        SoftCreate(width, height);
-    } else if (drawPath == DRAW_PATH_SOFT) {
-        if (!GpuShowSoftPicture(width, height)) return false;
-        SoftCreate(width, height);
-    } else if (!GpuResize(width, height)) {
-        return false;
-    }
-    targetWidth = width;
-    targetHeight = height;
+    const bool soft = target.path == DRAW_PATH_SOFT;
+    if (window && !(soft ? GpuShowSoftPicture(width, height) : GpuResize(width, height))) return false;
+    if (soft) SoftCreate(width, height);
+    target.width = width;
+    target.height = height;
     return true;
 }
 
@@ -98,15 +99,15 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     const bool software =
         probe.noDevice || (probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer)));
     std::string complaint;
-    drawPath = ChooseDrawPath(setting, software, &complaint);
+    target.path = ChooseDrawPath(setting, software, &complaint);
     if (!complaint.empty()) lines += complaint + "\n";
     const bool forced = complaint.empty() && setting && *setting;
     // Shown without OpenGL where OpenGL would be drawn in software anyway.
     std::string unacceleratedRefused;
-    if (!GpuCreate(newWindow, drawPath == DRAW_PATH_SOFT && software, &unacceleratedRefused)) return false;
+    if (!GpuCreate(newWindow, target.path == DRAW_PATH_SOFT && software, &unacceleratedRefused)) return false;
     // No renderer but SDL's own: it draws in software whatever OpenGL there is.
     const bool softwareRenderer = NamesSoftwareRasteriser(GpuRendererName(), "");
-    if (!forced && softwareRenderer) drawPath = DRAW_PATH_SOFT;
+    if (!forced && softwareRenderer) target.path = DRAW_PATH_SOFT;
     const char* why = forced ? "set by ORVANTE_RENDERER"
                       : software || softwareRenderer ? "no graphics card"
                                                      : "graphics card";
@@ -118,9 +119,9 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     const std::string renderer =
         GpuRendererName() +
         (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + OneLine(unacceleratedRefused));
-    lines += std::string("drawing: ") + (drawPath == DRAW_PATH_SOFT ? "soft" : "gpu") + " (" + why +
+    lines += std::string("drawing: ") + (target.path == DRAW_PATH_SOFT ? "soft" : "gpu") + " (" + why +
              "; OpenGL: " + gl + "; renderer: " + renderer + ")\n";
-    return CreateTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    return MakeTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
 bool ContainsWord(const std::string& text, const char* word)
@@ -171,14 +172,19 @@ SDL_Window* PlatformWindow()
     return window;
 }
 
+DrawPath TargetPath()
+{
+    return target.path;
+}
+
 int TargetWidth()
 {
-    return started ? targetWidth : 0;
+    return started ? target.width : 0;
 }
 
 int TargetHeight()
 {
-    return started ? targetHeight : 0;
+    return started ? target.height : 0;
 }
 
 int SetWindowTitle(const char* text)
@@ -208,14 +214,22 @@ int EnableLogFile(int)
 
 namespace {
 
-// The window goes, with what draws on it; from then on an X error that names it is not its loss.
-void CloseWindow()
+// All that StartPlatform makes goes, for a start that failed as at the end: the sound, the
+// pictures, the pads, the window with what draws on it (from then on an X error that names it is
+// not its loss) and SDL.
+void TearDown()
 {
+    SoundShutdown();
+    ResetPictureState();
+    StopInput();
     GpuDestroy();
     SoftDestroy();
     SDL_Window* const closing = window;
     window = nullptr;
     if (closing) SDL_DestroyWindow(closing);
+    target = DrawTarget();
+    started = devicesStarted = false;
+    SDL_Quit();
 }
 
 }  // namespace
@@ -228,8 +242,11 @@ int StartPlatform()
     ForgetReportedFiles();   // each run names a file that does not load once
     HeadlessOnStart();
     if (PlatformIsHeadless()) {
-        if (SDL_Init(SDL_INIT_EVENTS) != 0) return -1;
-        SoftCreate(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+        target.path = DRAW_PATH_SOFT;
+        if (SDL_Init(SDL_INIT_EVENTS) != 0 || !MakeTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT)) {
+            TearDown();
+            return -1;
+        }
     } else {
         // Told to draw with the renderer, the window has nothing to ask of OpenGL; with no
         // graphics device, OpenGL would draw in software, so there is no need to ask either.
@@ -260,13 +277,10 @@ int StartPlatform()
         std::fputs(lines.c_str(), stderr);
         if (!drawing) {
             SayVideoStartFailed(said);
-            CloseWindow();
-            SDL_Quit();
+            TearDown();
             return -1;
         }
     }
-    targetWidth = DEFAULT_WIDTH;
-    targetHeight = DEFAULT_HEIGHT;
     started = true;
     StartInput();
     lastPresentTicks = SDL_GetTicks64();
@@ -276,8 +290,8 @@ int StartPlatform()
 int SetDisplayMode(int width, int height, int, int)
 {
     if (!started || width <= 0 || height <= 0 || width > 4096 || height > 4096) return -1;
-    if (width == targetWidth && height == targetHeight) return 0;
-    if (!CreateTarget(width, height)) return -1;
+    if (width == target.width && height == target.height) return 0;
+    if (!MakeTarget(width, height)) return -1;
     if (window && settings.windowed) SDL_SetWindowSize(window, width, height);
     return 0;
 }
@@ -285,8 +299,8 @@ int SetDisplayMode(int width, int height, int, int)
 int PresentFrame()
 {
     if (!started) return -1;
-    if (PlatformDrawsPixels() && !PlatformIsHeadless()) {
-        if (drawPath == DRAW_PATH_SOFT)
+    if (PlatformDrawsPixels() && window) {
+        if (target.path == DRAW_PATH_SOFT)
             GpuPresentSoftPicture(SoftPixels());
         else
             GpuPresent();
@@ -330,14 +344,6 @@ int ClearDrawTarget()
 
 int ShutDownPlatform()
 {
-    if (!started) return 0;
-    SoundShutdown();
-    ResetPictureState();
-    StopInput();
-    CloseWindow();
-    drawPath = DRAW_PATH_GPU;
-    started = false;
-    devicesStarted = false;
-    SDL_Quit();
+    if (started) TearDown();
     return 0;
 }

@@ -22,3 +22,10 @@ enum DrawPath { DRAW_PATH_GPU, DRAW_PATH_SOFT };
 // unset), `softwareRasteriser` what NamesSoftwareRasteriser found. Any other setting is named
 // in `complaint` and chooses as if unset.
 DrawPath ChooseDrawPath(const char* setting, bool softwareRasteriser, std::string* complaint);
+
+// The drawing target, held by the window code alone: how it is drawn (the renderer draws it, or it
+// is the software picture, as it always is headless), and its size, 0 by 0 until the kit has
+// started. The renderer's textures and the software picture are made to it.
+DrawPath TargetPath();
+int TargetWidth();
+int TargetHeight();
