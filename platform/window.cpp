@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,50 +53,30 @@ bool MakeTarget(int width, int height)
     return true;
 }
 
-// What OpenGL a window here would draw with.
-struct OpenGlProbe {
-    bool noDevice = false; // no graphics device: OpenGL, not asked, could only draw in software
-    bool known = false;    // false when the probe did not run: decide as if there were a card
-    bool present = false;  // a context could be had
-    std::string renderer;  // its renderer string
-};
-
 // Asked in a child process, started before this process starts SDL's video and read once the
 // window stands: the driver an OpenGL context loads stays in a process for good (Mesa's software
 // rasteriser, some 70 MB of it, and its start-up takes longer than the game's), and a window that
-// will not draw with it must not carry it. What a driver prints on the way is not the game's.
+// will not draw with it must not carry it. What a driver prints on the way is not the game's. The
+// answer is '+' and the renderer string, or '-' for no OpenGL.
 ChildQuestion StartOpenGlProbe()
 {
-    return StartChildQuestion(
-        [] {
-            // '+' and the renderer string, or '-' for no OpenGL.
-            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-                SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-                if (hidden && SDL_GL_CreateContext(hidden)) return "+" + CurrentGlRenderer();
-            }
-            return std::string("-");
-        });
-}
-
-OpenGlProbe FinishOpenGlProbe(const ChildQuestion& child)
-{
-    OpenGlProbe probe;
-    // A driver that hangs must not hold the game: after a while, or once the game is told to end,
-    // the window decides without it.
-    const std::string answer = FinishChildQuestion(child, CHILD_PATIENCE_MS).answer;
-    if (answer.empty()) return probe;
-    probe.known = true;
-    probe.present = answer[0] == '+';
-    probe.renderer = answer.substr(1);
-    return probe;
+    return StartChildQuestion([] {
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (hidden && SDL_GL_CreateContext(hidden)) return "+" + CurrentGlRenderer();
+        }
+        return std::string("-");
+    });
 }
 
 // Decides how the new window draws and makes its renderer and picture; `lines` gets the line that
-// says so, after one naming a setting it could not use.
-bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGlProbe& probe, std::string& lines)
+// says so, after one naming a setting it could not use. `openGl` is the probe's answer, empty when
+// it was not asked (no graphics device, or the renderer set) or gave none.
+bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, bool device, const std::string& openGl,
+                        std::string& lines)
 {
-    const bool software =
-        probe.noDevice || (probe.known && (!probe.present || NamesSoftwareRasteriser("", probe.renderer)));
+    const bool glKnown = !openGl.empty(), glPresent = glKnown && openGl[0] == '+';
+    const bool software = !device || (glKnown && (!glPresent || NamesSoftwareRasteriser("", openGl.substr(1))));
     std::string complaint;
     target.path = ChooseDrawPath(setting, software, &complaint);
     if (!complaint.empty()) lines += complaint + "\n";
@@ -112,10 +91,10 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
                       : software || softwareRenderer ? "no graphics card"
                                                      : "graphics card";
     const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
-    const std::string gl = probe.known    ? (probe.present ? OneLine(probe.renderer) : "none")
-                           : gpuSet       ? "not asked"
-                           : probe.noDevice ? "not asked, no graphics device"
-                                          : "not known";
+    const std::string gl = glKnown ? (glPresent ? OneLine(openGl.substr(1)) : "none")
+                           : gpuSet ? "not asked"
+                           : !device ? "not asked, no graphics device"
+                                     : "not known";
     const std::string renderer =
         GpuRendererName() +
         (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + OneLine(unacceleratedRefused));
@@ -124,20 +103,13 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, const OpenGl
     return MakeTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
-bool ContainsWord(const std::string& text, const char* word)
-{
-    std::string lower = text;
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(word) != std::string::npos;
-}
-
 }  // namespace
 
 bool NamesSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer)
 {
     if (rendererName == "software") return true;
     for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (ContainsWord(glRenderer, rasteriser)) return true;
+        if (strcasestr(glRenderer.c_str(), rasteriser)) return true;
     return false;
 }
 
@@ -232,6 +204,42 @@ void TearDown()
     SDL_Quit();
 }
 
+// The window, on the driver found before the question, and how it draws; false, once one line on
+// stderr has said why, when it cannot start.
+bool StartWindow()
+{
+    // Told to draw with the renderer, the window has nothing to ask of OpenGL; with no graphics
+    // device, OpenGL would draw in software, so there is no need to ask either.
+    const char* setting = std::getenv("ORVANTE_RENDERER");
+    const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
+    const bool device = gpuSet || HasGraphicsDevice("/dev");
+    // Held to the driver found before the question, SDL fails when that display has gone rather
+    // than fall back on one that shows nothing. Set before the OpenGL probe, which asks the same
+    // driver.
+    if (!HeldVideoDriver().empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, HeldVideoDriver().c_str());
+    const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
+    // From before its connection opens, so that one that breaks while the window starts is said too.
+    if (HeldVideoDriver() == "x11") WatchXDisplay();
+    // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
+    // driver that did not load) is said only if the start fails.
+    KeepStderr();
+    const bool videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (videoStarted)
+        window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
+    // A driver that hangs must not hold the game: after a while, or once the game is told to end,
+    // the window decides without it.
+    const std::string openGl = FinishChildQuestion(probe, CHILD_PATIENCE_MS).answer;
+    std::string lines;
+    const bool drawing = window && StartWindowDrawing(window, setting, device, openGl, lines);
+    const std::string said = GiveBackStderr();
+    std::fputs(lines.c_str(), stderr);
+    if (!drawing) SayVideoStartFailed(said);
+    return drawing;
+}
+
 }  // namespace
 
 int StartPlatform()
@@ -241,45 +249,12 @@ int StartPlatform()
     ResetPictureState();
     ForgetReportedFiles();   // each run names a file that does not load once
     HeadlessOnStart();
-    if (PlatformIsHeadless()) {
-        target.path = DRAW_PATH_SOFT;
-        if (SDL_Init(SDL_INIT_EVENTS) != 0 || !MakeTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT)) {
-            TearDown();
-            return -1;
-        }
-    } else {
-        // Told to draw with the renderer, the window has nothing to ask of OpenGL; with no
-        // graphics device, OpenGL would draw in software, so there is no need to ask either.
-        const char* setting = std::getenv("ORVANTE_RENDERER");
-        const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
-        const bool device = gpuSet || HasGraphicsDevice("/dev");
-        // Held to the driver found before the question, SDL fails when that display has gone
-        // rather than fall back on one that shows nothing. Set before the OpenGL probe, which
-        // asks the same driver.
-        if (!HeldVideoDriver().empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, HeldVideoDriver().c_str());
-        const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
-        // From before its connection opens, so that one that breaks while the window starts is said too.
-        if (HeldVideoDriver() == "x11") WatchXDisplay();
-        // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
-        // driver that did not load) is said only if the start fails.
-        KeepStderr();
-        const bool videoStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        Uint32 flags = settings.windowed ? 0u : Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP);
-        if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (videoStarted)
-            window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
-        OpenGlProbe openGl = FinishOpenGlProbe(probe);
-        openGl.noDevice = !device;
-        std::string lines;
-        const bool drawing = window && StartWindowDrawing(window, setting, openGl, lines);
-        const std::string said = GiveBackStderr();
-        std::fputs(lines.c_str(), stderr);
-        if (!drawing) {
-            SayVideoStartFailed(said);
-            TearDown();
-            return -1;
-        }
+    if (PlatformIsHeadless()) target.path = DRAW_PATH_SOFT;
+    const bool made = PlatformIsHeadless() ? SDL_Init(SDL_INIT_EVENTS) == 0 && MakeTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT)
+                                           : StartWindow();
+    if (!made) {
+        TearDown();
+        return -1;
     }
     started = true;
     StartInput();
