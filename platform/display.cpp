@@ -111,7 +111,7 @@ int SayXWindowLost(Display* display, XErrorEvent* error)
     char request[40];
     std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
     EndForLostDisplay("window lost: the game's window on " + SettingNow("DISPLAY") + " was destroyed by another program (" +
-                      OneLine(text, 100) + ", " + request + ")");
+                      EscapedPiece(text, 100) + ", " + request + ")");
 }
 
 // SDL's Wayland driver, its connection broken, asks the game to quit as a closed window does; only
@@ -158,7 +158,7 @@ std::string WhyNoDisplayWhereNamed()
 
 void SayVideoStartFailed(const std::string& said)
 {
-    const std::string reason = OneLine(SDL_GetError());
+    const std::string reason = EscapedPiece(SDL_GetError(), REASON_MOST);
     const std::string line =
         WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), LibraryReason("", said));
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -258,8 +258,8 @@ int CheckDisplay()
         [named] {
             const bool started = SDL_VideoInit(nullptr) == 0;
             const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
-            // The answer's first line: a driver's name has no line break, and SDL's error is made one line.
-            std::string answer = started ? std::string("+") + driver : "-" + OneLine(SDL_GetError());
+            // The answer's first line: a driver's name has no line break, and SDL's error is escaped.
+            std::string answer = started ? std::string("+") + driver : "-" + EscapedPiece(SDL_GetError(), REASON_MOST);
             if (!named && VideoDriverShowsNothing(driver, false)) answer += "\n" + WhyNoDisplayWhereNamed();
             return answer;
         });

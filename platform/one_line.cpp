@@ -17,14 +17,14 @@ std::string EscapedPiece(std::string_view text, size_t most)
     return shown;
 }
 
-std::string OneLine(std::string_view text, size_t most)
+std::string OneLine(std::string_view printed, size_t most)
 {
     constexpr std::string_view BLANKS = " \t\r\v\f";
     std::string joined;
     // Only as much as can be shown is gathered: a library that never stops talking costs no more.
-    for (size_t start = 0; start <= text.size() && joined.size() <= most;) {
-        const size_t newline = text.find('\n', start);
-        std::string_view line = text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
+    for (size_t start = 0; start <= printed.size() && joined.size() <= most;) {
+        const size_t newline = printed.find('\n', start);
+        std::string_view line = printed.substr(start, newline == std::string_view::npos ? printed.npos : newline - start);
         start += line.size() + 1;
         const size_t first = line.find_first_not_of(BLANKS);
         if (first == std::string_view::npos) continue;
@@ -37,7 +37,7 @@ std::string OneLine(std::string_view text, size_t most)
 
 std::string LibraryReason(std::string_view sdlError, std::string_view said)
 {
-    const std::string error = OneLine(sdlError), printed = OneLine(said);
+    const std::string error = EscapedPiece(sdlError, REASON_MOST), printed = OneLine(said);
     std::string reason = error.empty() ? "" : "SDL: " + error;
     if (!printed.empty()) reason += (reason.empty() ? "" : "; ") + std::string("stderr: ") + printed;
     return reason;

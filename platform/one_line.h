@@ -15,9 +15,11 @@ inline std::string EscapedName(std::string_view name)
 {
     return EscapedPiece(name, PATH_MAX);
 }
-// What a library printed, or its message, as one line: its lines trimmed of blanks, the empty ones
+// The most of a library's message or output a line quotes: a line's worth.
+constexpr size_t REASON_MOST = 300;
+// What a library printed on standard error as one line: its lines trimmed of blanks, the empty ones
 // dropped and the rest joined with "; ", escaped as above, and no more than `most` characters.
-std::string OneLine(std::string_view text, size_t most = 300);
-// A library's reason for a line of our own: "SDL: " and its error, "stderr: " and what was printed
-// on standard error meanwhile, each as one line; empty when there was neither.
+std::string OneLine(std::string_view printed, size_t most = REASON_MOST);
+// A library's reason for a line of our own: "SDL: " and its error message, escaped, and "stderr: "
+// and what was printed on standard error meanwhile, as one line; empty when there was neither.
 std::string LibraryReason(std::string_view sdlError, std::string_view said);

@@ -110,7 +110,7 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic) {
 // The game plays on without sound; one line beside the one that says how it draws tells why:
 // SDL's reason, and what the sound library printed on the way.
 void SayStartedSilent(const std::string& reason, const std::string& said) {
-  const std::string error = OneLine(reason);
+  const std::string error = EscapedPiece(reason, REASON_MOST);
   std::string line = "sound: silent (no sound device: " + (error.empty() ? std::string("SDL gave no reason") : error);
   const std::string printed = LibraryReason("", said);
   if (!printed.empty()) line += "; " + printed;

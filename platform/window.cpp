@@ -91,13 +91,13 @@ bool StartWindowDrawing(SDL_Window* newWindow, const char* setting, bool device,
                       : software || softwareRenderer ? "no graphics card"
                                                      : "graphics card";
     const bool gpuSet = setting && std::strcmp(setting, "gpu") == 0;
-    const std::string gl = glKnown ? (glPresent ? OneLine(openGl.substr(1)) : "none")
+    const std::string gl = glKnown ? (glPresent ? EscapedPiece(openGl.substr(1), REASON_MOST) : "none")
                            : gpuSet ? "not asked"
                            : !device ? "not asked, no graphics device"
                                      : "not known";
     const std::string renderer =
         GpuRendererName() +
-        (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + OneLine(unacceleratedRefused));
+        (unacceleratedRefused.empty() ? "" : ", as SDL could not make its unaccelerated one: " + EscapedPiece(unacceleratedRefused, REASON_MOST));
     lines += std::string("drawing: ") + (target.path == DRAW_PATH_SOFT ? "soft" : "gpu") + " (" + why +
              "; OpenGL: " + gl + "; renderer: " + renderer + ")\n";
     return MakeTarget(DEFAULT_WIDTH, DEFAULT_HEIGHT);

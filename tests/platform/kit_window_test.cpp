@@ -202,7 +202,8 @@ TEST(KitWindowPath, TheProbesReasonIsOneTidyLine)
          "stderr: Authorization required, but no authorization protocol specified"},
         {"No available video device", "  first\r\n\n\tsecond\x1b[0m\n",
          "SDL: No available video device; stderr: first; second\\x1b[0m"},
-        {"x11 not\navailable\n", "caf\xc3\xa9\tbar", "SDL: x11 not; available; stderr: caf\\xc3\\xa9\\x09bar"},
+        {"Audio target 'a\nb' not available", "caf\xc3\xa9\tbar",
+         "SDL: Audio target 'a\\x0ab' not available; stderr: caf\\xc3\\xa9\\x09bar"},
     };
     for (const auto& c : cases) EXPECT_EQ(LibraryReason(c.sdl, c.said), c.reason) << c.said;
     const std::string flood = LibraryReason("", std::string(100000, 'x') + "\n" + std::string(100000, 'y'));
