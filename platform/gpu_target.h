@@ -35,8 +35,7 @@ void GpuPresentSoftPicture(const uint8_t* pixels);
 bool GpuReadPixel(int x, int y, uint8_t rgb[3]);
 // What the window shows after the last present: RGB rows of the renderer's whole output.
 bool GpuReadShown(std::vector<uint8_t>& rgb, int& width, int& height);
-// SDL's name for the renderer, and the OpenGL renderer string when it draws through OpenGL.
+// SDL's name for the renderer.
 const char* GpuRendererName();
-const char* GpuGlRenderer();
 // The renderer string of the OpenGL context current on this thread; empty when there is none.
 std::string CurrentGlRenderer();

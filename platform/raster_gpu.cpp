@@ -34,7 +34,7 @@ bool softwareRenderer = false;   // SDL's own software renderer, whose plain cop
 // texture, written whole every frame, and no sheet ever becomes a texture.
 SDL_Texture* shown = nullptr;
 bool shownSwapsRedAndBlue = false;   // the texture is in the window's order, B G R, not the picture's
-std::string rendererName, glRenderer;
+std::string rendererName;
 
 // Small sheets are packed side by side into shared textures, in shelves filled left to right,
 // so sprites from different files still go out in one batch. A page goes when its last sheet
@@ -223,7 +223,6 @@ bool GpuCreate(SDL_Window* window, bool unaccelerated, std::string* refused)
     const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
     rendererName = known ? info.name : "";
     const bool openGl = rendererName.rfind("opengl", 0) == 0;
-    glRenderer = openGl ? CurrentGlRenderer() : "";
     softwareRenderer = rendererName == "software";
     flushGl = openGl ? reinterpret_cast<GlFlushFunction>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
     pagesAllowed = known && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
@@ -250,7 +249,6 @@ void GpuDestroy()
     premultiplied = false;
     softwareRenderer = false;
     rendererName.clear();
-    glRenderer.clear();
     flushGl = nullptr;
     pages.clear();
     vertices.clear();
@@ -510,11 +508,6 @@ bool GpuReadShown(std::vector<uint8_t>& rgb, int& width, int& height)
 const char* GpuRendererName()
 {
     return rendererName.c_str();
-}
-
-const char* GpuGlRenderer()
-{
-    return glRenderer.c_str();
 }
 
 bool GpuReadPixel(int x, int y, uint8_t rgb[3])
