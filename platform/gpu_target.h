@@ -35,23 +35,7 @@ void GpuPresentSoftPicture(const uint8_t* pixels);
 bool GpuReadPixel(int x, int y, uint8_t rgb[3]);
 // What the window shows after the last present: RGB rows of the renderer's whole output.
 bool GpuReadShown(std::vector<uint8_t>& rgb, int& width, int& height);
-// SDL's name for the renderer, and the OpenGL renderer string when it draws through OpenGL.
+// SDL's name for the renderer.
 const char* GpuRendererName();
-const char* GpuGlRenderer();
 // The renderer string of the OpenGL context current on this thread; empty when there is none.
 std::string CurrentGlRenderer();
-
-// True when the renderer would draw without a graphics card: SDL's software renderer, or OpenGL
-// done by one of Mesa's software rasterisers.
-bool NamesSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer);
-
-// True when the machine shows a graphics device under `devices` (normally "/dev"): a DRI card or
-// render node, an NVIDIA device, or WSL's GPU. Without one OpenGL can only draw in software, so
-// there is nothing to ask it.
-bool HasGraphicsDevice(const std::string& devices);
-
-enum DrawPath { DRAW_PATH_GPU, DRAW_PATH_SOFT };
-// The path for a window: `setting` is ORVANTE_RENDERER ("soft" or "gpu"; null or empty when
-// unset), `softwareRasteriser` what NamesSoftwareRasteriser found. Any other setting is named
-// in `complaint` and chooses as if unset.
-DrawPath ChooseDrawPath(const char* setting, bool softwareRasteriser, std::string* complaint);

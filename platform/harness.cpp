@@ -11,11 +11,13 @@
 #include "platform/input_file.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/output_file.h"
 #include "platform/platform_internal.h"
 #include "platform/png_write.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"
+#include "platform/window.h"
 
 namespace {
 

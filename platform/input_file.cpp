@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/kit.h"
@@ -105,17 +104,4 @@ bool SameInputStream(const char* a, const char* b)
     if (stat(ResolvePath(a).c_str(), &first) != 0 || stat(ResolvePath(b).c_str(), &second) != 0) return false;
     const bool stream = S_ISFIFO(first.st_mode) || S_ISSOCK(first.st_mode);
     return stream && SameNode(first, second);
-}
-
-std::string EscapedPiece(std::string_view text, size_t most)
-{
-    std::string shown;
-    for (const char c : text) {
-        char piece[5] = {c, '\0'};
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte > 0x7E) std::snprintf(piece, sizeof piece, "\\x%02x", byte);
-        if (shown.size() + std::strlen(piece) > most) return shown + "...";
-        shown += piece;
-    }
-    return shown;
 }

@@ -1,12 +1,10 @@
 // Reading a file up to a bound, for the game's own files (options, replays, pictures, sounds) and for
 // the inputs a user names on a command line (the headless runner's key script and replay). Paths
-// resolve as every kit path does. Also here: how a piece of what was read is shown back in a refusal.
+// resolve as every kit path does.
 #pragma once
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 enum InputOpening {
@@ -51,13 +49,3 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
 // only one reader could read: the other would find it used up, or wait for a writer that has been
 // and gone. A regular file or a device, which each reader reads for itself, never counts.
 bool SameInputStream(const char* a, const char* b);
-
-// `text` as a message may show it: every byte that is not printable ASCII as \xNN, and no more than
-// `most` characters of it, followed by "..." when it was cut. A word of megabytes or of binary
-// junk stays one short line.
-std::string EscapedPiece(std::string_view text, size_t most = 60);
-// A file name as a message shows it: escaped as above, and whole unless longer than any path.
-inline std::string EscapedName(std::string_view name)
-{
-    return EscapedPiece(name, PATH_MAX);
-}

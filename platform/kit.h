@@ -16,12 +16,6 @@ enum { PAD_KEYBOARD_ONLY = 0x1000, PAD_KEYBOARD_AND_PAD1 = 0x1001 };
 enum { SOUND_PLAY_ONCE = 1, SOUND_PLAY_LOOP = 3 };
 enum { KEY_ESCAPE = 1, KEY_SPACE = 57 };
 
-// process
-// First thing in a program: each of descriptors 0, 1 and 2 that is closed is opened on /dev/null,
-// so that no file, pipe or connection opened later takes its number and, with it, what the program
-// writes to standard output or error.
-void OpenClosedStandardDescriptors();
-
 // window and system
 int SetWindowTitle(const char* text);
 int ChangeWindowMode(int windowed);
@@ -31,26 +25,18 @@ int StartPlatform();                       // 0, or -1 on failure (a window's sa
 int SetDisplayMode(int width, int height, int bits, int hz);
 // A window's display that goes once it stands (its server ended, the window destroyed by another
 // program) ends the process with status 1, after one line on stderr, in whichever call finds it.
-int PumpWindowMessages();                  // 0, or -1 once the window is closed
+int PumpWindowMessages();                  // 0, or -1 once the window is closed (or TERM or INT noted)
 int PresentFrame();
 int SelectDrawTarget(int target);
 int ClearDrawTarget();
 int32_t ReadMillisecondClock();            // 31 bits of milliseconds
 void SleepMilliseconds(int32_t ms);        // lets a wait give the processor back
 int ShutDownPlatform();
-// The start-up question. 1 for yes, -1 when the program was told to end (TERM, INT, HUP or QUIT)
-// while the box was open, which is then gone; any failure of the box counts as no. From its
-// answer on, TERM and INT are the window's quit request, read by PumpWindowMessages (a second one
-// ends the process at once, for a game stuck where it cannot act on the first), and HUP and QUIT do
-// what they did before the game started. A signal the program's parent left ignored stays ignored
-// throughout.
+// The start-up question, asked after CheckDisplay and before StartPlatform: the box is shown from a
+// child process, which would otherwise share the window's display connection. 1 for yes, -1 when the program was told to
+// end (TERM or INT, caught as platform/process.h says) before or while the box was open, which is
+// then gone; any failure of the box counts as no.
 int AskYesNo(const char* text, const char* caption);
-// Before anything else starts: -1, after one line on stderr that gives the reason, when the video
-// driver (named in SDL_VIDEODRIVER, or SDL's own choice) starts no display, SDL's own choice would
-// show the game nowhere, or the display gave no answer; 1 when the program was told to end (TERM,
-// INT, HUP or QUIT) meanwhile; else 0. Until the question is answered, those signals are then only
-// noted (AskYesNo acts on one).
-int CheckDisplay();
 
 // pictures
 int SetTransparentColor(int r, int g, int b);

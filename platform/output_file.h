@@ -9,7 +9,7 @@
 
 // Notes the descriptors the program was started with: a name that leads to one of them
 // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, or a link to one) is written through it
-// rather than opened again. Called first thing, before the program opens anything of its own.
+// rather than opened again. SetUpStandardDescriptors (platform/process.h) calls it first thing.
 void NoteStartingDescriptors();
 // True when `path` leads (as above) to one of 0, 1 and 2 that the program was started without:
 // the null device holds its number only so that nothing else takes it, and a name for it names

@@ -14,28 +14,6 @@ bool PlatformDrawsPixels();
 // Between StartPlatform and ShutDownPlatform.
 bool PlatformStarted();
 
-// Window: true when a game on `driver` would show nothing: no driver started (null), or SDL chose
-// one of its own that shows nothing (`offscreen`, `dummy`); a driver the user names is used as named.
-bool VideoDriverShowsNothing(const char* driver, bool namedByUser);
-// Why the display probe found none, for a line: SDL's error and what was printed on standard error
-// there, tidied into one line of bounded length; empty when there was neither.
-std::string ProbeReason(const std::string& sdlError, const std::string& said);
-// The line that says so: what is missing, with the probe's reason, and what chooses a driver.
-// `named` is SDL_VIDEODRIVER (null when unset), `driver` the one that started (null: none).
-std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* named, const char* driver,
-                             const std::string& reason);
-// The line for a look at the display that brought no answer: it timed out (`ending` empty), or its
-// process ended without one, as `ending` says (ChildEnding). It names the displays SDL was to try.
-std::string NoAnswerMessage(const char* display, const char* waylandDisplay, const char* named,
-                            const std::string& ending, const std::string& reason);
-// The driver SDL's video is started with from then on (empty: SDL chooses); CheckDisplay holds it
-// to the one SDL found there.
-void HoldVideoDriver(const std::string& driver);
-// A window whose display has gone (its X server or Wayland compositor ended, its X window destroyed
-// by another program) ends the process with status 1, once one line on stderr has said so. Xlib
-// tells the kit itself; SDL's Wayland driver asks to quit, as a closed window does, and the pump
-// asks this to tell the two apart.
-void EndIfDisplayLost();
 
 // Headless bookkeeping kept by the harness side.
 int HeadlessAnswer();

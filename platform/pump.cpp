@@ -2,10 +2,11 @@
 // pump that every read of the frame sees.
 #include <SDL.h>
 
-#include "platform/child_question.h"
+#include "platform/display.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
 #include "platform/platform_internal.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -110,9 +111,8 @@ int PumpWindowMessages()
 {
     if (!PlatformStarted() || closed) return -1;
     if (PlatformIsHeadless()) {
-        // Input comes from the script; only a quit request (SDL turns SIGTERM and SIGINT into
-        // one, unless the program catches them itself) is taken from outside, so a run can always
-        // be stopped.
+        // Input comes from the script; only a quit request (TERM or INT, where the program catches
+        // them) is taken from outside, so a run can always be stopped.
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (event.type == SDL_QUIT) closed = true;
@@ -128,7 +128,7 @@ int PumpWindowMessages()
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     // A minimised or unfocused window holds the game still until it comes back, or until TERM or
-    // INT (caught by the kit, not SDL) asks it to end.
+    // INT asks it to end.
     while (!closed && (minimised || unfocused) && !EndingSignalCaught())
         if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
     if (EndingSignalCaught()) closed = true;

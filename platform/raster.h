@@ -25,9 +25,6 @@ struct Box {
     int x, y, width, height;
 };
 
-int TargetWidth();
-int TargetHeight();
-
 void SoftCreate(int width, int height);
 void SoftDestroy();
 void SoftClear();

@@ -17,12 +17,12 @@
 
 #include "platform/gpu_target.h"
 #include "platform/kit.h"
+#include "platform/window.h"
 
 namespace {
 
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* target = nullptr;
-int targetWidth = 0, targetHeight = 0;
+SDL_Texture* target = nullptr;   // of the drawing target's size (TargetWidth, TargetHeight)
 
 std::vector<SDL_Vertex> vertices;
 std::vector<int> indices;
@@ -30,12 +30,11 @@ SDL_Texture* batchTexture = nullptr;
 SDL_BlendMode batchMode = SDL_BLENDMODE_BLEND;
 bool premultiplied = false;   // sheets hold premultiplied colour, drawn with PremultipliedMode()
 bool softwareRenderer = false;   // SDL's own software renderer, whose plain copy is its fast path
-// Set when the renderer only shows the software picture: one streaming texture, written whole
-// every frame, and no sheet ever becomes a texture.
+// Where the target is the software picture (TargetPath), the renderer only shows it: one streaming
+// texture, written whole every frame, and no sheet ever becomes a texture.
 SDL_Texture* shown = nullptr;
-bool showsSoftPicture = false;
 bool shownSwapsRedAndBlue = false;   // the texture is in the window's order, B G R, not the picture's
-std::string rendererName, glRenderer;
+std::string rendererName;
 
 // Small sheets are packed side by side into shared textures, in shelves filled left to right,
 // so sprites from different files still go out in one batch. A page goes when its last sheet
@@ -224,7 +223,6 @@ bool GpuCreate(SDL_Window* window, bool unaccelerated, std::string* refused)
     const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
     rendererName = known ? info.name : "";
     const bool openGl = rendererName.rfind("opengl", 0) == 0;
-    glRenderer = openGl ? CurrentGlRenderer() : "";
     softwareRenderer = rendererName == "software";
     flushGl = openGl ? reinterpret_cast<GlFlushFunction>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
     pagesAllowed = known && (info.max_texture_width == 0 || info.max_texture_width >= PAGE_SIDE) &&
@@ -234,15 +232,13 @@ bool GpuCreate(SDL_Window* window, bool unaccelerated, std::string* refused)
 
 bool GpuResize(int width, int height)
 {
-    if (!renderer || showsSoftPicture) return false;
+    if (!renderer) return false;
     Flush();
     SDL_SetRenderTarget(renderer, nullptr);
     if (target) SDL_DestroyTexture(target);
     target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!target) return false;
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    targetWidth = width;
-    targetHeight = height;
     SDL_SetRenderTarget(renderer, target);
     GpuClear();
     return true;
@@ -252,9 +248,7 @@ void GpuDestroy()
 {
     premultiplied = false;
     softwareRenderer = false;
-    showsSoftPicture = false;
     rendererName.clear();
-    glRenderer.clear();
     flushGl = nullptr;
     pages.clear();
     vertices.clear();
@@ -272,7 +266,7 @@ void GpuDestroy()
 
 bool GpuActive()
 {
-    return renderer != nullptr && !showsSoftPicture;
+    return renderer != nullptr && TargetPath() == DRAW_PATH_GPU;
 }
 
 void GpuUploadSheet(Sheet& sheet)
@@ -443,10 +437,10 @@ void ShowTexture(SDL_Texture* texture, int width, int height)
 
 void GpuPresent()
 {
-    if (!renderer || showsSoftPicture) return;
+    if (!GpuActive() || !target) return;
     Flush();
     SDL_SetRenderTarget(renderer, nullptr);
-    ShowTexture(target, targetWidth, targetHeight);
+    ShowTexture(target, TargetWidth(), TargetHeight());
     SDL_SetRenderTarget(renderer, target);
 }
 
@@ -470,25 +464,23 @@ bool GpuShowSoftPicture(int width, int height)
     if (!shown) return false;
     // SDL's software renderer smooths a stretch at several times the cost of the whole frame.
     SDL_SetTextureScaleMode(shown, softwareRenderer ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    showsSoftPicture = true;
-    targetWidth = width;
-    targetHeight = height;
     return true;
 }
 
 void GpuPresentSoftPicture(const uint8_t* pixels)
 {
     if (!renderer || !shown) return;
+    const int width = TargetWidth(), height = TargetHeight();
     if (!shownSwapsRedAndBlue) {
-        SDL_UpdateTexture(shown, nullptr, pixels, targetWidth * 4);
+        SDL_UpdateTexture(shown, nullptr, pixels, width * 4);
     } else {
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(shown, nullptr, &locked, &pitch) != 0) return;
-        for (int y = 0; y < targetHeight; ++y) {
-            const uint8_t* from = pixels + size_t(y) * targetWidth * 4;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* from = pixels + size_t(y) * width * 4;
             uint8_t* to = static_cast<uint8_t*>(locked) + size_t(y) * pitch;
-            for (int x = 0; x < targetWidth; ++x) {
+            for (int x = 0; x < width; ++x) {
                 uint32_t pixel;
                 std::memcpy(&pixel, from + x * 4, 4);
                 pixel = 0xFF000000u | (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
@@ -497,7 +489,7 @@ void GpuPresentSoftPicture(const uint8_t* pixels)
         }
         SDL_UnlockTexture(shown);
     }
-    ShowTexture(shown, targetWidth, targetHeight);
+    ShowTexture(shown, width, height);
 }
 
 bool GpuReadShown(std::vector<uint8_t>& rgb, int& width, int& height)
@@ -518,14 +510,9 @@ const char* GpuRendererName()
     return rendererName.c_str();
 }
 
-const char* GpuGlRenderer()
-{
-    return glRenderer.c_str();
-}
-
 bool GpuReadPixel(int x, int y, uint8_t rgb[3])
 {
-    if (!renderer || x < 0 || y < 0 || x >= targetWidth || y >= targetHeight) return false;
+    if (!renderer || x < 0 || y < 0 || x >= TargetWidth() || y >= TargetHeight()) return false;
     Flush();
     uint8_t rgba[4];
     SDL_Rect rect = {x, y, 1, 1};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/raster.h"
+#include "platform/window.h"
 
 namespace {
 

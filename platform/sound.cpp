@@ -12,6 +12,7 @@
 #include "platform/handles.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
+#include "platform/one_line.h"
 #include "platform/platform_internal.h"
 #include "platform/sound_internal.h"
 #include "platform/sound_test_access.h"
@@ -109,8 +110,9 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic) {
 // The game plays on without sound; one line beside the one that says how it draws tells why:
 // SDL's reason, and what the sound library printed on the way.
 void SayStartedSilent(const std::string& reason, const std::string& said) {
-  std::string line = "sound: silent (no sound device: " + (reason.empty() ? std::string("SDL gave no reason") : reason);
-  const std::string printed = ProbeReason("", said);
+  const std::string error = EscapedPiece(reason, REASON_MOST);
+  std::string line = "sound: silent (no sound device: " + (error.empty() ? std::string("SDL gave no reason") : error);
+  const std::string printed = LibraryReason("", said);
   if (!printed.empty()) line += "; " + printed;
   std::fprintf(stderr, "%s)\n", line.c_str());
 }

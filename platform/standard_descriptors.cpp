@@ -10,7 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/kit.h"
+#include "platform/output_file.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ int keptOwn = -1, keptSaid = -1;
 
 }  // namespace
 
-void OpenClosedStandardDescriptors()
+void SetUpStandardDescriptors()
 {
+    // First: /dev/null, below, is none of them.
+    NoteStartingDescriptors();
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // With no /dev/null there is nothing better to hold the number with: it stays closed.

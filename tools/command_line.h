@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/input_file.h"
+#include "platform/one_line.h"
 
 struct ToolOption {
     const char* name;

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/input_file.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 
 // True when the current folder holds `data` as the game finds it (in any case: `DATA/` will do)
 // and it is a folder or a link to one.

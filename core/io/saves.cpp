@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/input_file.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 
 bool SaveGameFile(const char* path, const void* data, size_t size, MissingFolder missingFolder)
 {

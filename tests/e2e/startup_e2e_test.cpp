@@ -458,8 +458,9 @@ TEST(StartupE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
     }
 }
 
-// The driver named by the user is taken as meant, so the dummy driver reaches the question. The
-// terminal closed (HUP) and Ctrl-\ (QUIT) end it as TERM and Ctrl-C do.
+// The driver named by the user is taken as meant, so the dummy driver reaches the question. TERM
+// and Ctrl-C end the game as closing its window would; the terminal closed (HUP) and Ctrl-\ (QUIT)
+// end it by the signal, as they end any program. Either way the box goes with it.
 TEST(StartupE2eTest, EveryEndingSignalAtTheQuestionEndsTheGameAndTheBox)
 {
     for (int signal : ENDING_SIGNALS) {
@@ -470,7 +471,7 @@ TEST(StartupE2eTest, EveryEndingSignalAtTheQuestionEndsTheGameAndTheBox)
         const GameRun seen = RunGame(run, scenario);
         ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
         ASSERT_TRUE(seen.ended) << "still running after the signal";
-        EXPECT_EQ(seen.status, 0);
+        EXPECT_EQ(seen.status, signal == SIGTERM || signal == SIGINT ? 0 : 128 + signal);
         EXPECT_TRUE(seen.nothingLeft) << "the box, or a process showing it, outlived the game";
         EXPECT_EQ(run.Read("stderr.txt"), "");
     }
@@ -523,8 +524,8 @@ TEST(StartupE2eTest, SignalsTheParentIgnoredStayIgnoredThroughout)
     }
 }
 
-// Signals the game's parent left blocked reach the game while it catches them: TERM, INT, HUP and
-// QUIT at the question, TERM and INT in play. Once let go, HUP and QUIT are blocked again, as the
+// Signals the game's parent left blocked: TERM and INT, which the game catches, reach it all the
+// same, at the question and in play. HUP and QUIT, which it leaves alone, stay blocked as the
 // parent left them: the game plays on until TERM.
 TEST(StartupE2eTest, SignalsTheParentBlockedStillEndTheGameWhileItCatchesThem)
 {
@@ -533,8 +534,8 @@ TEST(StartupE2eTest, SignalsTheParentBlockedStillEndTheGameWhileItCatchesThem)
         int signal;
         bool endsIt;
     } cases[] = {
-        {AT_QUESTION, SIGTERM, true}, {AT_QUESTION, SIGINT, true}, {AT_QUESTION, SIGHUP, true},
-        {AT_QUESTION, SIGQUIT, true}, {IN_PLAY, SIGTERM, true},    {IN_PLAY, SIGINT, true},
+        {AT_QUESTION, SIGTERM, true}, {AT_QUESTION, SIGINT, true}, {AT_QUESTION, SIGHUP, false},
+        {AT_QUESTION, SIGQUIT, false}, {IN_PLAY, SIGTERM, true},    {IN_PLAY, SIGINT, true},
         {IN_PLAY, SIGHUP, false},
     };
     for (const auto& c : cases) {
@@ -780,9 +781,9 @@ TEST(StartupE2eTest, ADisplayThatNeverAnswersIsNamedAndTheGameEnds)
         {"SDL_VIDEODRIVER=x11 at DISPLAY=" + display.Name() + " did not answer within 10 s", "SDL_VIDEODRIVER chooses"});
 }
 
-// While the probe waits on that display: an ending signal to the game ends it with status 0 and
-// the probe with it; the probe killed, or crashing in a driver the user named, is no answer, said
-// in one line with how it ended.
+// While the probe waits on that display: TERM or INT to the game ends it with status 0, HUP or QUIT
+// by the signal, and the probe with it; the probe killed, or crashing in a driver the user named, is
+// no answer, said in one line with how it ended.
 TEST(StartupE2eTest, AtTheProbeSignalsEndTheGameAndADeadProbeIsNamed)
 {
     const struct {
@@ -794,8 +795,8 @@ TEST(StartupE2eTest, AtTheProbeSignalsEndTheGameAndADeadProbeIsNamed)
     } cases[] = {
         {nullptr, SIGTERM, THE_GAME, 0, nullptr},
         {nullptr, SIGINT, THE_GAME, 0, nullptr},
-        {nullptr, SIGHUP, THE_GAME, 0, nullptr},
-        {nullptr, SIGQUIT, THE_GAME, 0, nullptr},
+        {nullptr, SIGHUP, THE_GAME, 128 + SIGHUP, nullptr},
+        {nullptr, SIGQUIT, THE_GAME, 128 + SIGQUIT, nullptr},
         {nullptr, SIGKILL, THE_PROBE_CHILD, 1, "asking SDL for a display at DISPLAY=:"},
         {"x11", SIGABRT, THE_PROBE_CHILD, 1, "asking SDL_VIDEODRIVER=x11 for a display at DISPLAY=:"},
     };

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/child_question.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -77,12 +78,11 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
                 if (then == DIE) kill(getpid(), SIGKILL);
                 if (then == HANG) pause();
                 return std::string("yes");
-            },
-            true);
+            });
         close(report[1]);
         ASSERT_GT(child.pid, 0);
         const Clock::time_point start = Clock::now();
-        const ChildEnd end = FinishChildQuestion(child, 1500, false);
+        const ChildEnd end = FinishChildQuestion(child, 1500);
         EXPECT_EQ(end.wait, c.wait);
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(end.answer, c.answer);
@@ -98,14 +98,14 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
     }
 }
 
-// The asker killed outright: the kernel tells the child, which ends, and takes its group with it,
-// even where the asker's parent left every ending signal ignored. A child outside a group of its
-// own takes only itself.
+// The asker killed outright: the kernel tells the child, which ends, and a question's child takes
+// its group with it, even where the asker's parent left every ending signal ignored. A child
+// forked in the asker's group (a copy of the program) takes only itself.
 TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
 {
     for (bool ownGroup : {true, false}) {
         for (bool ignoring : {false, true}) {
-            SCOPED_TRACE(std::string(ownGroup ? "in a group of its own" : "in the asker's group") +
+            SCOPED_TRACE(std::string(ownGroup ? "a question, in a group of its own" : "a copy, in the asker's group") +
                          (ignoring ? ", every ending signal ignored" : ""));
             int report[2];
             ASSERT_EQ(pipe(report), 0);
@@ -114,13 +114,15 @@ TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
             if (asker == 0) {
                 if (ignoring)
                     for (int signal : ENDING) ::signal(signal, SIG_IGN);
-                StartChildQuestion(
-                    [&] {
-                        StartGrandchild(report[1]);
-                        for (;;) pause();
-                        return std::string();
-                    },
-                    ownGroup);
+                const auto ask = [&] {
+                    StartGrandchild(report[1]);
+                    for (;;) pause();
+                    return std::string();
+                };
+                if (ownGroup)
+                    StartChildQuestion(ask);
+                else if (ForkChild() == 0)
+                    ask();
                 for (;;) pause();
             }
             close(report[1]);
@@ -189,10 +191,10 @@ uint64_t Bit(int signal)
     return uint64_t(1) << (signal - 1);
 }
 
-// As under `nohup` or a script's background job: HUP and INT ignored by the parent. Caught for
-// start-up, they stay ignored, in the question's child and in a program it starts; TERM and QUIT
-// end the child, and reach that program as the default. Let go, each gets back the action it had,
-// a handler of its own included.
+// As under `nohup` or a script's background job: HUP and INT ignored by the parent. With TERM and
+// INT caught, they stay ignored, in the question's child and in a program it starts; TERM and QUIT
+// end the child, and reach that program as the default. The catch takes TERM alone of them: INT
+// stays ignored, and HUP and QUIT keep what they had, a handler of the program's own included.
 TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
 {
     std::string written;
@@ -201,7 +203,7 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
             ::signal(SIGHUP, SIG_IGN);
             ::signal(SIGINT, SIG_IGN);
             ::signal(SIGQUIT, OwnHandler);
-            CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+            CatchEndingSignals();
             const ChildQuestion child = StartChildQuestion(
                 [] {
                     FILE* started = popen("cat /proc/self/status", "r");
@@ -212,10 +214,8 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
                     return std::to_string(SignalMask(own, "SigIgn")) + " " + std::to_string(SignalMask(own, "SigCgt")) +
                            " " + std::to_string(SignalMask(theirs, "SigIgn")) + " " +
                            std::to_string(SignalMask(theirs, "SigCgt"));
-                },
-                true);
-            Send(out, FinishChildQuestion(child, 5000, false).answer + "\n");
-            ReleaseEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+                });
+            Send(out, FinishChildQuestion(child, 5000).answer + "\n");
             for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
                 struct sigaction action = {};
                 sigaction(signal, nullptr, &action);
@@ -239,7 +239,7 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
     EXPECT_EQ(childCatches & (ignored | ending), ending);
     EXPECT_EQ(startedIgnores & (ignored | ending), ignored);
     EXPECT_EQ(startedCatches & (ignored | ending), 0u);
-    EXPECT_STREQ(restored, "default ignored ignored own ");
+    EXPECT_STREQ(restored, "other ignored ignored own ");
 }
 
 // A second TERM or INT before the first has been acted on ends the process at once, by the
@@ -251,7 +251,7 @@ TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
         std::string written;
         const int status = RunApart(
             [signal](int out) {
-                CatchEndingSignals({SIGTERM, SIGINT});
+                CatchEndingSignals();
                 raise(signal);
                 Send(out, EndingSignalCaught() ? "noted " : "missed ");
                 raise(signal);
@@ -265,7 +265,7 @@ TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
     const int status = RunApart(
         [](int out) {
             ::signal(SIGTERM, SIG_IGN);
-            CatchEndingSignals({SIGTERM});
+            CatchEndingSignals();
             raise(SIGTERM);
             raise(SIGTERM);
             Send(out, EndingSignalCaught() ? "noted" : "ignored");
@@ -276,28 +276,31 @@ TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
 }
 
 // A parent may leave TERM held back in the mask. Caught, it comes through all the same (one that
-// was already waiting at once); let go, it is held back again, as it was.
-TEST(KitChildQuestion, ASignalHeldBackIsLetThroughWhileCaught)
+// was already waiting at once), and for good: a second one ends the process. HUP, which the kit
+// leaves alone, stays held back as the parent left it.
+TEST(KitChildQuestion, ASignalHeldBackIsLetThroughOnceCaught)
 {
     std::string written;
     const int status = RunApart(
         [](int out) {
-            sigset_t term;
-            sigemptyset(&term);
-            sigaddset(&term, SIGTERM);
-            sigprocmask(SIG_BLOCK, &term, nullptr);
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, SIGTERM);
+            sigaddset(&held, SIGHUP);
+            sigprocmask(SIG_BLOCK, &held, nullptr);
             raise(SIGTERM);
-            CatchEndingSignals({SIGTERM});
+            CatchEndingSignals();
             Send(out, EndingSignalCaught() ? "noted " : "missed ");
-            ReleaseEndingSignals({SIGTERM});
             sigset_t mask;
             sigprocmask(SIG_BLOCK, nullptr, &mask);
-            Send(out, sigismember(&mask, SIGTERM) == 1 ? "held" : "let through");
-            raise(SIGTERM);   // held back: it waits, and the process ends as it chooses
+            Send(out, sigismember(&mask, SIGTERM) == 1 ? "held " : "let through ");
+            Send(out, sigismember(&mask, SIGHUP) == 1 ? "HUP held" : "HUP let through");
+            raise(SIGTERM);
+            Send(out, " outlived");
         },
         written);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(written, "noted held");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(written, "noted let through HUP held");
 }
 
 // A program that has tidied up after an ending signal ends by the one it noted, with the action
@@ -309,7 +312,7 @@ TEST(KitChildQuestion, AProgramEndsByTheSignalItNoted)
         int signal;
         bool heldBack;
         bool ownHandler;
-    } cases[] = {{SIGTERM, false, false}, {SIGHUP, true, false}, {SIGQUIT, false, true}};
+    } cases[] = {{SIGTERM, false, false}, {SIGINT, true, false}, {SIGTERM, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
         std::string written;
@@ -320,7 +323,7 @@ TEST(KitChildQuestion, AProgramEndsByTheSignalItNoted)
                 sigemptyset(&one);
                 sigaddset(&one, c.signal);
                 if (c.heldBack) sigprocmask(SIG_BLOCK, &one, nullptr);
-                CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+                CatchEndingSignals();
                 raise(c.signal);
                 Send(out, EndingSignalCaught() ? "noted " : "missed ");
                 EndByCaughtSignal();
@@ -359,9 +362,8 @@ TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
                 if (then >= 100) _exit(then - 100);
                 if (then) kill(getpid(), then);
                 return std::string("answer");
-            },
-            true);
-        const ChildEnd end = FinishChildQuestion(child, 5000, false);
+            });
+        const ChildEnd end = FinishChildQuestion(child, 5000);
         EXPECT_EQ(end.said, "first line\nfrom a program it started\n");
         EXPECT_EQ(end.wait, then ? CHILD_DIED : CHILD_ANSWERED);
         EXPECT_EQ(end.answer, then ? "" : "answer");
@@ -373,9 +375,8 @@ TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
             const std::string line(1000, 'x');
             for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "%s\n", line.c_str());
             return std::string("done");
-        },
-        false);
-    const ChildEnd end = FinishChildQuestion(talker, 5000, false);
+        });
+    const ChildEnd end = FinishChildQuestion(talker, 5000);
     EXPECT_EQ(end.answer, "done");
     EXPECT_GT(end.said.size(), 1000u);
     EXPECT_LE(end.said.size(), 16u * 1024);

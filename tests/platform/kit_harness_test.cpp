@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input_file.h"
+#include "platform/one_line.h"
 
 #include "platform/png_write.h"
 #include "tests/platform/headless_kit.h"

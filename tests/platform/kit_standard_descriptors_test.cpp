@@ -1,5 +1,6 @@
 // A program started with standard descriptors closed: each closed one is held by /dev/null before
-// anything else opens, and an open one is left as it is.
+// anything else opens, and an open one is left as it is. A name for a closed one (/dev/fd/N) still
+// names one the program was started without, not the null device that holds its number.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +9,8 @@
 
 #include <string>
 
-#include "platform/kit.h"
+#include "platform/output_file.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -26,9 +28,9 @@ TEST(KitStandardDescriptors, EachClosedOneIsOpenedOnDevNull)
 {
     const struct {
         const char* closed;   // of "012"
-        const char* held;     // after, for 0, 1, 2 and the next number
+        const char* held;     // after, for 0, 1, 2 and the next number; then 'x' for each started without
     } cases[] = {
-        {"", "ooo-"}, {"0", "roo-"}, {"2", "oow-"}, {"12", "oww-"}, {"012", "rww-"},
+        {"", "ooo-..."}, {"0", "roo-x.."}, {"2", "oow-..x"}, {"12", "oww-.xx"}, {"012", "rww-xxx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("closed: ") + c.closed);
@@ -47,18 +49,20 @@ TEST(KitStandardDescriptors, EachClosedOneIsOpenedOnDevNull)
             if (spare[0] > 2) close(spare[0]);
             if (spare[1] > 2) close(spare[1]);
             for (const char* fd = c.closed; *fd; ++fd) close(*fd - '0');
-            OpenClosedStandardDescriptors();
+            SetUpStandardDescriptors();
             const int next = open("/dev/zero", O_RDONLY);   // takes the lowest number free
-            char held[4] = {WhatHolds(0), WhatHolds(1), WhatHolds(2), next > 2 ? '-' : 'x'};
+            char held[7] = {WhatHolds(0), WhatHolds(1), WhatHolds(2), next > 2 ? '-' : 'x'};
+            for (int fd = 0; fd <= 2; ++fd)
+                held[4 + fd] = NamesAStandardDescriptorStartedWithout(("/dev/fd/" + std::to_string(fd)).c_str()) ? 'x' : '.';
             _exit(write(out, held, sizeof held) == ssize_t(sizeof held) ? 0 : 3);
         }
         close(out);
-        char held[5] = {};
-        const ssize_t got = read(report[0], held, 4);
+        char held[8] = {};
+        const ssize_t got = read(report[0], held, 7);
         close(report[0]);
         int status = -1;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_EQ(got, 4);
+        EXPECT_EQ(got, 7);
         EXPECT_STREQ(held, c.held);
     }
 }

@@ -19,11 +19,15 @@
 #include "core/io/statdump.h"
 #include "core/world/globals.h"
 #include "game/main_loop.h"
+#include "platform/display.h"
 #include "platform/gpu_target.h"
 #include "platform/harness.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/platform_internal.h"
+#include "platform/process.h"
 #include "platform/raster.h"
+#include "platform/window.h"
 #include "tests/tools/mkdata_fixture.h"
 
 namespace {
@@ -101,6 +105,10 @@ TEST(KitWindowPath, TheSettingOverridesDetectionAndAnUnknownOneIsNamed)
             EXPECT_NE(complaint.find(c.setting), std::string::npos) << complaint;
         }
     }
+    // Quoted escaped: a setting cannot break the line or drive the terminal.
+    std::string complaint;
+    ChooseDrawPath("gpu\n\x1b[2J", false, &complaint);
+    EXPECT_NE(complaint.find("ORVANTE_RENDERER=gpu\\x0a\\x1b[2J is neither"), std::string::npos) << complaint;
 }
 
 // SDL's own choice is refused when it shows nothing; a driver the user names, the tests' dummy
@@ -193,10 +201,12 @@ TEST(KitWindowPath, TheProbesReasonIsOneTidyLine)
         {"", "Authorization required, but no authorization protocol specified\n",
          "stderr: Authorization required, but no authorization protocol specified"},
         {"No available video device", "  first\r\n\n\tsecond\x1b[0m\n",
-         "SDL: No available video device; stderr: first; second?[0m"},
+         "SDL: No available video device; stderr: first; second\\x1b[0m"},
+        {"Audio target 'a\nb' not available", "caf\xc3\xa9\tbar",
+         "SDL: Audio target 'a\\x0ab' not available; stderr: caf\\xc3\\xa9\\x09bar"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProbeReason(c.sdl, c.said), c.reason) << c.said;
-    const std::string flood = ProbeReason("", std::string(100000, 'x') + "\n" + std::string(100000, 'y'));
+    for (const auto& c : cases) EXPECT_EQ(LibraryReason(c.sdl, c.said), c.reason) << c.said;
+    const std::string flood = LibraryReason("", std::string(100000, 'x') + "\n" + std::string(100000, 'y'));
     EXPECT_LT(flood.size(), 400u);
     EXPECT_EQ(flood.substr(flood.size() - 3), "...");
 }
@@ -328,6 +338,7 @@ TEST(KitWindowPath, TermOrIntEndsAPumpHeldByAWindowAway)
             sigprocmask(SIG_UNBLOCK, &one, nullptr);
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             if (!freopen("/dev/null", "w", stderr)) _exit(9);
+            CatchEndingSignals();   // as the game's main does
             HarnessReset();
             HarnessSetHeadless(false);
             ChangeWindowMode(1);

@@ -144,46 +144,57 @@ TEST(MkdataRun, AFailureNamesTheFileAndWhyAndAFifoIsReplaced)
     }
 }
 
-// Ctrl-C while the demo is flown: the signal reaches the generator and the copies of it that fly
-// ahead, as a terminal sends it to its foreground job. The generator ends by it, so that a script
-// sees it stopped, nothing of the group is left running, and the demo written by an earlier run
-// stays as it was rather than give way to one cut short.
+// While the demo is flown: Ctrl-C reaches the generator and the copies of it that fly ahead, as a
+// terminal sends it to its foreground job, and the generator stops and ends by it; HUP sent to the
+// generator alone ends it at once, and its copies with it. Either way a script sees it stopped,
+// nothing of the group is left running, and the demo written by an earlier run stays as it was
+// rather than give way to one cut short.
 TEST(MkdataRun, ASignalWhileTheDemoIsFlownEndsItByThatSignalAndKeepsTheEarlierDemo)
 {
-    HeadlessRun run;
-    run.Write("game/Option/mihon.rpy", "an earlier demo");
-    const std::string generator = std::string(ORVANTE_BINARY_DIR) + "/orvante-mkdata";
-    const std::string folder = (run.folder / "game").string(), said = (run.folder / "stderr.txt").string();
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        ::signal(SIGINT, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (!std::freopen(said.c_str(), "w", stderr)) _exit(127);
-        execl(generator.c_str(), "orvante-mkdata", folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    const struct {
+        int signal;
+        bool toTheGroup;
+    } cases[] = {{SIGINT, true}, {SIGHUP, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.toTheGroup ? " to the group" : " to the generator"));
+        HeadlessRun run;
+        run.Write("game/Option/mihon.rpy", "an earlier demo");
+        const std::string generator = std::string(ORVANTE_BINARY_DIR) + "/orvante-mkdata";
+        const std::string folder = (run.folder / "game").string(), said = (run.folder / "stderr.txt").string();
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);
+            ::signal(c.signal, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (!std::freopen(said.c_str(), "w", stderr)) _exit(127);
+            execl(generator.c_str(), "orvante-mkdata", folder.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        setpgid(pid, pid);
+        // The copies fly only in the demo step, the last.
+        int status = 0;
+        pid_t ended = 0;
+        bool flying = false;
+        Within(300, [&] {
+            ended = waitpid(pid, &status, WNOHANG);
+            flying = ended == 0 && RunningInGroup(pid) > 1;
+            return ended != 0 || flying;
+        });
+        if (flying)
+            kill(c.toTheGroup ? -pid : pid, c.signal);
+        else
+            kill(-pid, SIGKILL);
+        if (ended == 0) waitpid(pid, &status, 0);
+        ASSERT_TRUE(flying) << "the demo's copies never flew; status " << status << ": " << run.Read("stderr.txt");
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_TRUE(Within(2, [&] { return RunningInGroup(pid) == 0; })) << "a copy outlived the generator";
+        const std::string demo = run.Read("game/Option/mihon.rpy");
+        EXPECT_TRUE(demo == "an earlier demo") << "a demo of " << demo.size() << " bytes in its place";
+        EXPECT_EQ(Listing(run.folder / "game/Option"), std::vector<std::string>{"mihon.rpy"});
+        EXPECT_EQ(run.Read("stderr.txt"), "");
     }
-    ASSERT_GT(pid, 0);
-    setpgid(pid, pid);
-    // The copies fly only in the demo step, the last.
-    int status = 0;
-    pid_t ended = 0;
-    bool flying = false;
-    Within(300, [&] {
-        ended = waitpid(pid, &status, WNOHANG);
-        flying = ended == 0 && RunningInGroup(pid) > 1;
-        return ended != 0 || flying;
-    });
-    kill(-pid, flying ? SIGINT : SIGKILL);
-    if (ended == 0) waitpid(pid, &status, 0);
-    ASSERT_TRUE(flying) << "the demo's copies never flew; status " << status << ": " << run.Read("stderr.txt");
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-    EXPECT_TRUE(Within(2, [&] { return RunningInGroup(pid) == 0; })) << "a copy outlived the generator";
-    const std::string demo = run.Read("game/Option/mihon.rpy");
-    EXPECT_TRUE(demo == "an earlier demo") << "a demo of " << demo.size() << " bytes in its place";
-    EXPECT_EQ(Listing(run.folder / "game/Option"), std::vector<std::string>{"mihon.rpy"});
-    EXPECT_EQ(run.Read("stderr.txt"), "");
 }

@@ -8,11 +8,12 @@
 #include "core/io/statdump.h"
 #include "core/world/globals.h"
 #include "game/main_loop.h"
-#include "platform/child_question.h"
 #include "platform/harness.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/output_file.h"
+#include "platform/process.h"
 #include "tools/game_folder.h"
 #include "tools/headless/headless_options.h"
 #include "tools/headless/statistics_file.h"
@@ -163,10 +164,9 @@ static bool OpenOutputs(const HeadlessOptions& options)
 
 int main(int argc, char** argv)
 {
-    // Before anything of the run's own is open: /dev/stdout and the like name only these, and one
-    // the run was started without is not filled in by the null device below.
-    NoteStartingDescriptors();
-    OpenClosedStandardDescriptors();
+    // Before anything of the run's own is open: /dev/stdout and the like name only the descriptors
+    // it was started with.
+    SetUpStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
@@ -194,7 +194,8 @@ int main(int argc, char** argv)
     // TERM and INT end the run as closing the window would, from the outputs' opening until their
     // last byte is written, so its lines and its replay are whole; a second one, when the first
     // could not end the run (a write waiting on a reader that reads nothing), ends it at once.
-    CatchEndingSignals({SIGTERM, SIGINT});
+    // Before, while an input FIFO is waited on, they end it at once, as they end `cat`.
+    CatchEndingSignals();
     if (!OpenOutputs(options)) return 1;
     if (options.start) {
         hooks.startGame = 1;

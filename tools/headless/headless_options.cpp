@@ -8,6 +8,7 @@
 #include "core/world/globals.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/output_file.h"
 
 const char* const HEADLESS_USAGE =

@@ -14,8 +14,8 @@
 #include "core/world/globals.h"
 #include "core/world/objects.h"
 #include "game/main_loop.h"
-#include "platform/child_question.h"
 #include "platform/harness.h"
+#include "platform/process.h"
 #include "tools/mkdata/demo_pilot.h"
 
 // The demo is flown by the pilot in this process, the game reading the replay buffer as the demo
@@ -126,7 +126,7 @@ int32_t Launch(const Plan& plan, Role role, const int* inherited, int32_t inheri
 {
     int ends[2];
     if (EndingSignalCaught() || pipe(ends) != 0) return -1;
-    const pid_t pid = ForkChild(false);
+    const pid_t pid = ForkChild();
     if (pid == 0) {
         for (int32_t i = 0; i < inheritedCount; ++i) close(inherited[i]);
         close(ends[0]);

@@ -1,5 +1,4 @@
 // orvante-mkdata DIR: writes a complete stand-in game folder into DIR.
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,8 +10,9 @@
 #include <vector>
 
 #include "core/stage/asset_tables.h"
-#include "platform/child_question.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
+#include "platform/process.h"
 #include "tools/command_line.h"
 #include "tools/mkdata/demo_replay.h"
 #include "tools/mkdata/picture_art.h"
@@ -100,7 +100,7 @@ static const char* const MKDATA_USAGE =
 
 int main(int argc, char** argv)
 {
-    OpenClosedStandardDescriptors();
+    SetUpStandardDescriptors();
     int answered = AnswerHelpOrRefuse("orvante-mkdata", MKDATA_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
     if (argc != 2) return RefuseCommandLine("orvante-mkdata", "one folder, DIR, is needed");
@@ -111,10 +111,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "orvante-mkdata: cannot open the DejaVu fonts (package fonts-dejavu-core)\n");
         return 1;
     }
-    // Noted from here on, and the generator stops at the next file, or the demo at its next frame,
-    // with its copies; then it ends by the signal, so that a script running it sees it did not
-    // finish. One it was started ignoring stays ignored.
-    CatchEndingSignals({SIGTERM, SIGINT, SIGHUP, SIGQUIT});
+    // TERM and INT are noted from here on, and the generator stops at the next file, or the demo at
+    // its next frame, with its copies; then it ends by the signal, so that a script running it sees
+    // it did not finish. HUP and QUIT end it at once, its copies with it. One it was started
+    // ignoring stays ignored.
+    CatchEndingSignals();
     bool ok = MakeFolder(root, "");
     if (ok && chdir(root.c_str()) != 0) ok = Fail("", std::strerror(errno));
     ok = ok && WritePictures() && WriteSounds() && WriteFolders();

@@ -1,0 +1,140 @@
+// The ending signals: TERM and INT as the programs catch them, and TERM, INT, HUP and QUIT in
+// every child the kit forks. The only code that sets their actions or their mask.
+#include <SDL.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/process.h"
+
+namespace {
+
+constexpr int CAUGHT[] = {SIGTERM, SIGINT};
+constexpr int CAUGHT_COUNT = int(sizeof CAUGHT / sizeof CAUGHT[0]);
+// In a child, whatever a terminal or a user sends to end a program ends it.
+constexpr int ENDING_IN_CHILD[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+// What the kernel sends a child when the process that started it ends: one of its own, so that a
+// child whose TERM is ignored still goes.
+constexpr int PARENT_GONE = SIGUSR1;
+
+volatile sig_atomic_t noted = 0;
+bool caught[CAUGHT_COUNT] = {};
+struct sigaction before[CAUGHT_COUNT];   // each caught signal's action before it was caught
+
+sigset_t EndingSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : ENDING_IN_CHILD) sigaddset(&set, signal);
+    return set;
+}
+
+int IndexOf(int signal)
+{
+    for (int i = 0; i < CAUGHT_COUNT; ++i)
+        if (CAUGHT[i] == signal) return i;
+    return -1;
+}
+
+// The action the signal has now, and whether it is to be ignored.
+bool Ignored(int signal, struct sigaction& current)
+{
+    return sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
+void SetAction(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    action.sa_mask = EndingSet();
+    sigaction(signal, &action, nullptr);
+}
+
+// A caught signal gets back the action it had before it was caught and is raised: the default
+// ends the program by it.
+void ActAsBefore(int signal)
+{
+    const int index = IndexOf(signal);
+    if (index < 0 || !caught[index]) return;
+    sigaction(signal, &before[index], nullptr);
+    raise(signal);
+}
+
+// The first is only noted, and which it was. A second before the program has ended means the first
+// could not be acted on, so the action the signal had before takes it (the signal is held until
+// this returns).
+void NoteEndingSignal(int signal)
+{
+    if (noted == 0) {
+        noted = signal;
+        return;
+    }
+    ActAsBefore(signal);
+}
+
+// A handler rather than the default: SDL, started in a child, would otherwise take TERM and INT for
+// a quit request that nobody there reads. A child leading a group of its own (a question's) ends
+// the group, and with it whatever it started (SDL shows some boxes from processes of their own).
+void EndChild(int)
+{
+    kill(getpgrp() == getpid() ? 0 : getpid(), SIGKILL);
+}
+
+}  // namespace
+
+void CatchEndingSignals()
+{
+    // SDL would otherwise put handlers of its own in place of the default whenever it starts.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sigset_t letThrough;
+    sigemptyset(&letThrough);
+    for (int i = 0; i < CAUGHT_COUNT; ++i) {
+        struct sigaction current = {};
+        if (caught[i] || Ignored(CAUGHT[i], current)) continue;
+        before[i] = current;
+        caught[i] = true;
+        SetAction(CAUGHT[i], NoteEndingSignal, SA_RESTART);
+        sigaddset(&letThrough, CAUGHT[i]);
+    }
+    sigprocmask(SIG_UNBLOCK, &letThrough, nullptr);
+}
+
+bool EndingSignalCaught()
+{
+    return noted != 0;
+}
+
+void EndByCaughtSignal()
+{
+    ActAsBefore(noted);
+}
+
+pid_t ForkChild()
+{
+    std::fflush(nullptr);
+    const pid_t parent = getpid();
+    // Held back until the child has its own handlers: one that lands in between is not lost to ours.
+    sigset_t held = EndingSet(), previous;
+    sigaddset(&held, PARENT_GONE);
+    sigprocmask(SIG_BLOCK, &held, &previous);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // What the parent ignored stays ignored, for the child and all it starts; the rest end it.
+        struct sigaction current = {};
+        for (int signal : ENDING_IN_CHILD)
+            if (!Ignored(signal, current)) SetAction(signal, EndChild, 0);
+        SetAction(PARENT_GONE, EndChild, 0);
+        prctl(PR_SET_PDEATHSIG, PARENT_GONE);
+        if (getppid() != parent) EndChild(PARENT_GONE);   // the parent went before the request was made
+        // The mask the program had, with the parent's end let through.
+        sigdelset(&previous, PARENT_GONE);
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        return 0;
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return pid;
+}
