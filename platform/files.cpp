@@ -18,6 +18,7 @@
 
 #include "platform/input_file.h"
 #include "platform/kit.h"
+#include "platform/one_line.h"
 #include "platform/platform_internal.h"
 
 namespace {
@@ -111,7 +112,7 @@ void ReportLoadProblem(const char* kind, const char* path, const std::string& re
 {
     const std::string name = path ? path : "(no name)";
     if (!reportedFiles.insert(name).second) return;
-    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, name.c_str(), reason.c_str());
+    std::fprintf(stderr, "cannot load %s %s: %s\n", kind, EscapedName(name).c_str(), reason.c_str());
 }
 
 void ReportLoadFailure(const char* kind, const char* path, bool missing)
