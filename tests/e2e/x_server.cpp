@@ -42,8 +42,11 @@ XServer::XServer()
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
         const std::string fd = std::to_string(told);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-               static_cast<char*>(nullptr));
+        // The server's built-in fonts only, whatever fonts the machine has: SDL shows the start-up
+        // question on X with fonts it then cannot find, and falls back on zenity, which the tests
+        // stand in for. With the X fonts a desktop has, the box would be X's own and wait for a click.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-fp", "built-ins", "-screen", "0",
+               "1024x768x24", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ends[1]);
