@@ -22,8 +22,10 @@ found=0
 for name in "${presets[@]}"; do [[ "$preset" == "$name" ]] && found=1; done
 if ((!found)); then refuse tools/setup.sh "unknown preset ${preset@Q}: the presets are ${presets[*]}"; fi
 # cmake and ctest take a JOBS they cannot read as one job, or as their own default, and say little.
-if [[ -n "${JOBS:-}" && ! "$JOBS" =~ ^0*[1-9][0-9]*$ ]]; then
-  refuse tools/setup.sh "JOBS is the number of jobs at once, 1 or more, not ${JOBS@Q}"
+# make puts a token for every job into a pipe before it starts, and waits for good once the pipe is
+# full: 65536 jobs fill one, and a user with many pipes open gets pipes of 4096 bytes.
+if [[ -n "${JOBS:-}" ]] && ! { [[ "$JOBS" =~ ^0*[1-9][0-9]{0,3}$ ]] && ((10#$JOBS <= 4096)); }; then
+  refuse tools/setup.sh "JOBS is the number of jobs at once, from 1 to 4096, not ${JOBS@Q}"
 fi
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libogg-dev

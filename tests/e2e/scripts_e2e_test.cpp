@@ -1,5 +1,6 @@
 // The scripts answer --help and -h, and refuse a word they do not know (setup.sh a preset with the
-// list of those it does, fuzz.sh seconds that are not a whole number of 1 or more, or a target),
+// list of those it does, or a JOBS that is not 1 to 4096; fuzz.sh seconds that are not a whole
+// number of 1 or more, or a target),
 // all before anything is installed, configured or built: stand-ins for the commands the scripts
 // would run note every call. play.sh marks its game folder made only when the generator finished.
 #include <gtest/gtest.h>
@@ -38,8 +39,9 @@ std::vector<std::string> ConfigurePresets()
 }
 
 // The script run in `run`'s folder with its output in stdout.txt and stderr.txt there; a call of
-// anything that installs or builds lands in calls.txt.
-int RunScript(const HeadlessRun& run, const std::string& script, const std::string& arguments)
+// anything that installs or builds lands in calls.txt. `jobs`, when given, is JOBS.
+int RunScript(const HeadlessRun& run, const std::string& script, const std::string& arguments,
+              const char* jobs = nullptr)
 {
     for (const char* command : {"apt-get", "sudo", "dpkg-query", "cmake"}) {
         run.Write(std::string("bin/") + command, "#!/bin/sh\necho " + std::string(command) + " >> '" +
@@ -47,7 +49,8 @@ int RunScript(const HeadlessRun& run, const std::string& script, const std::stri
         fs::permissions(run.folder / "bin" / command, fs::perms::owner_all);
     }
     const std::string command = "cd '" + run.folder.string() + "' && PATH='" + (run.folder / "bin").string() +
-                                "':\"$PATH\" bash '" + ORVANTE_SOURCE_DIR + "/tools/" + script + "' " + arguments +
+                                "':\"$PATH\" " + (jobs ? std::string("JOBS=") + jobs + " " : "") + "bash '" +
+                                ORVANTE_SOURCE_DIR + "/tools/" + script + "' " + arguments +
                                 " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,6 +65,7 @@ TEST(ScriptsE2eTest, HelpAndAnUnknownPresetAreAnsweredBeforeAnythingIsInstalled)
         const char* arguments;
         int status;
         const char* refusal;   // in the one line on stderr; null: the usage on stdout
+        const char* jobs = nullptr;
     };
     const Case cases[] = {
         {"setup.sh", "--help", 0, nullptr},
@@ -72,6 +76,12 @@ TEST(ScriptsE2eTest, HelpAndAnUnknownPresetAreAnsweredBeforeAnythingIsInstalled)
         {"setup.sh", "''", 2, "unknown preset ''"},
         {"setup.sh", "'default test'", 2, "unknown preset 'default test'"},
         {"setup.sh", "test extra", 2, "unknown argument 'extra'"},
+        // make waits for good on a job count whose tokens fill its pipe
+        {"setup.sh", "", 2, "not '0'", "0"},
+        {"setup.sh", "", 2, "not '1x'", "1x"},
+        {"setup.sh", "", 2, "not '4097'", "4097"},
+        {"setup.sh", "", 2, "not '65536'", "65536"},
+        {"setup.sh", "", 2, "not '99999999999999999999'", "99999999999999999999"},
         {"play.sh", "--help", 0, nullptr},
         {"play.sh", "-h", 0, nullptr},
         {"play.sh", "--bogus", 2, "unknown argument '--bogus'"},
@@ -94,7 +104,7 @@ TEST(ScriptsE2eTest, HelpAndAnUnknownPresetAreAnsweredBeforeAnythingIsInstalled)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.script) + " " + c.arguments);
         HeadlessRun run;
-        EXPECT_EQ(RunScript(run, c.script, c.arguments), c.status) << run.Read("stderr.txt");
+        EXPECT_EQ(RunScript(run, c.script, c.arguments, c.jobs), c.status) << run.Read("stderr.txt");
         EXPECT_FALSE(run.Exists("calls.txt")) << run.Read("calls.txt");
         const std::string out = run.Read("stdout.txt"), err = run.Read("stderr.txt");
         if (!c.refusal) {
