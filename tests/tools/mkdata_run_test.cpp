@@ -1,7 +1,8 @@
 // The generator as a shell user meets it: a command line it cannot take is refused with nothing
 // written, a file it cannot write is named in one line with the system's reason, whatever stands at
-// a name it writes is replaced rather than waited on, and a signal ends it by that signal, with its
-// copies, leaving no demo cut short in place of a whole one.
+// a name it writes is replaced rather than waited on, a signal ends it by that signal, with its
+// copies, leaving no demo cut short in place of a whole one, and a demo that cannot start its copies
+// says why.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -197,4 +200,30 @@ TEST(MkdataRun, ASignalWhileTheDemoIsFlownEndsItByThatSignalAndKeepsTheEarlierDe
         EXPECT_EQ(Listing(run.folder / "game/Option"), std::vector<std::string>{"mihon.rpy"});
         EXPECT_EQ(run.Read("stderr.txt"), "");
     }
+}
+
+// A demo that cannot start the copies that fly ahead of it (the user may run no more processes)
+// says why, with the system's reason, ends the run with status 1 and leaves the earlier demo in
+// place. Root may always start processes, so the generator runs as another user.
+TEST(MkdataRun, ADemoThatCannotStartItsCopiesSaysWhyAndKeepsTheEarlierDemo)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run the generator as a user held to its own process";
+    const std::string asAnotherUser = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    const std::string generator = std::string("'") + ORVANTE_BINARY_DIR + "/orvante-mkdata'";
+    if (std::system((asAnotherUser + " " + generator + " --help >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "another user cannot run " << generator << " here through " << asAnotherUser;
+    HeadlessRun run;
+    run.Write("game/Option/mihon.rpy", "an earlier demo");
+    fs::permissions(run.folder, fs::perms(0755));
+    fs::permissions(run.folder / "game", fs::perms::all);
+    // The sanitizer's leak check at the end would need a process of its own too.
+    const std::string command = "cd '" + run.folder.string() + "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}" +
+                                "detect_leaks=0\" timeout -s KILL 300 " + asAnotherUser + " prlimit --nproc=1 " + generator +
+                                " game >stdout.txt 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << status;
+    EXPECT_EQ(run.Read("stderr.txt"), "orvante-mkdata: the demo could not be flown: cannot start a copy of the game: " +
+                                          std::string(std::strerror(EAGAIN)) + "\n");
+    EXPECT_EQ(run.Read("game/Option/mihon.rpy"), "an earlier demo");
+    EXPECT_EQ(Listing(run.folder / "game/Option"), std::vector<std::string>{"mihon.rpy"});
 }

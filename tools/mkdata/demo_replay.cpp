@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/io/replay.h"
 #include "core/io/statdump.h"
@@ -71,6 +72,7 @@ struct Flight {
     int32_t planFrames = 0;    // frames flown on the plan
     int32_t stretchLeft = 0;   // frames flown with no scout out before the next check
     bool failed = false;
+    std::string why;           // the system's reason when the demo could not start a copy
     Copy scout;
     Report scouted{};          // what the scout has told so far
     // In a copy:
@@ -124,8 +126,13 @@ void CopyFrame()
 // generator's end, however it comes.
 int32_t Launch(const Plan& plan, Role role, const int* inherited, int32_t inheritedCount, Copy* copy)
 {
+    const auto cannotStart = [] {
+        flight.why = std::string("cannot start a copy of the game: ") + std::strerror(errno);
+        return -1;
+    };
     int ends[2];
-    if (EndingSignalCaught() || pipe(ends) != 0) return -1;
+    if (EndingSignalCaught()) return -1;
+    if (pipe(ends) != 0) return cannotStart();
     const pid_t pid = ForkChild();
     if (pid == 0) {
         for (int32_t i = 0; i < inheritedCount; ++i) close(inherited[i]);
@@ -137,11 +144,13 @@ int32_t Launch(const Plan& plan, Role role, const int* inherited, int32_t inheri
         flight.missesBefore = missCount;
         return 0;
     }
-    close(ends[1]);
     if (pid < 0) {
+        const int32_t failed = cannotStart();
         close(ends[0]);
-        return -1;
+        close(ends[1]);
+        return failed;
     }
+    close(ends[1]);
     copy->pid = pid;
     copy->fd = ends[0];
     return 1;
@@ -355,7 +364,8 @@ std::vector<uint8_t> MakeDemoReplay()
 
     if (EndingSignalCaught()) return {};
     if (status != 0 || flight.failed) {
-        std::fprintf(stderr, "orvante-mkdata: the demo could not be flown (the game did not start, or a copy of it failed)\n");
+        const std::string why = flight.why.empty() ? "the game did not start, or a copy of it failed" : flight.why;
+        std::fprintf(stderr, "orvante-mkdata: the demo could not be flown: %s\n", why.c_str());
         return {};
     }
     return std::vector<uint8_t>(replayBuffer, replayBuffer + REPLAY_BUFFER_SIZE);
