@@ -2,8 +2,9 @@
 // when headless, so a headless run never waits and always sees the same times.
 #include <SDL.h>
 
+#include "platform/clock.h"
+#include "platform/headless.h"
 #include "platform/kit.h"
-#include "platform/platform_internal.h"
 
 namespace {
 uint32_t virtualClock = 0;

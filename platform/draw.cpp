@@ -1,10 +1,12 @@
 // The game's drawing calls: blend state, tint and the shapes, sent to whichever target runs.
 #include <algorithm>
 
+#include "platform/draw.h"
 #include "platform/gpu_target.h"
+#include "platform/headless.h"
 #include "platform/kit.h"
-#include "platform/platform_internal.h"
 #include "platform/raster.h"
+#include "platform/window.h"
 
 namespace {
 

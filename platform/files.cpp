@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
-#include "platform/platform_internal.h"
 
 namespace {
 

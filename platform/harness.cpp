@@ -7,13 +7,14 @@
 #include <map>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/gpu_target.h"
+#include "platform/headless.h"
 #include "platform/input_file.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
 #include "platform/output_file.h"
-#include "platform/platform_internal.h"
 #include "platform/png_write.h"
 #include "platform/raster.h"
 #include "platform/sound_internal.h"

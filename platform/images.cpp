@@ -8,13 +8,13 @@
 #include <malloc.h>
 #endif
 
+#include "platform/files.h"
 #include "platform/gpu_target.h"
 #include "platform/handles.h"
 #include "platform/harness.h"
 #include "platform/image_decode.h"
 #include "platform/kit.h"
 #include "platform/picture.h"
-#include "platform/platform_internal.h"
 #include "platform/sound_internal.h"
 
 namespace {

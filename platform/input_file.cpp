@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/output_file.h"
-#include "platform/platform_internal.h"
 
 namespace {
 

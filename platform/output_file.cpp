@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "platform/image_decode.h"
-#include "platform/platform_internal.h"
 
 struct SDL_Texture;
 
 uint64_t NewSheetSerial();
+// Frees every picture and forgets the transparent colour.
+void ResetPictureState();
 
 struct Sheet {
     uint64_t serial = NewSheetSerial();   // never reused, so what is made from a sheet can name it

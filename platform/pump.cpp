@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include "platform/display.h"
+#include "platform/headless.h"
 #include "platform/input_map.h"
 #include "platform/kit.h"
-#include "platform/platform_internal.h"
 #include "platform/process.h"
+#include "platform/pump.h"
+#include "platform/window.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/child_question.h"
+#include "platform/headless.h"
 #include "platform/kit.h"
-#include "platform/platform_internal.h"
 #include "platform/process.h"
 
 namespace {

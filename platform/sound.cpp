@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/headless.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
 #include "platform/one_line.h"
-#include "platform/platform_internal.h"
 #include "platform/sound_internal.h"
 #include "platform/sound_test_access.h"
 #include "platform/sound_wav.h"

@@ -5,6 +5,9 @@
 
 struct SDL_Window;
 
+// Between StartPlatform and ShutDownPlatform.
+bool PlatformStarted();
+
 // The game's window; null while there is none.
 SDL_Window* PlatformWindow();
 

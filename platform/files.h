@@ -1,4 +1,5 @@
-// Shared between the kit's own files; the game never includes this.
+// The game's files inside the kit: the lines that name a data file that did not load, the reads
+// behind picture and sound loading, and the pieces the other file code shares.
 #pragma once
 #include <sys/stat.h>
 
@@ -6,29 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// True when the kit runs without a window: virtual clock, scripted input, off-screen picture.
-bool PlatformIsHeadless();
-// False when a headless run skips every pixel (the game's draw calls still run and return).
-bool PlatformDrawsPixels();
-// Between StartPlatform and ShutDownPlatform.
-bool PlatformStarted();
-
-
-// Headless bookkeeping kept by the harness side.
-int HeadlessAnswer();
-bool HeadlessWindowClosed();        // a close was requested or the frame limit is reached
-void HeadlessOnStart();
-void HeadlessOnPresent();           // after the presented frame is counted
-int32_t PresentedFrameCount();
-void CountPresentedFrame();
-void RunPresentHook();
-struct InputSnapshot;
-void HeadlessInputForFrame(int32_t presentedFrames, InputSnapshot& snapshot);
-
-// Clock
-void AdvanceVirtualClock(int32_t ms);
-void ResetVirtualClock();
 
 // One line on standard error for a data file that did not load: the game itself goes on quietly
 // without it, so this line is all that tells a missing or damaged file. `missing` tells a file
@@ -57,13 +35,6 @@ inline bool SameNode(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Files: the interruption point of the next write, for tests (-1 = none).
-int64_t TakeWriteInterruption();
 // All `size` bytes into `fd`, going on after an interrupted write: the count written before a
 // failure (errno set) or the end.
 size_t WriteAllBytes(int fd, const void* data, size_t size);
-void SetVirtualClockStart(int32_t ms);
-void ResetDrawState();
-void ResetPictureState();   // frees every picture and forgets the transparent colour
-void StartInput();
-void StopInput();
