@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/child_question.h"
+#include "platform/child_task.h"
 #include "platform/display.h"
 #include "platform/one_line.h"
 #include "platform/process.h"
@@ -254,7 +254,7 @@ int CheckDisplay()
     // crashes, takes only the child, which is given up after a while. What SDL and the display
     // library print there is the reason given for no display; where SDL's own choice shows
     // nothing and a display was named, the child adds a line with why each named one gave none.
-    const ChildQuestion probe = StartChildQuestion(
+    const ChildTask probe = StartChildTask(
         [named] {
             const bool started = SDL_VideoInit(nullptr) == 0;
             const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -264,7 +264,7 @@ int CheckDisplay()
             return answer;
         });
     if (probe.pid < 0) return 0;   // nobody could be asked: start as if there were a display
-    const ChildEnd end = FinishChildQuestion(probe, CHILD_PATIENCE_MS);
+    const ChildEnd end = FinishChildTask(probe, CHILD_PATIENCE_MS);
     if (end.wait == CHILD_TOLD_TO_END) return 1;
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-// How long a question put to a child process about the display may take before it is given up.
+// How long a child's look at the display may take before it is given up.
 constexpr int CHILD_PATIENCE_MS = 10000;
 
 // True when a game on `driver` would show nothing: no driver started (null), or SDL chose one of

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/child_question.h"
+#include "platform/child_task.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "platform/process.h"
@@ -37,9 +37,9 @@ int AskYesNo(const char* text, const char* caption)
     // SDL's box blocks until it is answered and may be shown by a process of its own (zenity, or a
     // fork for X11), so it is shown from a child leading a group of its own: told to end, the game
     // ends the whole group, and nothing of the box is left.
-    const ChildQuestion box = StartChildQuestion([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); });
+    const ChildTask box = StartChildTask([&] { return std::string(ShowYesNoBox(message, title) ? "1" : "0"); });
     const std::string answer =
-        box.pid < 0 ? (ShowYesNoBox(message, title) ? "1" : "0") : FinishChildQuestion(box, -1).answer;
+        box.pid < 0 ? (ShowYesNoBox(message, title) ? "1" : "0") : FinishChildTask(box, -1).answer;
     // Told to end, the game has started nothing of SDL's yet to shut down.
     if (EndingSignalCaught()) return -1;
     return answer == "1" ? 1 : 0;

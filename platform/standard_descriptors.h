@@ -1,5 +1,5 @@
 // Inside the kit: what libraries print on standard error while the kit starts something of theirs
-// (SDL's video, the sound device, a question put to a child process) is not the program's. It is
+// (SDL's video, the sound device, a task given to a child process) is not the program's. It is
 // kept in a memory file, up to a bound, and only a start that fails says it, in its one line.
 #pragma once
 #include <string>

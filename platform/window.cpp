@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/child_question.h"
+#include "platform/child_task.h"
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/files.h"
@@ -62,9 +62,9 @@ bool MakeTarget(int width, int height)
 // rasteriser, some 70 MB of it, and its start-up takes longer than the game's), and a window that
 // will not draw with it must not carry it. What a driver prints on the way is not the game's. The
 // answer is '+' and the renderer string, or '-' for no OpenGL.
-ChildQuestion StartOpenGlProbe()
+ChildTask StartOpenGlProbe()
 {
-    return StartChildQuestion([] {
+    return StartChildTask([] {
         if (SDL_Init(SDL_INIT_VIDEO) == 0) {
             SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             if (hidden && SDL_GL_CreateContext(hidden)) return "+" + CurrentGlRenderer();
@@ -221,7 +221,7 @@ bool StartWindow()
     // than fall back on one that shows nothing. Set before the OpenGL probe, which asks the same
     // driver.
     if (!HeldVideoDriver().empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, HeldVideoDriver().c_str());
-    const ChildQuestion probe = device && !gpuSet ? StartOpenGlProbe() : ChildQuestion();
+    const ChildTask probe = device && !gpuSet ? StartOpenGlProbe() : ChildTask();
     // From before its connection opens, so that one that breaks while the window starts is said too.
     if (HeldVideoDriver() == "x11") WatchXDisplay();
     // What the display and OpenGL libraries print on the way (a decoration plug-in missing, a
@@ -235,7 +235,7 @@ bool StartWindow()
                                   DEFAULT_WIDTH, DEFAULT_HEIGHT, flags);
     // A driver that hangs must not hold the game: after a while, or once the game is told to end,
     // the window decides without it.
-    const std::string openGl = FinishChildQuestion(probe, CHILD_PATIENCE_MS).answer;
+    const std::string openGl = FinishChildTask(probe, CHILD_PATIENCE_MS).answer;
     std::string lines;
     const bool drawing = window && StartWindowDrawing(window, setting, device, openGl, lines);
     const std::string said = GiveBackStderr();

@@ -1,5 +1,5 @@
-// Questions put to child processes: the wait ends with the child whatever the processes it starts
-// hold, nothing a question started outlives the process that asked it, however that ends, and what
+// Tasks given to child processes: the wait ends with the child whatever the processes it starts
+// hold, nothing a task started outlives the process that gave it, however that ends, and what
 // the program's parent ignored stays ignored in every child. Beside them, the ending signals as the
 // kit catches them.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/child_question.h"
+#include "platform/child_task.h"
 #include "platform/process.h"
 
 namespace {
@@ -56,7 +56,7 @@ void StartGrandchild(int report)
 
 enum Then { ANSWER, DIE, HANG };
 
-TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
+TEST(KitChildTask, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
 {
     const struct {
         Then then;
@@ -72,7 +72,7 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
         int report[2];
         ASSERT_EQ(pipe(report), 0);
         const Then then = c.then;
-        const ChildQuestion child = StartChildQuestion(
+        const ChildTask child = StartChildTask(
             [&] {
                 StartGrandchild(report[1]);
                 if (then == DIE) kill(getpid(), SIGKILL);
@@ -82,7 +82,7 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
         close(report[1]);
         ASSERT_GT(child.pid, 0);
         const Clock::time_point start = Clock::now();
-        const ChildEnd end = FinishChildQuestion(child, 1500);
+        const ChildEnd end = FinishChildTask(child, 1500);
         EXPECT_EQ(end.wait, c.wait);
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(end.answer, c.answer);
@@ -93,25 +93,25 @@ TEST(KitChildQuestion, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
         ASSERT_EQ(read(report[0], numbers, sizeof numbers), ssize_t(sizeof numbers));
         close(report[0]);
         EXPECT_TRUE(ProcessGone(numbers[0]));
-        EXPECT_TRUE(GoneWithinASecond(numbers[1])) << "the child's group outlived the question";
+        EXPECT_TRUE(GoneWithinASecond(numbers[1])) << "the child's group outlived the task";
         if (!ProcessGone(numbers[1])) kill(numbers[1], SIGKILL);
     }
 }
 
-// The asker killed outright: the kernel tells the child, which ends, and a question's child takes
-// its group with it, even where the asker's parent left every ending signal ignored. A child
-// forked in the asker's group (a copy of the program) takes only itself.
-TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
+// The parent killed outright: the kernel tells the child, which ends, and a task's child takes
+// its group with it, even where the parent's own parent left every ending signal ignored. A child
+// forked in the parent's group (a copy of the program) takes only itself.
+TEST(KitChildTask, NothingATaskStartedOutlivesTheProcessThatGaveIt)
 {
     for (bool ownGroup : {true, false}) {
         for (bool ignoring : {false, true}) {
-            SCOPED_TRACE(std::string(ownGroup ? "a question, in a group of its own" : "a copy, in the asker's group") +
+            SCOPED_TRACE(std::string(ownGroup ? "a task, in a group of its own" : "a copy, in the parent's group") +
                          (ignoring ? ", every ending signal ignored" : ""));
             int report[2];
             ASSERT_EQ(pipe(report), 0);
             std::fflush(nullptr);
-            const pid_t asker = fork();
-            if (asker == 0) {
+            const pid_t parent = fork();
+            if (parent == 0) {
                 if (ignoring)
                     for (int signal : ENDING) ::signal(signal, SIG_IGN);
                 const auto ask = [&] {
@@ -120,7 +120,7 @@ TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
                     return std::string();
                 };
                 if (ownGroup)
-                    StartChildQuestion(ask);
+                    StartChildTask(ask);
                 else if (ForkChild() == 0)
                     ask();
                 for (;;) pause();
@@ -129,12 +129,12 @@ TEST(KitChildQuestion, NothingAQuestionStartedOutlivesTheProcessThatAsked)
             pid_t numbers[2] = {};
             const bool reported = read(report[0], numbers, sizeof numbers) == ssize_t(sizeof numbers);
             close(report[0]);
-            kill(asker, SIGKILL);
-            waitpid(asker, nullptr, 0);
+            kill(parent, SIGKILL);
+            waitpid(parent, nullptr, 0);
             ASSERT_TRUE(reported);
-            EXPECT_TRUE(GoneWithinASecond(numbers[0])) << "the child outlived the asker";
+            EXPECT_TRUE(GoneWithinASecond(numbers[0])) << "the child outlived its parent";
             if (ownGroup) {
-                EXPECT_TRUE(GoneWithinASecond(numbers[1])) << "the child's group outlived the asker";
+                EXPECT_TRUE(GoneWithinASecond(numbers[1])) << "the child's group outlived the parent";
             }
             for (pid_t pid : numbers)
                 if (!ProcessGone(pid)) kill(pid, SIGKILL);
@@ -195,7 +195,7 @@ uint64_t Bit(int signal)
 // INT caught, they stay ignored, in the question's child and in a program it starts; TERM and QUIT
 // end the child, and reach that program as the default. The catch takes TERM alone of them: INT
 // stays ignored, and HUP and QUIT keep what they had, a handler of the program's own included.
-TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
+TEST(KitChildTask, WhatTheParentIgnoredStaysIgnoredThroughout)
 {
     std::string written;
     const int status = RunApart(
@@ -204,7 +204,7 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
             ::signal(SIGINT, SIG_IGN);
             ::signal(SIGQUIT, OwnHandler);
             CatchEndingSignals();
-            const ChildQuestion child = StartChildQuestion(
+            const ChildTask child = StartChildTask(
                 [] {
                     FILE* started = popen("cat /proc/self/status", "r");
                     const std::string theirs = started ? ReadAll(started) : "";
@@ -215,7 +215,7 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
                            " " + std::to_string(SignalMask(theirs, "SigIgn")) + " " +
                            std::to_string(SignalMask(theirs, "SigCgt"));
                 });
-            Send(out, FinishChildQuestion(child, 5000).answer + "\n");
+            Send(out, FinishChildTask(child, 5000).answer + "\n");
             for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
                 struct sigaction action = {};
                 sigaction(signal, nullptr, &action);
@@ -244,7 +244,7 @@ TEST(KitChildQuestion, WhatTheParentIgnoredStaysIgnoredThroughout)
 
 // A second TERM or INT before the first has been acted on ends the process at once, by the
 // signal's own action; the first is only noted. Signals that were ignored are never caught.
-TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
+TEST(KitChildTask, ASecondSignalEndsTheProcessAtOnce)
 {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
@@ -278,7 +278,7 @@ TEST(KitChildQuestion, ASecondSignalEndsTheProcessAtOnce)
 // A parent may leave TERM held back in the mask. Caught, it comes through all the same (one that
 // was already waiting at once), and for good: a second one ends the process. HUP, which the kit
 // leaves alone, stays held back as the parent left it.
-TEST(KitChildQuestion, ASignalHeldBackIsLetThroughOnceCaught)
+TEST(KitChildTask, ASignalHeldBackIsLetThroughOnceCaught)
 {
     std::string written;
     const int status = RunApart(
@@ -306,7 +306,7 @@ TEST(KitChildQuestion, ASignalHeldBackIsLetThroughOnceCaught)
 // A program that has tidied up after an ending signal ends by the one it noted, with the action
 // that signal had before it was caught: the default ends it by the signal, one it was started
 // holding back included; a handler of its own takes it, and the program goes on.
-TEST(KitChildQuestion, AProgramEndsByTheSignalItNoted)
+TEST(KitChildTask, AProgramEndsByTheSignalItNoted)
 {
     const struct {
         int signal;
@@ -341,8 +341,8 @@ TEST(KitChildQuestion, AProgramEndsByTheSignalItNoted)
 }
 
 // What a child and the programs it starts write on standard error comes back, to a bound, rather
-// than reaching the asker's, with how a child that gave no answer ended.
-TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
+// than reaching the parent's, with how a child that gave no answer ended.
+TEST(KitChildTask, WhatAChildSaidAndHowItEndedComeBack)
 {
     const struct {
         int then;   // 0: answers; a signal it dies of; or 100 + an exit status
@@ -355,7 +355,7 @@ TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ending);
         const int then = c.then;
-        const ChildQuestion child = StartChildQuestion(
+        const ChildTask child = StartChildTask(
             [then] {
                 std::fprintf(stderr, "first line\n");
                 if (std::system("echo from a program it started >&2") != 0) return std::string("no shell");
@@ -363,20 +363,20 @@ TEST(KitChildQuestion, WhatAChildSaidAndHowItEndedComeBack)
                 if (then) kill(getpid(), then);
                 return std::string("answer");
             });
-        const ChildEnd end = FinishChildQuestion(child, 5000);
+        const ChildEnd end = FinishChildTask(child, 5000);
         EXPECT_EQ(end.said, "first line\nfrom a program it started\n");
         EXPECT_EQ(end.wait, then ? CHILD_DIED : CHILD_ANSWERED);
         EXPECT_EQ(end.answer, then ? "" : "answer");
         EXPECT_EQ(ChildEnding(end.status), c.ending);
     }
     // A child that never stops talking costs no more than the bound.
-    const ChildQuestion talker = StartChildQuestion(
+    const ChildTask talker = StartChildTask(
         [] {
             const std::string line(1000, 'x');
             for (int i = 0; i < 1000; ++i) std::fprintf(stderr, "%s\n", line.c_str());
             return std::string("done");
         });
-    const ChildEnd end = FinishChildQuestion(talker, 5000);
+    const ChildEnd end = FinishChildTask(talker, 5000);
     EXPECT_EQ(end.answer, "done");
     EXPECT_GT(end.said.size(), 1000u);
     EXPECT_LE(end.said.size(), 16u * 1024);

@@ -1,4 +1,4 @@
-#include "platform/child_question.h"
+#include "platform/child_task.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/standard_descriptors.h"
 
@@ -21,17 +22,6 @@ namespace {
 // started keeps the pipe open, and an ending signal that landed just before the poll started (one
 // that lands during the poll cuts it short at once).
 constexpr int LOOK_MS = 100;
-
-bool SendAll(int fd, const std::string& text)
-{
-    for (size_t sent = 0; sent < text.size();) {
-        const ssize_t wrote = write(fd, text.data() + sent, text.size() - sent);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        sent += size_t(wrote);
-    }
-    return true;
-}
 
 // Without reaping it, so that its number, and its group's, stay its own until the group is ended.
 bool HasEnded(pid_t pid)
@@ -55,9 +45,9 @@ void ReadWhatIsThere(int fd, std::string& text)
 
 }  // namespace
 
-ChildQuestion StartChildQuestion(const std::function<std::string()>& ask)
+ChildTask StartChildTask(const std::function<std::string()>& task)
 {
-    ChildQuestion child;
+    ChildTask child;
     int ends[2];
     // Nothing the child starts in turn keeps the pipe open after it.
     if (pipe2(ends, O_CLOEXEC) != 0) return child;
@@ -69,7 +59,8 @@ ChildQuestion StartChildQuestion(const std::function<std::string()>& ask)
         close(ends[0]);
         const int quiet = said >= 0 ? said : open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-        _exit(SendAll(ends[1], ask()) ? 0 : 1);
+        const std::string answer = task();
+        _exit(WriteAllBytes(ends[1], answer.data(), answer.size()) == answer.size() ? 0 : 1);
     }
     close(ends[1]);
     if (pid < 0) {
@@ -83,7 +74,7 @@ ChildQuestion StartChildQuestion(const std::function<std::string()>& ask)
     return child;
 }
 
-ChildEnd FinishChildQuestion(const ChildQuestion& child, int timeoutMs)
+ChildEnd FinishChildTask(const ChildTask& child, int timeoutMs)
 {
     ChildEnd end;
     if (child.pid < 0) return end;
