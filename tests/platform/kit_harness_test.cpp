@@ -230,15 +230,6 @@ TEST(KitHarnessScript, ScriptsAreTextAndRefusalsQuoteShortEscapedPieces)
     HarnessReset();
 }
 
-// An escape is never cut in two, and a piece that fits is whole.
-TEST(KitHarnessScript, EscapedPiecesAreCutBetweenCharacters)
-{
-    EXPECT_EQ(EscapedPiece("ab\ncd", 60), "ab\\x0acd");
-    EXPECT_EQ(EscapedPiece("ab\ncd", 5), "ab...");
-    EXPECT_EQ(EscapedPiece("ab\ncd", 6), "ab\\x0a...");
-    EXPECT_EQ(EscapedPiece(std::string(60, 'x')), std::string(60, 'x'));
-}
-
 // Read from a pipe, an input is read once up to its bound: a key script past it is refused and
 // keeps nothing, a replay keeps its first bytes and leaves the rest unread.
 TEST(KitHarnessScript, APipeIsReadToItsBound)

@@ -1,0 +1,220 @@
+// The ending signals as the kit catches them: TERM and INT only noted, a second one ending the
+// program at once, one held back in the mask let through, one the parent ignored left ignored (in a
+// child and what it starts, too), and a program ending by the one it noted.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/child_task.h"
+#include "platform/process.h"
+
+namespace {
+
+// Runs `body` in a process of its own, as a program would; its wait status, and what it wrote to
+// the pipe it is given.
+int RunApart(const std::function<void(int out)>& body, std::string& written)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        body(pipeEnds[1]);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) written.append(buffer, size_t(got));
+    close(pipeEnds[0]);
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+void Send(int out, const std::string& text)
+{
+    if (write(out, text.data(), text.size()) != ssize_t(text.size())) _exit(2);
+}
+
+// The signals /proc says a process ignores (`field` SigIgn) or catches (SigCgt), as a mask.
+uint64_t SignalMask(const std::string& status, const char* field)
+{
+    const size_t at = status.find(std::string(field) + ":");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + std::strlen(field) + 1), nullptr, 16);
+}
+
+std::string ReadAll(FILE* in)
+{
+    std::string text;
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, got);
+    return text;
+}
+
+void OwnHandler(int) {}
+
+uint64_t Bit(int signal)
+{
+    return uint64_t(1) << (signal - 1);
+}
+
+// As under `nohup` or a script's background job: HUP and INT ignored by the parent. With TERM and
+// INT caught, they stay ignored, in the question's child and in a program it starts; TERM and QUIT
+// end the child, and reach that program as the default. The catch takes TERM alone of them: INT
+// stays ignored, and HUP and QUIT keep what they had, a handler of the program's own included.
+TEST(KitSignals, WhatTheParentIgnoredStaysIgnoredThroughout)
+{
+    std::string written;
+    const int status = RunApart(
+        [](int out) {
+            ::signal(SIGHUP, SIG_IGN);
+            ::signal(SIGINT, SIG_IGN);
+            ::signal(SIGQUIT, OwnHandler);
+            CatchEndingSignals();
+            const ChildTask child = StartChildTask(
+                [] {
+                    FILE* started = popen("cat /proc/self/status", "r");
+                    const std::string theirs = started ? ReadAll(started) : "";
+                    if (started) pclose(started);
+                    std::ifstream in("/proc/self/status");
+                    const std::string own((std::istreambuf_iterator<char>(in)), {});
+                    return std::to_string(SignalMask(own, "SigIgn")) + " " + std::to_string(SignalMask(own, "SigCgt")) +
+                           " " + std::to_string(SignalMask(theirs, "SigIgn")) + " " +
+                           std::to_string(SignalMask(theirs, "SigCgt"));
+                });
+            Send(out, FinishChildTask(child, 5000).answer + "\n");
+            for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+                struct sigaction action = {};
+                sigaction(signal, nullptr, &action);
+                const auto handler = reinterpret_cast<uintptr_t>(action.sa_handler);
+                Send(out, handler == reinterpret_cast<uintptr_t>(SIG_IGN)   ? "ignored "
+                          : handler == reinterpret_cast<uintptr_t>(SIG_DFL) ? "default "
+                          : handler == reinterpret_cast<uintptr_t>(OwnHandler) ? "own "
+                                                                            : "other ");
+            }
+        },
+        written);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << written;
+    uint64_t childIgnores = 0, childCatches = 0, startedIgnores = 0, startedCatches = 0;
+    char restored[200] = {};
+    ASSERT_EQ(std::sscanf(written.c_str(), "%" SCNu64 " %" SCNu64 " %" SCNu64 " %" SCNu64 " %199[a-z ]", &childIgnores,
+                          &childCatches, &startedIgnores, &startedCatches, restored),
+              5)
+        << written;
+    const uint64_t ignored = Bit(SIGHUP) | Bit(SIGINT), ending = Bit(SIGTERM) | Bit(SIGQUIT);
+    EXPECT_EQ(childIgnores & (ignored | ending), ignored);
+    EXPECT_EQ(childCatches & (ignored | ending), ending);
+    EXPECT_EQ(startedIgnores & (ignored | ending), ignored);
+    EXPECT_EQ(startedCatches & (ignored | ending), 0u);
+    EXPECT_STREQ(restored, "other ignored ignored own ");
+}
+
+// A second TERM or INT before the first has been acted on ends the process at once, by the
+// signal's own action; the first is only noted. Signals that were ignored are never caught.
+TEST(KitSignals, ASecondSignalEndsTheProcessAtOnce)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::string written;
+        const int status = RunApart(
+            [signal](int out) {
+                CatchEndingSignals();
+                raise(signal);
+                Send(out, EndingSignalCaught() ? "noted " : "missed ");
+                raise(signal);
+                Send(out, "outlived");
+            },
+            written);
+        EXPECT_EQ(written, "noted ");
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    }
+    std::string written;
+    const int status = RunApart(
+        [](int out) {
+            ::signal(SIGTERM, SIG_IGN);
+            CatchEndingSignals();
+            raise(SIGTERM);
+            raise(SIGTERM);
+            Send(out, EndingSignalCaught() ? "noted" : "ignored");
+        },
+        written);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(written, "ignored");
+}
+
+// A parent may leave TERM held back in the mask. Caught, it comes through all the same (one that
+// was already waiting at once), and for good: a second one ends the process. HUP, which the kit
+// leaves alone, stays held back as the parent left it.
+TEST(KitSignals, ASignalHeldBackIsLetThroughOnceCaught)
+{
+    std::string written;
+    const int status = RunApart(
+        [](int out) {
+            sigset_t held;
+            sigemptyset(&held);
+            sigaddset(&held, SIGTERM);
+            sigaddset(&held, SIGHUP);
+            sigprocmask(SIG_BLOCK, &held, nullptr);
+            raise(SIGTERM);
+            CatchEndingSignals();
+            Send(out, EndingSignalCaught() ? "noted " : "missed ");
+            sigset_t mask;
+            sigprocmask(SIG_BLOCK, nullptr, &mask);
+            Send(out, sigismember(&mask, SIGTERM) == 1 ? "held " : "let through ");
+            Send(out, sigismember(&mask, SIGHUP) == 1 ? "HUP held" : "HUP let through");
+            raise(SIGTERM);
+            Send(out, " outlived");
+        },
+        written);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(written, "noted let through HUP held");
+}
+
+// A program that has tidied up after an ending signal ends by the one it noted, with the action
+// that signal had before it was caught: the default ends it by the signal, one it was started
+// holding back included; a handler of its own takes it, and the program goes on.
+TEST(KitSignals, AProgramEndsByTheSignalItNoted)
+{
+    const struct {
+        int signal;
+        bool heldBack;
+        bool ownHandler;
+    } cases[] = {{SIGTERM, false, false}, {SIGINT, true, false}, {SIGTERM, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        std::string written;
+        const int status = RunApart(
+            [c](int out) {
+                if (c.ownHandler) ::signal(c.signal, OwnHandler);
+                sigset_t one;
+                sigemptyset(&one);
+                sigaddset(&one, c.signal);
+                if (c.heldBack) sigprocmask(SIG_BLOCK, &one, nullptr);
+                CatchEndingSignals();
+                raise(c.signal);
+                Send(out, EndingSignalCaught() ? "noted " : "missed ");
+                EndByCaughtSignal();
+                Send(out, "outlived");
+            },
+            written);
+        if (c.ownHandler) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(written, "noted outlived");
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            EXPECT_EQ(written, "noted ");
+        }
+    }
+}
+
+}  // namespace
