@@ -5,16 +5,18 @@
 # and CTest N jobs at a time; one per core when unset.
 set -euo pipefail
 
-root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(realpath -- "${BASH_SOURCE[0]}")"
+root="${root%/*/*}"
 source "$root/tools/script_words.sh"
-usage="usage: tools/test.sh
+usage="usage: $script
 Installs the packages the build needs that are missing (tools/setup.sh test), builds the test preset
 (AddressSanitizer and UndefinedBehaviorSanitizer, in build-test/) and runs every test headless: the
 whole test binary once in one process, then every test alone under CTest. The build and CTest run
 as many jobs at once as there are cores; JOBS=N runs N."
 answer_help "$usage" "$@"
 # Refused before anything is installed.
-if (($#)); then refuse tools/test.sh "unknown argument ${1@Q}; it takes none (see tools/test.sh --help)"; fi
+if (($#)); then refuse "unknown argument ${1@Q}; it takes none (see $script --help)"; fi
+check_jobs
 
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 "$root/tools/setup.sh" test
