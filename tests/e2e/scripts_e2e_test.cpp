@@ -4,7 +4,7 @@
 // configured or built: stand-ins for the commands the scripts would run note every call. They find
 // their checkout from their own real path, so they do all this through a link found on PATH too, and
 // a refusal names the script as it was run. play.sh marks its game folder made only when the
-// generator finished.
+// generator finished; test.sh ends its log with a verdict on each phase.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -212,6 +212,95 @@ TEST(ScriptsE2eTest, PlayMarksTheGameFolderMadeOnlyWhenTheGeneratorFinished)
         EXPECT_EQ(run.Read("calls.txt"), c.calls);
         std::error_code error;
         EXPECT_EQ(fs::exists(mark, error) && fs::last_write_time(mark, error) > built, c.marked);
+    }
+}
+
+// tools/test.sh, copied into a tree of stand-ins (a set-up, a test binary, CTest), names each phase
+// as it starts and ends its log with a verdict: each phase passed, failed with the names of the
+// tests that failed (one that failed in one process but passed alone marked so), or not run. CTest
+// runs after a failed one-process run, not after a failed build. The status is 1 when anything
+// failed. The lists of an earlier run (gtest's report, CTest's failed tests) are never read.
+TEST(ScriptsE2eTest, TestEndsItsLogWithAVerdictOnEachPhase)
+{
+    const char* const failures =
+        "<testcase name=\"Leaves\" status=\"run\" classname=\"Suite\">\n"
+        "  <failure message=\"a\" type=\"\"><![CDATA[a]]></failure>\n"
+        "  <failure message=\"b\" type=\"\"><![CDATA[b]]></failure>\n"   // named once
+        "</testcase>\n"
+        "<testcase name=\"Fine\" status=\"run\" classname=\"Suite\" />\n"
+        "<testcase name=\"Case/0\" status=\"run\" classname=\"Instance/Param\">\n"
+        "  <failure message=\"c\" type=\"\"><![CDATA[c]]></failure>\n"
+        "</testcase>\n";
+    const std::string first = "==== NAME: phase 1 of 3, set-up and build (tools/setup.sh test)\n",
+                      second = "==== NAME: phase 2 of 3, the whole test binary in one process (build-test/orvante_tests)\n",
+                      third = "==== NAME: phase 3 of 3, every test alone under CTest\n",
+                      verdict = "==== NAME: verdict\n", all = "setup test\norvante_tests\nctest --preset test -j 3\n";
+    struct Case {
+        const char* name;
+        const char* setupEnds;     // the stand-ins' last lines
+        const char* testsEnd;
+        const char* report;        // the one-process run's report; null: none written
+        const char* ctestFailed;   // CTest's list of failed tests; null: none
+        int status;
+        std::string calls, log;
+    };
+    const Case cases[] = {
+        {"passed", "exit 0", "exit 0", "<testcase name=\"Fine\" status=\"run\" classname=\"Suite\" />\n", nullptr, 0,
+         all,
+         first + second + third + verdict +
+             "set-up and build: passed\none process: passed\nCTest: passed\nNAME: every test passed\n"},
+        {"build failed", "exit 2", "exit 0", "", nullptr, 1, "setup test\n",
+         first + verdict +
+             "set-up and build: FAILED (status 2), so no test ran: see its lines above\n"
+             "one process: not run\nCTest: not run\nNAME: FAILED\n"},
+        {"failed after others", "exit 0", "exit 1", failures, "3:Instance/Param.Case/0\n", 1, all,
+         first + second + third + verdict +
+             "set-up and build: passed\n"
+             "one process: FAILED (status 1); the tests that failed:\n"
+             "  Suite.Leaves (passed alone under CTest)\n"
+             "  Instance/Param.Case/0\n"
+             "CTest: FAILED (status 8); the tests that failed:\n"
+             "  Instance/Param.Case/0\n"
+             "NAME: FAILED\n"},
+        {"crashed", "exit 0", "kill -ABRT $$", nullptr, nullptr, 1, all,
+         first + second + third + verdict +
+             "set-up and build: passed\n"
+             "one process: FAILED (status 134), before it wrote its report: see the end of its output above\n"
+             "CTest: passed\nNAME: FAILED\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessRun run;
+        const fs::path tree = run.folder / "tree", calls = run.folder / "calls.txt";
+        fs::create_directories(tree / "tools");
+        for (const char* script : {"tools/test.sh", "tools/script_words.sh"})
+            fs::copy_file(fs::path(ORVANTE_SOURCE_DIR) / script, tree / script);
+        const auto standIn = [&](const std::string& name, const std::string& noted, const std::string& body) {
+            run.Write(name, "#!/bin/sh\necho " + noted + " >> '" + calls.string() + "'\n" + body + "\n");
+            fs::permissions(run.folder / name, fs::perms::owner_all);
+        };
+        standIn("tree/tools/setup.sh", "setup \"$@\"", c.setupEnds);
+        std::string tests = "for a; do case \"$a\" in --gtest_output=xml:*) out=\"${a#*:}\";; esac; done\n";
+        if (c.report)
+            tests += "cat >\"$out\" <<'EOF'\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites>\n<testsuite>\n" +
+                     std::string(c.report) + "</testsuite>\n</testsuites>\nEOF\n";
+        standIn("tree/build-test/orvante_tests", "orvante_tests", tests + c.testsEnd);
+        const std::string failedList = "build-test/Testing/Temporary/LastTestsFailed.log";
+        standIn("bin/ctest", "ctest \"$@\"", c.ctestFailed ? "printf '" + std::string(c.ctestFailed) + "' >" + failedList + "\nexit 8"
+                                           : std::string("exit 0"));
+        // What an earlier run left.
+        run.Write("tree/" + failedList, "9:Stale.Test\n");
+        run.Write("tree/build-test/one-process.xml", std::string("<testsuites>\n<testsuite>\n") +
+                                                         "<testcase name=\"Test\" classname=\"Stale\">\n"
+                                                         "<failure message=\"old\" type=\"\"></failure>\n"
+                                                         "</testcase>\n</testsuite>\n</testsuites>\n");
+        const std::string name = (tree / "tools/test.sh").string();
+        const std::string command = "cd '" + run.folder.string() + "' && PATH='" + (run.folder / "bin").string() +
+                                    "':\"$PATH\" JOBS=3 bash '" + name + "' >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << run.Read("stderr.txt");
+        EXPECT_EQ(run.Read("calls.txt"), c.calls);
+        EXPECT_EQ(run.Read("stdout.txt"), std::regex_replace(c.log, std::regex("NAME"), name));
     }
 }
 
