@@ -1,6 +1,7 @@
 // The scripts answer --help and -h, and refuse a word they do not know (setup.sh a preset with the
 // list of those it does, or, as every script that builds, a JOBS that is not 1 to 4096; fuzz.sh
-// seconds that are not a whole number of 1 or more, or a target), all before anything is installed,
+// seconds that are not a whole number of 1 or more, or a target; compare_stage_shots.sh a command
+// line that is not three words, or a build it cannot run), all before anything is installed,
 // configured or built: stand-ins for the commands the scripts would run note every call. They find
 // their checkout from their own real path, so they do all this through a link found on PATH too, and
 // a refusal names the script as it was run. play.sh marks its game folder made only when the
@@ -125,6 +126,15 @@ TEST(ScriptsE2eTest, HelpAndAnUnknownPresetAreAnsweredBeforeAnythingIsInstalled)
         {"tools/setup.sh", "setup", "bogus", 2, "unknown preset 'bogus'"},
         {"tools/test.sh", "orvante-test", "-h", 0, nullptr},
         {"tools/fuzz.sh", "fuzz", "0", 2, "not '0'"},
+        {"bench/compare_stage_shots.sh", "compare", "--help", 0, nullptr},
+        // cmp's statuses: 2 is trouble, 1 pictures that differ
+        {"bench/compare_stage_shots.sh", nullptr, "--help", 0, nullptr},
+        {"bench/compare_stage_shots.sh", nullptr, "", 2, "three words, not 0"},
+        {"bench/compare_stage_shots.sh", nullptr, "a b", 2, "three words, not 2"},
+        {"bench/compare_stage_shots.sh", nullptr, "nosuch /bin/true .", 2, "cannot run OLD_HEADLESS 'nosuch'"},
+        {"bench/compare_stage_shots.sh", nullptr, "/bin/true bin .", 2, "cannot run NEW_HEADLESS 'bin': it is a folder"},
+        {"bench/compare_stage_shots.sh", nullptr, "/bin/true /bin/true nosuch", 2, "GAME_FOLDER 'nosuch'"},
+        {"bench/compare_stage_shots.sh", nullptr, "/bin/false /bin/false .", 2, "wrote no statistics (status 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.link ? c.link : c.script) + " " + c.arguments + (c.jobs ? " JOBS=" : "") +
