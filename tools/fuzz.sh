@@ -6,7 +6,8 @@
 # that target's seeds, beside a test that runs it through the game's own code.
 set -euo pipefail
 
-root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(realpath -- "${BASH_SOURCE[0]}")"
+root="${root%/*/*}"
 source "$root/tools/script_words.sh"
 # The targets, one for each file reader, as the build makes them from fuzz/*_fuzz.cpp.
 known=()
@@ -14,7 +15,7 @@ for file in "$root"/fuzz/*_fuzz.cpp; do
   name="$(basename "$file")"
   known+=("${name%_fuzz.cpp}")
 done
-usage="usage: tools/fuzz.sh [SECONDS] [TARGET...]
+usage="usage: $script [SECONDS] [TARGET...]
 Installs the packages the fuzz build needs that are missing (tools/setup.sh fuzz), builds the fuzz
 preset (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, in build-fuzz/) and runs
 each fuzz target for SECONDS (20 when not given; a whole number, 1 or more) from its seed corpus, or
@@ -30,14 +31,15 @@ if (($#)); then
   shift
 fi
 if [[ ! "$seconds" =~ ^0*[1-9][0-9]{0,8}$ ]]; then
-  refuse tools/fuzz.sh "SECONDS is a whole number from 1 to 999999999, not ${seconds@Q} (see tools/fuzz.sh --help)"
+  refuse "SECONDS is a whole number from 1 to 999999999, not ${seconds@Q} (see $script --help)"
 fi
 seconds=$((10#$seconds))
 for target in "$@"; do
   found=0
   for name in "${known[@]}"; do [[ "$target" == "$name" ]] && found=1; done
-  if ((!found)); then refuse tools/fuzz.sh "unknown target ${target@Q}: the targets are ${known[*]}"; fi
+  if ((!found)); then refuse "unknown target ${target@Q}: the targets are ${known[*]}"; fi
 done
+check_jobs
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # The DXT decoder's OpenMP threads would spin on a busy machine instead of fuzzing.
 export OMP_NUM_THREADS=1

@@ -3,16 +3,20 @@
 # generator has changed) and plays there.
 set -euo pipefail
 
-root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+# The checkout is found from the script's real path, so a link to it (~/bin/play) works from anywhere.
+root="$(realpath -- "${BASH_SOURCE[0]}")"
+root="${root%/*/*}"
 source "$root/tools/script_words.sh"
-usage="usage: tools/play.sh
+usage="usage: $script
 Installs what the build needs and builds the game (tools/setup.sh default; JOBS=N limits the build
 to N jobs at once), writes the stand-in game folder build/game/ with orvante-mkdata (once, and again
-only when the generator has changed) and starts the game there. At start-up the game asks whether
-to run in full screen; any other answer than yes opens a resizable window."
+only when the generator has changed) and starts the game there; it keeps its high scores, options
+and saved replays in that folder. At start-up the game asks whether to run in full screen; any other
+answer than yes opens a resizable window."
 answer_help "$usage" "$@"
 # Refused before anything is installed.
-if (($#)); then refuse tools/play.sh "unknown argument ${1@Q}; it takes none (see tools/play.sh --help)"; fi
+if (($#)); then refuse "unknown argument ${1@Q}; it takes none (see $script --help)"; fi
+check_jobs
 
 "$root/tools/setup.sh" default
 

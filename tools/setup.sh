@@ -3,10 +3,11 @@
 # builds one CMake preset: tools/setup.sh default|test|bench|fuzz
 set -euo pipefail
 
-root="$(CDPATH= cd -- "$(dirname -- "${BASH_SOURCE[0]}")/.." && pwd)"
+root="$(realpath -- "${BASH_SOURCE[0]}")"
+root="${root%/*/*}"
 source "$root/tools/script_words.sh"
 presets=(default test bench fuzz)
-usage="usage: tools/setup.sh [PRESET]
+usage="usage: $script [PRESET]
 Installs the packages the build needs that are missing (Debian 12; apt-get, through sudo when not
 root), then configures and builds one CMake preset: default (the game, in build/, the preset when
 none is given), test (the tests, in build-test/), bench (build-bench/) or fuzz (build-fuzz/).
@@ -15,18 +16,13 @@ The build runs as many jobs at once as there are cores; JOBS=N runs N."
 answer_help "$usage" "$@"
 # Refused before anything is installed.
 if (($# > 1)); then
-  refuse tools/setup.sh "unknown argument ${2@Q}; it takes one preset at most (see tools/setup.sh --help)"
+  refuse "unknown argument ${2@Q}; it takes one preset at most (see $script --help)"
 fi
 preset="${1-default}"
 found=0
 for name in "${presets[@]}"; do [[ "$preset" == "$name" ]] && found=1; done
-if ((!found)); then refuse tools/setup.sh "unknown preset ${preset@Q}: the presets are ${presets[*]}"; fi
-# cmake and ctest take a JOBS they cannot read as one job, or as their own default, and say little.
-# make puts a token for every job into a pipe before it starts, and waits for good once the pipe is
-# full: 65536 jobs fill one, and a user with many pipes open gets pipes of 4096 bytes.
-if [[ -n "${JOBS:-}" ]] && ! { [[ "$JOBS" =~ ^0*[1-9][0-9]{0,3}$ ]] && ((10#$JOBS <= 4096)); }; then
-  refuse tools/setup.sh "JOBS is the number of jobs at once, from 1 to 4096, not ${JOBS@Q}"
-fi
+if ((!found)); then refuse "unknown preset ${preset@Q}: the presets are ${presets[*]}"; fi
+check_jobs
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libvorbis-dev libogg-dev
           libsquish-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core googletest)

@@ -1,6 +1,7 @@
 // The stand-in art reads as the game means it: sprites are shapes, stages differ at a glance,
 // enemy fire never looks like the player's, what a screen lays over something else lets it show,
-// and a costume part keeps inside the box a screen shows it in.
+// words keep to the rows and columns left for them, and a costume part keeps inside the box a
+// screen shows it in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "frontend/picture_tables.h"
 #include "frontend/scenes.h"
 #include "frontend/screen_pictures.h"
+#include "frontend/title_menu.h"
 #include "mkdata_fixture.h"
 #include "tests/frontend/frame_probe.h"
 #include "tests/frontend/headless_screen.h"
@@ -496,6 +498,62 @@ TEST(MkdataArt, TheClosetCursorAndCellsFitTheRowsTheyAreDrawnAt) {
             for (int frame : frameRows)
                 EXPECT_EQ(back.At(x, std::min(top + frame, 479)), ground) << "row " << row << " cursor row " << frame;
         }
+    }
+}
+
+// The closet's back names the keys it reads in three lines under the dressed figure's stand, which
+// ends at y 298, and left of the columns of slots, which start at x 264: each line's words stand
+// apart from the next, a clear row between them, and no word lies among the columns under their
+// headings.
+TEST(MkdataArt, TheClosetsKeyLinesStandApartBesideTheColumns) {
+    const Bmp& back = Sheet("data/closet.bmp");
+    ASSERT_EQ(back.height, 480);
+    EXPECT_EQ(WordPixels(back, 264, 34, back.width, back.height), 0) << "words among the columns";
+    std::vector<std::pair<int, int>> lines;   // first and last row of each run of rows showing words
+    for (int y = 184; y < 480; y++) {
+        if (WordPixels(back, 0, y, 264, y + 1) == 0) continue;
+        if (lines.empty() || lines.back().second != y - 1) lines.push_back({y, y});
+        lines.back().second = y;
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_GE(lines.front().first, 298) << "words over the stand";
+}
+
+// The title draws its captions at y 423; the replay list's last row shows down to its letters'
+// outline in row 469, and the cut's last row, 478, shares its compression blocks with the frame of
+// the caption strip. So each caption's words, their outline included, keep to rows 469 to 477:
+// dark outline in the first and the last of their rows, the letters' light between.
+TEST(MkdataArt, TheTitleCaptionsKeepTheirOutlinedWordsToTheirBand) {
+    StandInScreen screen("data/capt.dds");
+    ASSERT_NE(screen.file, nullptr);
+    ASSERT_EQ(titleCaptionPictureFileCount, 1);
+    const PictureFile& file = titleCaptionPictureFiles[0];
+    for (int c = 0; c < file.cutCount; c++) {
+        const PictureCut& cut = file.cuts[c];
+        SCOPED_TRACE(cut.label);
+        ImageHandle caption = MakeSubImage(cut.x, cut.y, cut.w, cut.h, captionSheet);
+        ASSERT_GT(caption, 0);
+        ClearDrawTarget();
+        DrawImageAt(0, 423, caption, 1);
+        std::vector<int> rows, lightest;   // the rows showing anything, and the lightest channel in each
+        for (int y = 423; y < 423 + cut.h; y++) {
+            int light = -1;
+            for (int x = 0; x < cut.w; x++) {
+                Pixel p{};
+                EXPECT_TRUE(HarnessReadPixel(x, y, p.data()));
+                if (!IsBlack(p)) light = std::max({light, int(p[0]), int(p[1]), int(p[2])});
+            }
+            if (light < 0) continue;
+            rows.push_back(y);
+            lightest.push_back(light);
+        }
+        ASSERT_FALSE(rows.empty());
+        EXPECT_GE(rows.front(), 469);
+        EXPECT_LE(rows.back(), 477);
+        EXPECT_LT(lightest.front(), 100) << "no outline over the letters";
+        EXPECT_LT(lightest.back(), 100) << "no outline under the letters";
+        EXPECT_GT(*std::max_element(lightest.begin(), lightest.end()), 200) << "no letters";
+        ReleaseHandle(caption, 0);
     }
 }
 

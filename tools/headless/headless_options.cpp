@@ -13,7 +13,8 @@
 
 const char* const HEADLESS_USAGE =
     "usage: orvante-headless [OPTION]...\n"
-    "Runs the game headless in the current folder, a game folder (see orvante-mkdata).\n"
+    "Runs the game headless in the current folder, a game folder (see orvante-mkdata), and saves\n"
+    "there as the game does (high scores, progress, options, replays): experiment in a copy.\n"
     "  --frames N                     close after N presented frames (every screen counts)\n"
     "  --play-frames N                close after N frames of play\n"
     "  --input FILE                   lines \"FRAME KEY...\", the keys held from that frame on:\n"
@@ -30,7 +31,11 @@ const char* const HEADLESS_USAGE =
     "  --record FILE                  write the replay of the run's last normal game to FILE\n"
     "  --statdump FILE                a statistics line at the end of every stage and game\n"
     "  -h, --help                     this text\n"
-    "Once the input is used up, a screen that only a key press could end ends the run.\n"
+    "A run ends when the game --start began ends, when --frames or --play-frames closes it, or,\n"
+    "once the input is used up, on a screen that only a key press could end (the results screen's\n"
+    "replay question, a screen under the title's main menu). The main menu plays the demo when\n"
+    "left alone: without --start, --frames or --play-frames, a run whose keys leave it there (or\n"
+    "that has none) plays the title and its demo for ever.\n"
     "Inputs are read once, as the shell's \"<\" reads them: a file, a pipe, a FIFO (waited on\n"
     "until its writer comes), /dev/stdin or <(...).\n"
     "Outputs are opened as the shell's \">\" opens them, at the name as written: a file is made or\n"
