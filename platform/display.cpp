@@ -93,19 +93,19 @@ Window XWindowOfGame()
     return WindowSystemInfo(info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
 }
 
-XErrorHandler previousXErrorHandler = nullptr;
 decltype(&XGetErrorText) getXErrorText = nullptr;
 
-// An X error on the game's window: the window no longer exists, destroyed by another program (the
-// game destroys its own only once it no longer counts it as standing). Xlib would say so in six
-// lines and end the program through exit(). Any other error is left to the handler that was there
-// before, which may take it calmly or end the program as Xlib does.
+// An X error that says the game's window no longer exists: destroyed by another program (the game
+// destroys its own only once it no longer counts it as standing). Xlib's own handler would say so
+// in six lines and end the program through exit(). Any other error is about something the game
+// can do without, often another program's (a drag offered by a window that has closed since, a
+// window manager's frame gone with it), and the game plays on: nothing is said, and nothing is
+// handed on, as the handler there before the game's is Xlib's own.
 int SayXWindowLost(Display* display, XErrorEvent* error)
 {
     const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
     const Window shown = XWindowOfGame();
-    if (!shown || error->resourceid != shown || !windowGone)
-        return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+    if (!windowGone || !shown || error->resourceid != shown) return 0;
     char text[200] = "";
     if (getXErrorText) getXErrorText(display, error->error_code, text, sizeof text);
     char request[40];
@@ -164,8 +164,7 @@ void SayVideoStartFailed(const std::string& said)
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// The display library is SDL's, looked up rather than linked. Watched once for the process, so that
-// the handler found before stays the one that was there before the game's.
+// The display library is SDL's, looked up rather than linked, and watched once for the process.
 void WatchXDisplay()
 {
     static const bool watching = [] {
@@ -176,7 +175,7 @@ void WatchXDisplay()
         auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
         getXErrorText = reinterpret_cast<decltype(&XGetErrorText)>(SDL_LoadFunction(x11, "XGetErrorText"));
         if (setIo) setIo(SayXDisplayLost);
-        if (set) previousXErrorHandler = set(SayXWindowLost);
+        if (set) set(SayXWindowLost);
         return true;
     }();
     (void)watching;

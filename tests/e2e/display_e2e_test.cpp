@@ -95,6 +95,44 @@ TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
     }
 }
 
+// Another program offers the game's window a drag from a window that does not exist (one that
+// closed half-way through the drag), entering with a type list to read from it and moving over the
+// game's window, which answers it: X tells the game the window is bad. That is no error of the
+// game's: with its sound mixing, it plays on, seconds later still, says nothing (never Xlib's
+// lines) and ends with status 0 on TERM. Xlib's own handler would end it through exit(), often
+// by a crash with the mixer's thread running, hence several runs.
+TEST(DisplayE2eTest, ADragFromAWindowThatHasGoneLeavesTheGamePlaying)
+{
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("run " + std::to_string(round));
+        const XServer server;
+        ASSERT_GE(server.number, 0) << "Xvfb did not start";
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.videoDriver = "x11";
+        scenario.xServer = &server;
+        scenario.soundMixes = true;
+        scenario.steps = {{SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, SIGTERM}};
+        const GameRun seen = RunGame(run, scenario);
+        for (size_t i = 0; i < 4; ++i) {
+            ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
+            EXPECT_TRUE(seen.aliveAfter[i]) << i << ": " << run.Read("stderr.txt");
+        }
+        ASSERT_TRUE(seen.ended) << "still running after TERM: " << run.Read("stderr.txt");
+        EXPECT_EQ(seen.status, 0) << run.Read("stderr.txt");
+        const std::vector<std::string> lines = run.Lines("stderr.txt");
+        ASSERT_EQ(lines.size(), 1u) << run.Read("stderr.txt");
+        EXPECT_EQ(lines[0].rfind("drawing: ", 0), 0u) << lines[0];
+        EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
 // The X server stopped under a game in play: the game, waiting on it, cannot act on TERM, and a
 // second TERM ends it at once, by the signal; it has lost no display and says nothing of one.
 TEST(DisplayE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)

@@ -243,6 +243,12 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
             seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game,
                                          step.target == WINDOW_DESTROYED ? DESTROY_WINDOW : KILL_ITS_CLIENT);
             break;
+        case DRAG_ENTERS_FROM_A_GONE_WINDOW:
+            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_ENTERS_FROM_NOWHERE);
+            break;
+        case DRAG_MOVES_FROM_A_GONE_WINDOW:
+            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_MOVES_FROM_NOWHERE);
+            break;
         }
         seen.aliveAfter[i] = !waitUntil(after(500), [&] { return reaped; });
     }
@@ -294,6 +300,9 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
         mkfifo(fifo.c_str(), 0600);
         environment.push_back("SDL_AUDIODRIVER=disk");
         environment.push_back("SDL_DISKAUDIOFILE=" + fifo.string());
+    } else if (scenario.soundMixes) {
+        environment.push_back("SDL_AUDIODRIVER=disk");
+        environment.push_back("SDL_DISKAUDIOFILE=/dev/null");
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }
