@@ -133,6 +133,41 @@ TEST(DisplayE2eTest, ADragFromAWindowThatHasGoneLeavesTheGamePlaying)
     }
 }
 
+// Standard error a pipe whose reader has gone (`orvante 2>&1 | true`, a launcher's log reader that
+// went): the lines are lost, and nothing else. The game gets to its window past its drawing line
+// and plays; TERM ends it with status 0, and its display lost, with status 1 as ever, not by
+// SIGPIPE as it writes the line nobody reads.
+TEST(DisplayE2eTest, AStandardErrorNobodyReadsLeavesEveryStatusAsItWas)
+{
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
+    const struct {
+        const char* what;
+        Step step;
+        int status;
+    } cases[] = {
+        {"TERM in play", {SOUNDS_LOADING, SIGTERM, THE_GAME}, 0},
+        {"the display lost in play", {SOUNDS_LOADING, SIGKILL, THE_X_SERVER}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const XServer server;
+        ASSERT_GE(server.number, 0) << "Xvfb did not start";
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.videoDriver = "x11";
+        scenario.xServer = &server;
+        scenario.soundMixes = true;
+        scenario.stderrUnread = true;
+        scenario.steps = {c.step};
+        const GameRun seen = RunGame(run, scenario);
+        ASSERT_TRUE(seen.came[0]) << "the game ended before it played, with status " << seen.status;
+        ASSERT_TRUE(seen.ended) << "still running";
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
 // The X server stopped under a game in play: the game, waiting on it, cannot act on TERM, and a
 // second TERM ends it at once, by the signal; it has lost no display and says nothing of one.
 TEST(DisplayE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)

@@ -72,6 +72,8 @@ struct Scenario {
     bool soundHangs = false;                 // opening the sound device never returns
     bool soundMixes = false;                 // a sound device that takes what is mixed, as a real one
                                              // does (SDL's disk driver into /dev/null), not the dummy
+    bool stderrUnread = false;               // standard error a pipe whose reader has gone (`2>&1 | true`);
+                                             // the window is then looked for on the X server
     std::vector<Step> steps;                 // in turn; the game is told the question's answer before play
 };
 
