@@ -57,7 +57,9 @@ TEST(DisplayE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
 // end, or the game's connection ended by another program (xkill); or its window destroyed by
 // another program. Each time the game says so in one line after its drawing line and ends with
 // status 1, never by a crash (exit, left to Xlib, freed the sounds under the mixer's thread one
-// run in a few, hence several runs), and leaves nothing behind in its folder or running.
+// run in a few, hence several runs), and leaves nothing behind in its folder or running. A lost
+// connection's reason is the one a read or write failed with, or that the display closed it, never
+// what an earlier call left in errno.
 TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
 {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
@@ -88,7 +90,14 @@ TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
             const std::vector<std::string> lines = run.Lines("stderr.txt");
             ASSERT_EQ(lines.size(), 2u) << run.Read("stderr.txt");
             EXPECT_EQ(lines[0].rfind("drawing: ", 0), 0u) << lines[0];
-            EXPECT_EQ(lines[1].rfind(c.before + server.Name() + c.after, 0), 0u) << lines[1];
+            const std::string start = c.before + server.Name() + c.after;
+            ASSERT_EQ(lines[1].rfind(start, 0), 0u) << lines[1];
+            const std::string reason = lines[1].substr(start.size());
+            if (c.before == displayLost) {
+                EXPECT_TRUE(reason == "closed by the display)" || reason == "Broken pipe)" ||
+                            reason == "Connection reset by peer)")
+                    << lines[1];
+            }
             EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
             EXPECT_TRUE(seen.nothingLeft);
         }
@@ -189,9 +198,6 @@ TEST(DisplayE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)
     EXPECT_TRUE(seen.nothingLeft);
 }
 
-// Started without standard input, output or error (`orvante >&- 2>&-`), the game holds each of them
-// with /dev/null, so the probe's pipe and the display's connection get numbers of their own: the
-// probe answers, the question opens, and TERM ends the game.
 // The display taking the connection and never answering, with a driver named as with SDL's own
 // choice: after the probe's patience (the only test that waits it out) the game names the display
 // and ends.
@@ -208,7 +214,4 @@ TEST(DisplayE2eTest, ADisplayThatNeverAnswersIsNamedAndTheGameEnds)
         {"SDL_VIDEODRIVER=x11 at DISPLAY=" + display.Name() + " did not answer within 10 s", "SDL_VIDEODRIVER chooses"});
 }
 
-// While the probe waits on that display: TERM or INT to the game ends it with status 0, HUP or QUIT
-// by the signal, and the probe with it; the probe killed, or crashing in a driver the user named, is
-// no answer, said in one line with how it ended.
 }  // namespace

@@ -8,9 +8,11 @@
 
 namespace {
 
-// An escape is never cut in two, and a piece that fits is whole.
+// Every byte that is not printable ASCII is shown as its code, DEL and the bytes of UTF-8 among
+// them; an escape is never cut in two, and a piece that fits is whole.
 TEST(KitOneLine, EscapedPiecesAreCutBetweenCharacters)
 {
+    EXPECT_EQ(EscapedPiece(" ~\x7f\x80\xff\x1f", 60), " ~\\x7f\\x80\\xff\\x1f");
     EXPECT_EQ(EscapedPiece("ab\ncd", 60), "ab\\x0acd");
     EXPECT_EQ(EscapedPiece("ab\ncd", 5), "ab...");
     EXPECT_EQ(EscapedPiece("ab\ncd", 6), "ab\\x0a...");
