@@ -62,11 +62,14 @@ TEST(KitDisplay, TheNoDisplayLineSaysWhatIsMissingAndWhy)
         {nullptr, nullptr, nullptr, "offscreen", "", {"DISPLAY and WAYLAND_DISPLAY are unset", "'offscreen'"}},
         {"", "", nullptr, nullptr, "", {"DISPLAY and WAYLAND_DISPLAY are unset", "none of its video drivers started"}},
         {":5", nullptr, nullptr, "offscreen", "stderr: " + xlib,
-         {"DISPLAY=:5", "WAYLAND_DISPLAY (unset)", "shows nothing (stderr: " + xlib + ")"}},
+         {"SDL opened no display at DISPLAY=:5, and", "shows nothing (stderr: " + xlib + ")"}},
         {nullptr, "wayland-1", nullptr, nullptr, "SDL: No available displays",
-         {"DISPLAY (unset)", "WAYLAND_DISPLAY=wayland-1", "none of its video drivers started (SDL: No available displays)"}},
+         {"SDL opened no display at WAYLAND_DISPLAY=wayland-1, and none of its video drivers started (SDL: No "
+          "available displays)"}},
         {nullptr, nullptr, "x11", nullptr, "SDL: x11 not available",
-         {"SDL_VIDEODRIVER=x11 started no display at DISPLAY (unset) or WAYLAND_DISPLAY (unset) (SDL: x11 not available)"}},
+         {"SDL_VIDEODRIVER=x11 started no display (DISPLAY and WAYLAND_DISPLAY are unset) (SDL: x11 not available)"}},
+        {":5", "wayland-1", "wayland", nullptr, "",
+         {"SDL_VIDEODRIVER=wayland started no display at DISPLAY=:5 or WAYLAND_DISPLAY=wayland-1;"}},
     };
     for (const auto& c : cases) {
         const std::string line = NoDisplayMessage(c.display, c.wayland, c.named, c.driver, c.reason);
