@@ -22,18 +22,26 @@ namespace {
 // The driver SDL found for the game before the question, which it is then held to.
 std::string heldVideoDriver;
 
-// A setting from the environment, as the lines quote it.
+// A setting from the environment, as the lines quote it: "DISPLAY=:0", or "DISPLAY (unset)".
 std::string Setting(const char* name, const char* value)
 {
-    return std::string(name) + "=" + EscapedPiece(value);
+    return value && *value ? std::string(name) + "=" + EscapedPiece(value) : std::string(name) + " (unset)";
 }
 
-// Where SDL was to look for a display: "DISPLAY=:0 or WAYLAND_DISPLAY (unset)".
-std::string DisplaysNamed(const char* display, const char* waylandDisplay)
+// Where SDL was to look for a display, as every line says it: the settings that name one,
+// "DISPLAY=:0 or WAYLAND_DISPLAY=wayland-1"; empty when neither is set.
+std::string Where(const char* display, const char* waylandDisplay)
 {
-    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
-    return (displaySet ? Setting("DISPLAY", display) : std::string("DISPLAY (unset)")) +
-           (waylandSet ? " or " + Setting("WAYLAND_DISPLAY", waylandDisplay) : std::string(" or WAYLAND_DISPLAY (unset)"));
+    std::string where = display && *display ? Setting("DISPLAY", display) : "";
+    if (waylandDisplay && *waylandDisplay)
+        where += (where.empty() ? "" : " or ") + Setting("WAYLAND_DISPLAY", waylandDisplay);
+    return where;
+}
+constexpr const char* NONE_SET = "DISPLAY and WAYLAND_DISPLAY are unset";
+// " at DISPLAY=:0", or " (DISPLAY and WAYLAND_DISPLAY are unset)", after what was looked for.
+std::string At(const std::string& where)
+{
+    return where.empty() ? std::string(" (") + NONE_SET + ")" : " at " + where;
 }
 
 std::string WithReason(const std::string& text, const std::string& reason)
@@ -50,22 +58,16 @@ constexpr const char* CHOOSING = "; SDL_VIDEODRIVER chooses a driver (x11, wayla
 [[noreturn]] void EndForLostDisplay(const std::string& line)
 {
     const std::string said = GiveBackStderr();
-    std::fprintf(stderr, "%s\n", WithReason(line, LibraryReason("", said)).c_str());
+    std::fprintf(stderr, "%s\n", WithReason(line, PrintedReason(said)).c_str());
     std::fflush(stderr);
     _exit(1);
-}
-
-// "DISPLAY=:0", as the environment holds it now.
-std::string SettingNow(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? Setting(name, value) : std::string(name) + " (unset)";
 }
 
 // "display lost: the connection to DISPLAY=:0 broke (closed by the display)".
 [[noreturn]] void SayDisplayLost(const char* setting, const std::string& why)
 {
-    EndForLostDisplay("display lost: the connection to " + SettingNow(setting) + " broke (" + why + ")");
+    const std::string where = Setting(setting, std::getenv(setting));
+    EndForLostDisplay("display lost: the connection to " + where + " broke (" + why + ")");
 }
 
 // Xlib, finding its connection broken wherever the game is (starting its window, presenting, in a
@@ -93,25 +95,25 @@ Window XWindowOfGame()
     return WindowSystemInfo(info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
 }
 
-XErrorHandler previousXErrorHandler = nullptr;
 decltype(&XGetErrorText) getXErrorText = nullptr;
 
-// An X error on the game's window: the window no longer exists, destroyed by another program (the
-// game destroys its own only once it no longer counts it as standing). Xlib would say so in six
-// lines and end the program through exit(). Any other error is left to the handler that was there
-// before, which may take it calmly or end the program as Xlib does.
+// An X error that says the game's window no longer exists: destroyed by another program (the game
+// destroys its own only once it no longer counts it as standing). Xlib's own handler would say so
+// in six lines and end the program through exit(). Any other error is about something the game
+// can do without, often another program's (a drag offered by a window that has closed since, a
+// window manager's frame gone with it), and the game plays on: nothing is said, and nothing is
+// handed on, as the handler there before the game's is Xlib's own.
 int SayXWindowLost(Display* display, XErrorEvent* error)
 {
     const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
     const Window shown = XWindowOfGame();
-    if (!shown || error->resourceid != shown || !windowGone)
-        return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+    if (!windowGone || !shown || error->resourceid != shown) return 0;
     char text[200] = "";
     if (getXErrorText) getXErrorText(display, error->error_code, text, sizeof text);
     char request[40];
     std::snprintf(request, sizeof request, "request %d.%d", error->request_code, error->minor_code);
-    EndForLostDisplay("window lost: the game's window on " + SettingNow("DISPLAY") + " was destroyed by another program (" +
-                      EscapedPiece(text, 100) + ", " + request + ")");
+    EndForLostDisplay("window lost: the game's window on " + Setting("DISPLAY", std::getenv("DISPLAY")) +
+                      " was destroyed by another program (" + EscapedPiece(text, 100) + ", " + request + ")");
 }
 
 // SDL's Wayland driver, its connection broken, asks the game to quit as a closed window does; only
@@ -146,7 +148,7 @@ std::string WhyNoDisplayWhereNamed()
         SDL_VideoQuit();
         KeepStderr();
         if (SDL_VideoInit(named.driver) == 0) SDL_VideoQuit();
-        const std::string said = LibraryReason("", GiveBackStderr());
+        const std::string said = PrintedReason(GiveBackStderr());
         const std::string where = Setting(named.setting, value);
         why += (why.empty() ? "" : "; ") +
                (said.empty() ? "no " + std::string(named.server) + " answered at " + where : where + ": " + said);
@@ -160,12 +162,11 @@ void SayVideoStartFailed(const std::string& said)
 {
     const std::string reason = EscapedPiece(SDL_GetError(), REASON_MOST);
     const std::string line =
-        WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), LibraryReason("", said));
+        WithReason("video start failed: " + (reason.empty() ? "SDL gave no reason" : reason), PrintedReason(said));
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// The display library is SDL's, looked up rather than linked. Watched once for the process, so that
-// the handler found before stays the one that was there before the game's.
+// The display library is SDL's, looked up rather than linked, and watched once for the process.
 void WatchXDisplay()
 {
     static const bool watching = [] {
@@ -176,7 +177,7 @@ void WatchXDisplay()
         auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
         getXErrorText = reinterpret_cast<decltype(&XGetErrorText)>(SDL_LoadFunction(x11, "XGetErrorText"));
         if (setIo) setIo(SayXDisplayLost);
-        if (set) previousXErrorHandler = set(SayXWindowLost);
+        if (set) set(SayXWindowLost);
         return true;
     }();
     (void)watching;
@@ -198,13 +199,12 @@ bool VideoDriverShowsNothing(const char* driver, bool namedByUser)
 std::string NoDisplayMessage(const char* display, const char* waylandDisplay, const char* named, const char* driver,
                              const std::string& reason)
 {
+    const std::string where = Where(display, waylandDisplay);
     std::string message = "no display: ";
     if (named) {
-        message += Setting("SDL_VIDEODRIVER", named) + " started no display at " + DisplaysNamed(display, waylandDisplay);
+        message += Setting("SDL_VIDEODRIVER", named) + " started no display" + At(where);
     } else {
-        const bool anySet = (display && *display) || (waylandDisplay && *waylandDisplay);
-        message += anySet ? "SDL opened no display at " + DisplaysNamed(display, waylandDisplay)
-                          : "DISPLAY and WAYLAND_DISPLAY are unset";
+        message += where.empty() ? NONE_SET : "SDL opened no display at " + where;
         message += driver ? ", and the video driver it falls back on, '" + EscapedPiece(driver) + "', shows nothing"
                           : ", and none of its video drivers started";
     }
@@ -214,21 +214,15 @@ std::string NoDisplayMessage(const char* display, const char* waylandDisplay, co
 std::string NoAnswerMessage(const char* display, const char* waylandDisplay, const char* named,
                             const std::string& ending, const std::string& reason)
 {
-    const bool displaySet = display && *display, waylandSet = waylandDisplay && *waylandDisplay;
-    std::string where = displaySet ? Setting("DISPLAY", display) : "";
-    if (waylandSet) where += (displaySet ? " or " : "") + Setting("WAYLAND_DISPLAY", waylandDisplay);
-    const std::string driver = named ? Setting("SDL_VIDEODRIVER", named) : "";
+    const std::string where = Where(display, waylandDisplay);
+    const std::string asked = named ? Setting("SDL_VIDEODRIVER", named) : "";
     std::string message = "no display: ";
     if (ending.empty()) {
-        const std::string unset = "(DISPLAY and WAYLAND_DISPLAY are unset)";
-        if (named)
-            message += driver + (where.empty() ? " " + unset : " at " + where);
-        else
-            message += where.empty() ? "SDL's video drivers " + unset : where;
+        message += named ? asked + At(where) : where.empty() ? "SDL's video drivers" + At(where) : where;
         message += " did not answer within " + std::to_string(CHILD_PATIENCE_MS / 1000) + " s";
     } else {
-        message += "the process asking " + (named ? driver : std::string("SDL")) + " for a display" +
-                   (where.empty() ? std::string() : " at " + where) + " " + ending + " without an answer";
+        message += "the process asking " + (named ? asked : std::string("SDL")) + " for a display" +
+                   At(where) + " " + ending + " without an answer";
     }
     return WithReason(message, reason) + CHOOSING;
 }
@@ -270,7 +264,7 @@ int CheckDisplay()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (end.wait != CHILD_ANSWERED || end.answer.empty()) {
         const std::string ending = end.wait == CHILD_TIMED_OUT ? "" : ChildEnding(end.status);
-        std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, LibraryReason("", end.said)).c_str());
+        std::fprintf(stderr, "%s\n", NoAnswerMessage(display, wayland, named, ending, PrintedReason(end.said)).c_str());
         return -1;
     }
     const size_t lineEnd = end.answer.find('\n');
@@ -282,7 +276,11 @@ int CheckDisplay()
         HoldVideoDriver(driver);
         return 0;
     }
-    const std::string reason = !whyNamed.empty() ? whyNamed : LibraryReason(started ? "" : found.substr(1), end.said);
+    // The named displays' own reasons where the child found them; else SDL's, and what was printed.
+    const std::string sdl = started || found.size() < 2 ? "" : "SDL: " + found.substr(1);
+    const std::string printed = PrintedReason(end.said);
+    const std::string reason =
+        !whyNamed.empty() ? whyNamed : sdl + (sdl.empty() || printed.empty() ? "" : "; ") + printed;
     std::fprintf(stderr, "%s\n",
                  NoDisplayMessage(display, wayland, named, started ? driver.c_str() : nullptr, reason).c_str());
     return -1;

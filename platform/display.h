@@ -32,6 +32,8 @@ void SayVideoStartFailed(const std::string& said);
 // by another program) ends the process with status 1, once one line on stderr has said so, in
 // whichever call finds it. Xlib tells the kit itself, from WatchXDisplay on (called before the X
 // connection opens, so that a loss while the window starts is said too); SDL's Wayland driver asks
-// to quit, as a closed window does, and the pump asks EndIfDisplayLost to tell the two apart.
+// to quit, as a closed window does, and the pump asks EndIfDisplayLost to tell the two apart. Any
+// other X error (about another program's window, a drag from a window that has closed) is no
+// concern of the game's, which plays on without a word.
 void WatchXDisplay();
 void EndIfDisplayLost();

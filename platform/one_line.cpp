@@ -35,10 +35,8 @@ std::string OneLine(std::string_view printed, size_t most)
     return EscapedPiece(joined, most);
 }
 
-std::string LibraryReason(std::string_view sdlError, std::string_view said)
+std::string PrintedReason(std::string_view said)
 {
-    const std::string error = EscapedPiece(sdlError, REASON_MOST), printed = OneLine(said);
-    std::string reason = error.empty() ? "" : "SDL: " + error;
-    if (!printed.empty()) reason += (reason.empty() ? "" : "; ") + std::string("stderr: ") + printed;
-    return reason;
+    const std::string printed = OneLine(said);
+    return printed.empty() ? "" : "stderr: " + printed;
 }

@@ -20,6 +20,6 @@ constexpr size_t REASON_MOST = 300;
 // What a library printed on standard error as one line: its lines trimmed of blanks, the empty ones
 // dropped and the rest joined with "; ", escaped as above, and no more than `most` characters.
 std::string OneLine(std::string_view printed, size_t most = REASON_MOST);
-// A library's reason for a line of our own: "SDL: " and its error message, escaped, and "stderr: "
-// and what was printed on standard error meanwhile, as one line; empty when there was neither.
-std::string LibraryReason(std::string_view sdlError, std::string_view said);
+// What a library printed on standard error meanwhile, as the reason a line of our own gives:
+// "stderr: " and what it printed as one line, as above; empty when it printed nothing.
+std::string PrintedReason(std::string_view said);

@@ -3,7 +3,8 @@
 // includes this; kit.h is what it calls.
 //
 // In main, in this order:
-//   1. SetUpStandardDescriptors(), before anything opens a file;
+//   1. SetUpStandardDescriptors(), before anything opens a file, then IgnoreBrokenPipes(), before
+//      anything is written;
 //   2. CatchEndingSignals(), once, from where TERM and INT should end the program as it chooses,
 //      before SDL starts (SDL is told to leave signals alone);
 //   3. in the game, CheckDisplay(), before the start-up question (AskYesNo) and StartPlatform: the
@@ -16,6 +17,13 @@
 // or connection opened later takes its number and, with it, what the program writes to standard
 // output or error.
 void SetUpStandardDescriptors();
+
+// A write to a pipe or socket nobody reads any more (`orvante 2>&1 | true`, a launcher whose log
+// reader went) fails with EPIPE from now on, rather than end the program by SIGPIPE: a line on a
+// standard error nobody reads is lost quietly, an output the program names is said to have
+// failed, and the program ends with the status it gives. Ignored for good, and so in every child
+// and in whatever a child starts in turn (SDL's zenity), which write only to their parent.
+void IgnoreBrokenPipes();
 
 // TERM and INT are caught from now on, for the rest of the process's life: only noted, so that a
 // wait on a child ends, the child and its group are ended and reaped, and the program ends as it

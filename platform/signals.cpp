@@ -138,3 +138,8 @@ pid_t ForkChild()
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return pid;
 }
+
+void IgnoreBrokenPipes()
+{
+    signal(SIGPIPE, SIG_IGN);
+}

@@ -113,7 +113,7 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic) {
 void SayStartedSilent(const std::string& reason, const std::string& said) {
   const std::string error = EscapedPiece(reason, REASON_MOST);
   std::string line = "sound: silent (no sound device: " + (error.empty() ? std::string("SDL gave no reason") : error);
-  const std::string printed = LibraryReason("", said);
+  const std::string printed = PrintedReason(said);
   if (!printed.empty()) line += "; " + printed;
   std::fprintf(stderr, "%s)\n", line.c_str());
 }

@@ -16,6 +16,7 @@ static const char* const ORVANTE_USAGE =
 int main(int argc, char** argv)
 {
     SetUpStandardDescriptors();
+    IgnoreBrokenPipes();
     int answered = AnswerHelpOrRefuse("orvante", ORVANTE_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
     if (RefuseOutsideGameFolder("orvante")) return 1;

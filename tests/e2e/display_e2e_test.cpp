@@ -57,7 +57,9 @@ TEST(DisplayE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
 // end, or the game's connection ended by another program (xkill); or its window destroyed by
 // another program. Each time the game says so in one line after its drawing line and ends with
 // status 1, never by a crash (exit, left to Xlib, freed the sounds under the mixer's thread one
-// run in a few, hence several runs), and leaves nothing behind in its folder or running.
+// run in a few, hence several runs), and leaves nothing behind in its folder or running. A lost
+// connection's reason is the one a read or write failed with, or that the display closed it, never
+// what an earlier call left in errno.
 TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
 {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
@@ -88,10 +90,90 @@ TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
             const std::vector<std::string> lines = run.Lines("stderr.txt");
             ASSERT_EQ(lines.size(), 2u) << run.Read("stderr.txt");
             EXPECT_EQ(lines[0].rfind("drawing: ", 0), 0u) << lines[0];
-            EXPECT_EQ(lines[1].rfind(c.before + server.Name() + c.after, 0), 0u) << lines[1];
+            const std::string start = c.before + server.Name() + c.after;
+            ASSERT_EQ(lines[1].rfind(start, 0), 0u) << lines[1];
+            const std::string reason = lines[1].substr(start.size());
+            if (c.before == displayLost) {
+                EXPECT_TRUE(reason == "closed by the display)" || reason == "Broken pipe)" ||
+                            reason == "Connection reset by peer)")
+                    << lines[1];
+            }
             EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
             EXPECT_TRUE(seen.nothingLeft);
         }
+    }
+}
+
+// Another program offers the game's window a drag from a window that does not exist (one that
+// closed half-way through the drag), entering with a type list to read from it and moving over the
+// game's window, which answers it: X tells the game the window is bad. That is no error of the
+// game's: with its sound mixing, it plays on, seconds later still, says nothing (never Xlib's
+// lines) and ends with status 0 on TERM. Xlib's own handler would end it through exit(), often
+// by a crash with the mixer's thread running, hence several runs.
+TEST(DisplayE2eTest, ADragFromAWindowThatHasGoneLeavesTheGamePlaying)
+{
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("run " + std::to_string(round));
+        const XServer server;
+        ASSERT_GE(server.number, 0) << "Xvfb did not start";
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.videoDriver = "x11";
+        scenario.xServer = &server;
+        scenario.soundMixes = true;
+        scenario.steps = {{SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
+                          {SOUNDS_LOADING, SIGTERM}};
+        const GameRun seen = RunGame(run, scenario);
+        for (size_t i = 0; i < 4; ++i) {
+            ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
+            EXPECT_TRUE(seen.aliveAfter[i]) << i << ": " << run.Read("stderr.txt");
+        }
+        ASSERT_TRUE(seen.ended) << "still running after TERM: " << run.Read("stderr.txt");
+        EXPECT_EQ(seen.status, 0) << run.Read("stderr.txt");
+        const std::vector<std::string> lines = run.Lines("stderr.txt");
+        ASSERT_EQ(lines.size(), 1u) << run.Read("stderr.txt");
+        EXPECT_EQ(lines[0].rfind("drawing: ", 0), 0u) << lines[0];
+        EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
+        EXPECT_TRUE(seen.nothingLeft);
+    }
+}
+
+// Standard error a pipe whose reader has gone (`orvante 2>&1 | true`, a launcher's log reader that
+// went): the lines are lost, and nothing else. The game gets to its window past its drawing line
+// and plays; TERM ends it with status 0, and its display lost, with status 1 as ever, not by
+// SIGPIPE as it writes the line nobody reads.
+TEST(DisplayE2eTest, AStandardErrorNobodyReadsLeavesEveryStatusAsItWas)
+{
+    if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
+    const struct {
+        const char* what;
+        Step step;
+        int status;
+    } cases[] = {
+        {"TERM in play", {SOUNDS_LOADING, SIGTERM, THE_GAME}, 0},
+        {"the display lost in play", {SOUNDS_LOADING, SIGKILL, THE_X_SERVER}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const XServer server;
+        ASSERT_GE(server.number, 0) << "Xvfb did not start";
+        HeadlessRun run;
+        Scenario scenario;
+        scenario.videoDriver = "x11";
+        scenario.xServer = &server;
+        scenario.soundMixes = true;
+        scenario.stderrUnread = true;
+        scenario.steps = {c.step};
+        const GameRun seen = RunGame(run, scenario);
+        ASSERT_TRUE(seen.came[0]) << "the game ended before it played, with status " << seen.status;
+        ASSERT_TRUE(seen.ended) << "still running";
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_EQ(FolderNames(run), NAMES_AFTER_A_RUN);
+        EXPECT_TRUE(seen.nothingLeft);
     }
 }
 
@@ -116,9 +198,6 @@ TEST(DisplayE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)
     EXPECT_TRUE(seen.nothingLeft);
 }
 
-// Started without standard input, output or error (`orvante >&- 2>&-`), the game holds each of them
-// with /dev/null, so the probe's pipe and the display's connection get numbers of their own: the
-// probe answers, the question opens, and TERM ends the game.
 // The display taking the connection and never answering, with a driver named as with SDL's own
 // choice: after the probe's patience (the only test that waits it out) the game names the display
 // and ends.
@@ -135,7 +214,4 @@ TEST(DisplayE2eTest, ADisplayThatNeverAnswersIsNamedAndTheGameEnds)
         {"SDL_VIDEODRIVER=x11 at DISPLAY=" + display.Name() + " did not answer within 10 s", "SDL_VIDEODRIVER chooses"});
 }
 
-// While the probe waits on that display: TERM or INT to the game ends it with status 0, HUP or QUIT
-// by the signal, and the probe with it; the probe killed, or crashing in a driver the user named, is
-// no answer, said in one line with how it ended.
 }  // namespace

@@ -148,6 +148,12 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
         sigprocmask(SIG_BLOCK, &blocked, nullptr);
         if (chdir(run.folder.c_str()) != 0 || !freopen("stdout.txt", "w", stdout) || !freopen("stderr.txt", "w", stderr))
             _exit(126);
+        // As from a shell: SIGPIPE at its default, whatever the test's runner does with it.
+        int unread[2];
+        if (scenario.stderrUnread &&
+            (::signal(SIGPIPE, SIG_DFL) == SIG_ERR || pipe(unread) != 0 || dup2(unread[1], STDERR_FILENO) < 0 ||
+             close(unread[0]) != 0 || close(unread[1]) != 0))
+            _exit(126);
         for (char fd : scenario.closed) close(fd - '0');
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execve(argv[0], argv, envp.data());
@@ -200,7 +206,10 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
         }
         return zenity > 0;
     };
-    auto windowStands = [&] { return run.Read("stderr.txt").find("drawing:") != std::string::npos; };
+    auto windowStands = [&] {
+        if (scenario.stderrUnread) return ActOnWindowOf(scenario.xServer->Name(), game, ONLY_FIND);
+        return run.Read("stderr.txt").find("drawing:") != std::string::npos;
+    };
     // Told by the kernel when the game opens a file in its option folder.
     const int optionWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (optionWatch >= 0) inotify_add_watch(optionWatch, (run.folder / "Option").c_str(), IN_OPEN);
@@ -242,6 +251,12 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
         case WINDOW_CLIENT_KILLED:
             seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game,
                                          step.target == WINDOW_DESTROYED ? DESTROY_WINDOW : KILL_ITS_CLIENT);
+            break;
+        case DRAG_ENTERS_FROM_A_GONE_WINDOW:
+            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_ENTERS_FROM_NOWHERE);
+            break;
+        case DRAG_MOVES_FROM_A_GONE_WINDOW:
+            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_MOVES_FROM_NOWHERE);
             break;
         }
         seen.aliveAfter[i] = !waitUntil(after(500), [&] { return reaped; });
@@ -294,6 +309,9 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
         mkfifo(fifo.c_str(), 0600);
         environment.push_back("SDL_AUDIODRIVER=disk");
         environment.push_back("SDL_DISKAUDIOFILE=" + fifo.string());
+    } else if (scenario.soundMixes) {
+        environment.push_back("SDL_AUDIODRIVER=disk");
+        environment.push_back("SDL_DISKAUDIOFILE=/dev/null");
     } else {
         environment.push_back("SDL_AUDIODRIVER=dummy");
     }

@@ -49,8 +49,10 @@ struct TestDisplay {
 // standing, the sound device's thread mixing, and the game reading its options, past its first
 // frames: it loads its sounds next, before it touches the display again.
 enum Moment { AT_PROBE, AT_QUESTION, IN_PLAY, SOUND_HUNG, SOUNDS_LOADING };
-// Who is sent the signal; or what another program does to the game's window on the real X server.
-enum Target { THE_GAME, THE_BOX_CHILD, THE_PROBE_CHILD, THE_X_SERVER, WINDOW_DESTROYED, WINDOW_CLIENT_KILLED };
+// Who is sent the signal; or what another program does to the game's window on the real X server
+// (x_server.h's WindowAction).
+enum Target { THE_GAME, THE_BOX_CHILD, THE_PROBE_CHILD, THE_X_SERVER, WINDOW_DESTROYED, WINDOW_CLIENT_KILLED,
+              DRAG_ENTERS_FROM_A_GONE_WINDOW, DRAG_MOVES_FROM_A_GONE_WINDOW };
 
 // At `moment`, `signal` to `target`.
 struct Step {
@@ -68,6 +70,10 @@ struct Scenario {
     std::vector<int> blocked;                // left blocked by it (started from a thread that blocks them)
     std::string closed;                      // of "012": the standard descriptors the game starts without
     bool soundHangs = false;                 // opening the sound device never returns
+    bool soundMixes = false;                 // a sound device that takes what is mixed, as a real one
+                                             // does (SDL's disk driver into /dev/null), not the dummy
+    bool stderrUnread = false;               // standard error a pipe whose reader has gone (`2>&1 | true`);
+                                             // the window is then looked for on the X server
     std::vector<Step> steps;                 // in turn; the game is told the question's answer before play
 };
 

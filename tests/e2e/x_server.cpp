@@ -24,6 +24,31 @@ std::string SocketFile(int number)
     return "/tmp/.X11-unix/X" + std::to_string(number);
 }
 
+// Xdnd's message `type` to `window`, sent as a drag's source would send it, naming as the source a
+// window that existed a moment ago.
+void SendDragFromNowhere(Display* x, Window window, const char* type)
+{
+    const Window gone = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(x, gone);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(gone);
+    // Enter: protocol version 5, and bit 0 set: more types than the three sent, read from the source.
+    event.xclient.data.l[1] = (5L << 24) | 1;
+    for (int i = 2; i < 5; ++i) event.xclient.data.l[i] = long(XInternAtom(x, "text/uri-list", False));
+    // Position: the pointer at (10, 10) on the screen, now, and the action asked for.
+    if (std::string(type) == "XdndPosition") {
+        event.xclient.data.l[1] = 0;
+        event.xclient.data.l[2] = (10L << 16) | 10;
+        event.xclient.data.l[3] = CurrentTime;
+        event.xclient.data.l[4] = long(XInternAtom(x, "XdndActionCopy", False));
+    }
+    XSendEvent(x, window, False, NoEventMask, &event);
+}
+
 }  // namespace
 
 XServer::XServer()
@@ -112,10 +137,13 @@ bool ActOnWindowOf(const std::string& display, pid_t owner, WindowAction action)
                                    &data) == Success &&
                 data && format == 32 && items == 1 && pid_t(*reinterpret_cast<unsigned long*>(data)) == owner) {
                 found = true;
-                if (action == DESTROY_WINDOW)
-                    XDestroyWindow(x, children[i]);
-                else
-                    XKillClient(x, children[i]);
+                switch (action) {
+                case DESTROY_WINDOW: XDestroyWindow(x, children[i]); break;
+                case KILL_ITS_CLIENT: XKillClient(x, children[i]); break;
+                case DRAG_ENTERS_FROM_NOWHERE: SendDragFromNowhere(x, children[i], "XdndEnter"); break;
+                case DRAG_MOVES_FROM_NOWHERE: SendDragFromNowhere(x, children[i], "XdndPosition"); break;
+                case ONLY_FIND: break;
+                }
             }
             if (data) XFree(data);
         }

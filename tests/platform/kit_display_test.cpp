@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+// After gtest, whose names Xlib's macros (None, Bool) would take.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +21,8 @@
 #include "platform/harness.h"
 #include "platform/kit.h"
 #include "platform/process.h"
+#include "platform/window.h"
+#include "tests/e2e/x_server.h"
 
 namespace {
 
@@ -55,11 +62,14 @@ TEST(KitDisplay, TheNoDisplayLineSaysWhatIsMissingAndWhy)
         {nullptr, nullptr, nullptr, "offscreen", "", {"DISPLAY and WAYLAND_DISPLAY are unset", "'offscreen'"}},
         {"", "", nullptr, nullptr, "", {"DISPLAY and WAYLAND_DISPLAY are unset", "none of its video drivers started"}},
         {":5", nullptr, nullptr, "offscreen", "stderr: " + xlib,
-         {"DISPLAY=:5", "WAYLAND_DISPLAY (unset)", "shows nothing (stderr: " + xlib + ")"}},
+         {"SDL opened no display at DISPLAY=:5, and", "shows nothing (stderr: " + xlib + ")"}},
         {nullptr, "wayland-1", nullptr, nullptr, "SDL: No available displays",
-         {"DISPLAY (unset)", "WAYLAND_DISPLAY=wayland-1", "none of its video drivers started (SDL: No available displays)"}},
+         {"SDL opened no display at WAYLAND_DISPLAY=wayland-1, and none of its video drivers started (SDL: No "
+          "available displays)"}},
         {nullptr, nullptr, "x11", nullptr, "SDL: x11 not available",
-         {"SDL_VIDEODRIVER=x11 started no display at DISPLAY (unset) or WAYLAND_DISPLAY (unset) (SDL: x11 not available)"}},
+         {"SDL_VIDEODRIVER=x11 started no display (DISPLAY and WAYLAND_DISPLAY are unset) (SDL: x11 not available)"}},
+        {":5", "wayland-1", "wayland", nullptr, "",
+         {"SDL_VIDEODRIVER=wayland started no display at DISPLAY=:5 or WAYLAND_DISPLAY=wayland-1;"}},
     };
     for (const auto& c : cases) {
         const std::string line = NoDisplayMessage(c.display, c.wayland, c.named, c.driver, c.reason);
@@ -138,6 +148,99 @@ TEST(KitDisplay, AHeldDriverThatCannotStartFailsWithSdlsReason)
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ(text, c.line);
         fs::remove_all(folder);
+    }
+}
+
+// The game's window on a real X server (Xvfb), and X errors as its own connection meets them, each
+// in a child of its own that goes on as the game would. Only an error that says the game's window
+// is gone (BadWindow, or BadDrawable from a drawing request) ends it, in one line and status 1; any
+// other, about a window that does not exist (as a drag's source that has closed) or not about a
+// window at all, is said by nobody, Xlib's own six lines included, and the game plays on.
+TEST(KitDisplay, OnlyAnXErrorThatSaysTheGamesWindowIsGoneEndsTheGame)
+{
+    const XServer server;
+    if (server.number < 0) GTEST_SKIP() << "Xvfb did not start (tools/setup.sh test installs it)";
+    enum Asked { ATTRIBUTES, GEOMETRY, PROPERTY, PROPERTY_BY_NO_ATOM };
+    enum Of { A_GONE_WINDOW, THE_GAMES_WINDOW, THE_GAMES_WINDOW_DESTROYED };   // destroyed by another program
+    const std::string lost =
+        "window lost: the game's window on DISPLAY=" + server.Name() + " was destroyed by another program (";
+    const struct {
+        const char* what;
+        Asked asked;
+        Of of;
+        std::string line;   // the last line on stderr, when the game ends
+    } cases[] = {
+        {"a property of a window that has gone", PROPERTY, A_GONE_WINDOW, ""},
+        {"the geometry of a window that has gone", GEOMETRY, A_GONE_WINDOW, ""},
+        {"the attributes of a window that has gone", ATTRIBUTES, A_GONE_WINDOW, ""},
+        {"a property of the game's window by an atom that does not exist", PROPERTY_BY_NO_ATOM, THE_GAMES_WINDOW, ""},
+        {"the attributes of the game's window, destroyed", ATTRIBUTES, THE_GAMES_WINDOW_DESTROYED,
+         lost + "BadWindow (invalid Window parameter), request " + std::to_string(X_GetWindowAttributes) + ".0)"},
+        {"the geometry of the game's window, destroyed", GEOMETRY, THE_GAMES_WINDOW_DESTROYED,
+         lost + "BadDrawable (invalid Pixmap or Window parameter), request " + std::to_string(X_GetGeometry) + ".0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string pattern = (fs::temp_directory_path() / "orvante-x-errors-XXXXXX").string();
+        const fs::path folder = mkdtemp(pattern.data());
+        const fs::path said = folder / "stderr.txt";
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+            setenv("DISPLAY", server.Name().c_str(), 1);
+            setenv("ORVANTE_RENDERER", "soft", 1);   // no OpenGL probe
+            if (!freopen(said.c_str(), "w", stderr) || setvbuf(stderr, nullptr, _IONBF, 0) != 0) _exit(2);
+            HarnessReset();
+            HarnessSetHeadless(false);
+            ChangeWindowMode(1);
+            HoldVideoDriver("x11");
+            if (StartPlatform() != 0) _exit(3);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!SDL_GetWindowWMInfo(PlatformWindow(), &info) || info.subsystem != SDL_SYSWM_X11) _exit(4);
+            Display* const game = info.info.x11.display;
+            Display* const other = XOpenDisplay(server.Name().c_str());
+            if (!other) _exit(5);
+            Window asked = info.info.x11.window;
+            if (c.of == A_GONE_WINDOW) asked = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+            if (c.of != THE_GAMES_WINDOW) XDestroyWindow(other, asked);
+            XSync(other, False);
+            Window root;
+            int x, y;
+            unsigned width, height, border, depth;
+            XWindowAttributes attributes;
+            Atom type;
+            int format;
+            unsigned long items, left;
+            unsigned char* data = nullptr;
+            switch (c.asked) {
+            case ATTRIBUTES: XGetWindowAttributes(game, asked, &attributes); break;
+            case GEOMETRY: XGetGeometry(game, asked, &root, &x, &y, &width, &height, &border, &depth); break;
+            case PROPERTY:
+            case PROPERTY_BY_NO_ATOM:
+                XGetWindowProperty(game, asked, c.asked == PROPERTY ? XA_WM_NAME : Atom(0x1fffffff), 0, 1, False,
+                                   AnyPropertyType, &type, &format, &items, &left, &data);
+                break;
+            }
+            XSync(game, False);
+            // Played on: the next frame's pump finds nothing wrong.
+            _exit(PumpWindowMessages() == 0 ? 0 : 6);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        std::ifstream in(said);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        fs::remove_all(folder);
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << text;
+        EXPECT_EQ(WEXITSTATUS(status), c.line.empty() ? 0 : 1)
+            << "2 to 5: the window did not start; 6: the game did not play on\n" << text;
+        // The window's drawing line, and the line that ends the game if it ends.
+        EXPECT_EQ(text.rfind("drawing: ", 0), 0u) << text;
+        EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), c.line.empty() ? 1u : 2u) << text;
+        if (!c.line.empty()) {
+            EXPECT_EQ(text.substr(text.find('\n') + 1), c.line + "\n");
+        }
     }
 }
 

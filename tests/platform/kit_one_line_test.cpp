@@ -8,9 +8,11 @@
 
 namespace {
 
-// An escape is never cut in two, and a piece that fits is whole.
+// Every byte that is not printable ASCII is shown as its code, DEL and the bytes of UTF-8 among
+// them; an escape is never cut in two, and a piece that fits is whole.
 TEST(KitOneLine, EscapedPiecesAreCutBetweenCharacters)
 {
+    EXPECT_EQ(EscapedPiece(" ~\x7f\x80\xff\x1f", 60), " ~\\x7f\\x80\\xff\\x1f");
     EXPECT_EQ(EscapedPiece("ab\ncd", 60), "ab\\x0acd");
     EXPECT_EQ(EscapedPiece("ab\ncd", 5), "ab...");
     EXPECT_EQ(EscapedPiece("ab\ncd", 6), "ab\\x0a...");
@@ -22,19 +24,17 @@ TEST(KitOneLine, EscapedPiecesAreCutBetweenCharacters)
 TEST(KitOneLine, ALibrarysReasonIsOneTidyLine)
 {
     const struct {
-        std::string sdl, said, reason;
+        std::string said, reason;
     } cases[] = {
-        {"", "", ""},
-        {"x11 not available", "", "SDL: x11 not available"},
-        {"", "Authorization required, but no authorization protocol specified\n",
+        {"", ""},
+        {" \n\t\n", ""},
+        {"Authorization required, but no authorization protocol specified\n",
          "stderr: Authorization required, but no authorization protocol specified"},
-        {"No available video device", "  first\r\n\n\tsecond\x1b[0m\n",
-         "SDL: No available video device; stderr: first; second\\x1b[0m"},
-        {"Audio target 'a\nb' not available", "caf\xc3\xa9\tbar",
-         "SDL: Audio target 'a\\x0ab' not available; stderr: caf\\xc3\\xa9\\x09bar"},
+        {"  first\r\n\n\tsecond\x1b[0m\n", "stderr: first; second\\x1b[0m"},
+        {"caf\xc3\xa9\tbar", "stderr: caf\\xc3\\xa9\\x09bar"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LibraryReason(c.sdl, c.said), c.reason) << c.said;
-    const std::string flood = LibraryReason("", std::string(100000, 'x') + "\n" + std::string(100000, 'y'));
+    for (const auto& c : cases) EXPECT_EQ(PrintedReason(c.said), c.reason) << c.said;
+    const std::string flood = PrintedReason(std::string(100000, 'x') + "\n" + std::string(100000, 'y'));
     EXPECT_LT(flood.size(), 400u);
     EXPECT_EQ(flood.substr(flood.size() - 3), "...");
 }

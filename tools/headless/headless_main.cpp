@@ -1,5 +1,4 @@
 // orvante-headless: the real program, headless, with scripted input and run statistics.
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -167,6 +166,7 @@ int main(int argc, char** argv)
     // Before anything of the run's own is open: /dev/stdout and the like name only the descriptors
     // it was started with.
     SetUpStandardDescriptors();
+    IgnoreBrokenPipes();
     int answered = AnswerHelpOrRefuse("orvante-headless", HEADLESS_USAGE, HEADLESS_OPTIONS, HEADLESS_OPTION_COUNT,
                                       argc, argv);
     if (answered >= 0) return answered;
@@ -188,9 +188,6 @@ int main(int argc, char** argv)
     if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);
     HarnessSetPresentHook(AtPresent);
 
-    // A reader that leaves a FIFO early fails the write it cut short, which is then named, instead
-    // of ending the run there and then.
-    std::signal(SIGPIPE, SIG_IGN);
     // TERM and INT end the run as closing the window would, from the outputs' opening until their
     // last byte is written, so its lines and its replay are whole; a second one, when the first
     // could not end the run (a write waiting on a reader that reads nothing), ends it at once.

@@ -101,6 +101,7 @@ static const char* const MKDATA_USAGE =
 int main(int argc, char** argv)
 {
     SetUpStandardDescriptors();
+    IgnoreBrokenPipes();
     int answered = AnswerHelpOrRefuse("orvante-mkdata", MKDATA_USAGE, nullptr, 0, argc, argv);
     if (answered >= 0) return answered;
     if (argc != 2) return RefuseCommandLine("orvante-mkdata", "one folder, DIR, is needed");
