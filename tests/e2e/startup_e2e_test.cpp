@@ -148,6 +148,9 @@ TEST(StartupE2eTest, InPlayEndingSignalsEndTheGameAndASecondEndsOneThatIsStuck)
     }
 }
 
+// Started without standard input, output or error (`orvante >&- 2>&-`), the game holds each of them
+// with /dev/null, so the probe's pipe and the display's connection get numbers of their own: the
+// probe answers, the question opens, and TERM ends the game.
 TEST(StartupE2eTest, WithoutStandardDescriptorsTheGameStillAsksAndEnds)
 {
     for (const char* closed : {"0", "2", "12", "012"}) {
@@ -219,6 +222,9 @@ TEST(StartupE2eTest, ABoxThatDiesCountsAsNoAndLeavesNothing)
     }
 }
 
+// While the probe waits on a display that never answers: TERM or INT to the game ends it with
+// status 0, HUP or QUIT by the signal, and the probe with it; the probe killed, or crashing in a
+// driver the user named, is no answer, said in one line with how it ended.
 TEST(StartupE2eTest, AtTheProbeSignalsEndTheGameAndADeadProbeIsNamed)
 {
     const struct {
