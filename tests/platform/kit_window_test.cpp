@@ -24,7 +24,6 @@
 #include "platform/harness.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
-#include "platform/platform_internal.h"
 #include "platform/process.h"
 #include "platform/raster.h"
 #include "platform/window.h"
