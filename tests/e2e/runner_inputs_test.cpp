@@ -170,7 +170,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
                                  "./OPTION/Mihon.RPY name the same file";
     const std::string unread = "orvante-headless: cannot read the demo's replay OPTION/Mihon.RPY: it is a ";
     const struct {
-        const char* stands;   // "file", "fifo", "folder", "device" or "nothing" at OPTION/Mihon.RPY
+        const char* stands;   // "file", "fifo", "folder", "device" or "nothing" at OPTION/Mihon.RPY; "file
+                              // and option" adds a file named option beside the folder
         const char* arguments;
         int status;
         std::string line;   // the runner's line; empty: none
@@ -186,6 +187,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         {"nothing", "--start demo:normal:1 --play-frames 5", 1,
          "orvante-headless: cannot read the demo's replay OPTION/mihon.rpy: No such file or directory"},
         {"nothing", "--frames 5", 0, ""},   // the title plays on without it, as the game does
+        // a file named like the folder (an earlier run's --statdump option, say) hides nothing
+        {"file and option", "--start demo:normal:1 --play-frames 5", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stands) + ": " + c.arguments);
@@ -193,7 +196,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         fs::create_directory(run.folder / "OPTION");
         const fs::path place = run.folder / "OPTION/Mihon.RPY";
         const std::string stands = c.stands;
-        if (stands == "file") run.Write("OPTION/Mihon.RPY", demo);
+        if (stands == "file" || stands == "file and option") run.Write("OPTION/Mihon.RPY", demo);
+        if (stands == "file and option") run.Write("option", "statistics");
         if (stands == "fifo") {
             ASSERT_EQ(mkfifo(place.c_str(), 0644), 0);
         }
@@ -205,7 +209,7 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         if (!c.line.empty()) expected.push_back(c.line);
         if (c.status == 2) expected.push_back(USAGE_LINE);
         EXPECT_EQ(OwnLines(run), expected);
-        if (stands == "file") {
+        if (stands == "file" || stands == "file and option") {
             EXPECT_EQ(run.Read("OPTION/Mihon.RPY"), demo);
         }
         if (stands == "fifo") {

@@ -42,14 +42,21 @@ TEST_F(KitFiles, PathsResolveIgnoringCaseOneComponentAtATime)
 {
     Put("Option/score_easy.dat", "1200");
     Put("option2/Mihon.RPY", "r");
+    Put("OPTION2/mihon.rpy", "s");
     Put("back\\slash.dat", "b");
+    // A file named like a folder hides no folder the path goes on through, in any case.
+    Put("option", "a file");
     const struct {
         std::string asked, found;
     } cases[] = {
         {"Option/score_easy.dat", "Option/score_easy.dat"},
         {"option/score_easy.dat", "Option/score_easy.dat"},
         {"OPTION/SCORE_EASY.DAT", "Option/score_easy.dat"},
-        {"option2/mihon.rpy", "option2/Mihon.RPY"},
+        {"option2/mihon.rpy", "option2/Mihon.RPY"},     // a folder in the name's own case comes first
+        {"OPTION2/MIHON.RPY", "OPTION2/mihon.rpy"},
+        {"option", "option"},                           // the last part may be a file
+        {"OPTION/", "Option/"},                         // but not when it ends in '/'
+        {"option/SCORE_EASY.DAT", "Option/score_easy.dat"},
         {"option/missing.dat", "Option/missing.dat"},     // the folder still resolves
         {"nowhere/Score.dat", "nowhere/Score.dat"},
         {"option\\score_easy.dat", "Option/score_easy.dat"},
@@ -70,6 +77,7 @@ TEST_F(KitFiles, ListingIsRegularFilesSortedIgnoringCase)
 {
     for (const char* name : {"b.rpy", "A.rpy", "c.RPY", "a.rpy", "_x.rpy"}) Put(std::string("replay/easy/") + name, "");
     fs::create_directories(folder / "replay/easy/d.rpy");
+    Put("replay/EASY", "a file named like the folder, which it hides not");
     EXPECT_EQ(ListFolderFiles((folder / "Replay/Easy").c_str()),
               (std::vector<std::string>{"A.rpy", "a.rpy", "b.rpy", "c.RPY", "_x.rpy"}));
     EXPECT_TRUE(ListFolderFiles((folder / "replay/hard").c_str()).empty());
