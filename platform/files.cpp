@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
@@ -213,15 +212,6 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     std::string temporary;
     const int fd = MakeTemporary(resolved, temporary);
     if (fd < 0) return false;
-    // A test may stop the write part-way, as a crash would: the temporary stays behind and the old
-    // file is not touched.
-    const int64_t interruption = TakeWriteInterruption();
-    if (interruption >= 0) {
-        WriteAllBytes(fd, data, std::min<size_t>(size, size_t(interruption)));
-        close(fd);
-        errno = EIO;
-        return false;
-    }
     const bool replaced =
         WriteAllBytes(fd, data, size) == size && fsync(fd) == 0 && rename(temporary.c_str(), resolved.c_str()) == 0;
     const int error = errno;

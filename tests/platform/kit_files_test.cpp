@@ -1,19 +1,22 @@
 // Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file,
 // and what tells one output a user names from another.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/harness.h"
 #include "platform/kit.h"
 #include "platform/output_file.h"
+#include "platform/process.h"
+#include "tests/platform/cut_short.h"
 #include "tests/platform/special_files.h"
 #include "tests/platform/test_images.h"
 
@@ -26,6 +29,15 @@ std::string Text(const std::string& path)
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path.c_str(), bytes)) return "<unreadable>";
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Every name in a folder, whatever stands there, in byte order.
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class KitFiles : public ::testing::Test {
@@ -90,29 +102,37 @@ TEST_F(KitFiles, WritesReplaceWholeFilesAndCreateNoFolder)
     ASSERT_TRUE(WriteWholeFile((folder / "option/avaget.dat").c_str(), data.data(), data.size()));
     EXPECT_EQ(Text(folder / "Option/avaget.dat"), "1234");
     EXPECT_FALSE(fs::exists(folder / "option"));
-    EXPECT_FALSE(fs::exists(folder / "Option/avaget.dat.tmp"));
+    EXPECT_EQ(Names(folder / "Option"), std::vector<std::string>{"avaget.dat"});
 
     EXPECT_FALSE(WriteWholeFile((folder / "replay/easy/x.rpy").c_str(), data.data(), data.size()));
     EXPECT_FALSE(fs::exists(folder / "replay"));
 }
 
-TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
+// A save cut short for real (tests/platform/cut_short.h): killed part-way, it leaves the piece
+// written so far beside the file, under its copy's own name; failed part-way, it leaves nothing. The
+// old file is whole either way, and the next save goes through beside the piece without touching it.
+TEST_F(KitFiles, ASaveCutShortLeavesTheOldFileWhole)
 {
     Put("Option/score_hard.dat", "987654");
+    const std::string path = folder / "Option/score_hard.dat";
     const std::string data = "1111111111";
-    HarnessInterruptNextWrite(3);
-    EXPECT_FALSE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
-    EXPECT_EQ(Text(folder / "Option/score_hard.dat"), "987654");
-    std::vector<std::string> left = ListFolderFiles((folder / "Option").c_str());
+    const auto save = [&] { return WriteWholeFile(path.c_str(), data.data(), data.size()) ? 0 : errno; };
+    const CutShort killed = SaveCutShort(3, true, save);
+    EXPECT_TRUE(killed.killed);
+    EXPECT_EQ(Text(path), "987654");
+    const std::vector<std::string> left = Names(folder / "Option");
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
-
-    // What a save cut short leaves stays where it is, untouched, and the next save goes on beside it.
-    ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
-    EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
-    EXPECT_EQ(ListFolderFiles((folder / "Option").c_str()), left);
+    EXPECT_EQ(left[1].rfind("score_hard.dat.saving-", 0), 0u) << left[1];
     EXPECT_EQ(Text(folder / ("Option/" + left[1])), "111");
-    HarnessReset();
+
+    EXPECT_EQ(SaveCutShort(3, false, save).status, EFBIG);
+    EXPECT_EQ(Text(path), "987654");
+    EXPECT_EQ(Names(folder / "Option"), left);
+
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), data.data(), data.size()));
+    EXPECT_EQ(Text(path), data);
+    EXPECT_EQ(Names(folder / "Option"), left);
+    EXPECT_EQ(Text(folder / ("Option/" + left[1])), "111");
 }
 
 // Two running copies of the game saving one file over and over: each writes under names of its
@@ -184,20 +204,40 @@ TEST_F(KitFiles, ASaveKeepsItsFilesPermissions)
     EXPECT_EQ(int(fs::status(folder / "outside/secret.txt").permissions() & fs::perms::all), 0604);
 }
 
-// A link planted at any name the write could use is never followed: its target, outside the game
-// folder, keeps its bytes and the link stays a link.
+// The name the next save of `file` made by this process tries first: the file's name, ".saving-",
+// the process and a count, which goes on from that of a save made now, read as the folder tells it.
+std::string NextTemporaryName(const fs::path& file)
+{
+    const int events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (events < 0 || inotify_add_watch(events, file.parent_path().c_str(), IN_CREATE) < 0) return "";
+    const bool saved = WriteWholeFile(file.c_str(), "0\n", 2);
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t got = read(events, buffer, sizeof buffer);
+    close(events);
+    const std::string prefix = file.filename().string() + ".saving-" + std::to_string(getpid()) + "-";
+    const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+    if (!saved || got <= ssize_t(sizeof *event) || std::string(event->name).rfind(prefix, 0) != 0) return "";
+    return prefix + std::to_string(std::stoul(std::string(event->name).substr(prefix.size())) + 1);
+}
+
+// A link planted at the very name the next save tries first is never followed, nor is the save
+// stopped by it: it goes on to a fresh name. The link's target, outside the game folder, keeps its
+// bytes, and the link stays a link.
 TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
 {
     Put("outside/secret.txt", "keep me");
     Put("Option/usepad.dat", "0\n");
-    fs::create_symlink(folder / "outside/secret.txt", folder / "Option/usepad.dat.tmp");
+    const std::string next = NextTemporaryName(folder / "Option/usepad.dat");
+    ASSERT_NE(next, "");
+    fs::create_symlink(folder / "outside/secret.txt", folder / ("Option/" + next));
     const std::string data = "1\n";
-    ASSERT_TRUE(WriteWholeFile((folder / "Option/usepad.dat").c_str(), data.data(), data.size()));
+    ASSERT_TRUE(WriteWholeFile((folder / "Option/usepad.dat").c_str(), data.data(), data.size()))
+        << std::strerror(errno);
     EXPECT_EQ(Text(folder / "Option/usepad.dat"), "1\n");
+    EXPECT_FALSE(fs::is_symlink(folder / "Option/usepad.dat"));
     EXPECT_EQ(Text(folder / "outside/secret.txt"), "keep me");
-    EXPECT_TRUE(fs::is_symlink(folder / "Option/usepad.dat.tmp"));
-    EXPECT_EQ(fs::status(folder / "Option/usepad.dat").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(fs::is_symlink(folder / ("Option/" + next)));
+    EXPECT_EQ(Names(folder / "Option"), (std::vector<std::string>{"usepad.dat", next}));
 
     // Nor is one planted at the save's own name: the save takes its place.
     fs::create_symlink(folder / "outside/secret.txt", folder / "Option/score_easy.dat");
