@@ -139,25 +139,16 @@ bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, 
     return ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
-{
-    return ReadFileStart(path, SIZE_MAX, bytes);
-}
-
-bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes, size_t headBytes,
+                  size_t* fileSize)
 {
     size_t size = 0;
-    return ReadDataFileHead(kind, path, limit, SIZE_MAX, bytes, size);
-}
-
-bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
-                      size_t& fileSize)
-{
-    switch (ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_REFUSED_WHOLE, headBytes}, head, nullptr, &fileSize)) {
+    if (!fileSize) fileSize = &size;
+    switch (ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_REFUSED_WHOLE, headBytes}, bytes, nullptr, fileSize)) {
     case INPUT_READ: return true;
     case INPUT_TOO_LARGE:
         ReportLoadProblem(kind, path,
-                          std::to_string(fileSize) + " bytes, more than the " + std::to_string(limit) +
+                          std::to_string(*fileSize) + " bytes, more than the " + std::to_string(limit) +
                               " of the largest " + kind + " the game can use");
         break;
     case INPUT_NOT_READ: ReportLoadFailure(kind, path, true); break;

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 std::string Text(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), bytes)) return "<unreadable>";
+    if (!ReadFileStart(path.c_str(), 1 << 20, bytes)) return "<unreadable>";
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -165,9 +165,9 @@ TEST_F(KitFiles, ReadingAFolderOrNothingFails)
 {
     std::vector<uint8_t> bytes = {1};
     fs::create_directories(folder / "Option");
-    EXPECT_FALSE(ReadWholeFile((folder / "Option").c_str(), bytes));
-    EXPECT_FALSE(ReadWholeFile((folder / "none.dat").c_str(), bytes));
-    EXPECT_FALSE(ReadWholeFile(nullptr, bytes));
+    EXPECT_FALSE(ReadFileStart((folder / "Option").c_str(), 512, bytes));
+    EXPECT_FALSE(ReadFileStart((folder / "none.dat").c_str(), 512, bytes));
+    EXPECT_FALSE(ReadFileStart(nullptr, 512, bytes));
     EXPECT_TRUE(bytes.empty());
 }
 
@@ -337,7 +337,6 @@ TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
         SCOPED_TRACE(name);
         bytes = {1};
         EXPECT_FALSE(ReadFileStart((folder / name).c_str(), 512, bytes));
-        EXPECT_FALSE(ReadWholeFile((folder / name).c_str(), bytes));
         EXPECT_TRUE(bytes.empty());
     }
 }
