@@ -1,7 +1,6 @@
 // Outputs named on a command line, opened as the shell's ">" opens them.
 #include "platform/output_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -12,19 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
 // Linux follows at most this many links in one path.
 constexpr int MOST_LINKS_FOLLOWED = 40;
-
-std::set<int> startingDescriptors;
-bool startingNoted = false;
 
 bool Refuse(std::string* why, const std::string& reason)
 {
@@ -107,7 +103,7 @@ LinkEnd FollowLinks(const std::string& path)
 // line in order. Only those the program was started with: one it opened itself is no output.
 int WriteThrough(int descriptor, std::string* why)
 {
-    const int flags = startingDescriptors.count(descriptor) ? fcntl(descriptor, F_GETFL) : -1;
+    const int flags = StartedWithDescriptor(descriptor) ? fcntl(descriptor, F_GETFL) : -1;
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Unopened(why, std::strerror(EBADF));
     const int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     return fd >= 0 ? fd : Unopened(why, std::strerror(errno));
@@ -115,25 +111,10 @@ int WriteThrough(int descriptor, std::string* why)
 
 }  // namespace
 
-void NoteStartingDescriptors()
-{
-    startingDescriptors.clear();
-    startingNoted = true;
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
-        int descriptor = -1;
-        if (ProcNumber(entry->d_name, descriptor) && descriptor != dirfd(dir))
-            startingDescriptors.insert(descriptor);
-    }
-    closedir(dir);
-}
-
 bool NamesAStandardDescriptorStartedWithout(const char* path)
 {
     const LinkEnd end = FollowLinks(path);
-    return startingNoted && end.ownDescriptor && end.descriptor >= 0 && end.descriptor <= STDERR_FILENO &&
-           !startingDescriptors.count(end.descriptor);
+    return end.ownDescriptor && StartedWithoutStandardDescriptor(end.descriptor);
 }
 
 int OpenOutputFile(const char* path, std::string* why)

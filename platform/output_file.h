@@ -2,18 +2,14 @@
 // pictures and statistics), opened as the shell's ">" opens them: at the name exactly as written
 // (no case-free lookup, unlike the game's own files), made 0666 less the umask, an existing file
 // truncated and written in place (its mode, owner, hard links and links stay), a device or FIFO
-// written straight into. Nothing is ever written beside an output, and nothing is removed.
+// written straight into, a name for a descriptor the program was started with written through it.
+// Nothing is ever written beside an output, and nothing is removed.
 #pragma once
 #include <cstddef>
 #include <string>
 
-// Notes the descriptors the program was started with: a name that leads to one of them
-// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, or a link to one) is written through it
-// rather than opened again. SetUpStandardDescriptors (platform/process.h) calls it first thing.
-void NoteStartingDescriptors();
-// True when `path` leads (as above) to one of 0, 1 and 2 that the program was started without:
-// the null device holds its number only so that nothing else takes it, and a name for it names
-// nothing the user gave, to read or to write. Always false before NoteStartingDescriptors.
+// True when `path` leads to one of 0, 1 and 2 that the program was started without
+// (platform/standard_descriptors.h): a name for it names nothing the user gave, to read or to write.
 bool NamesAStandardDescriptorStartedWithout(const char* path);
 
 // A descriptor to write the output `path` names into, or -1 with why in *why. A FIFO must already

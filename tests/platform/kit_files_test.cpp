@@ -294,7 +294,7 @@ TEST_F(KitFiles, OutputsNamingADescriptorWriteThroughTheOneTheProgramWasStartedW
 {
     int started[2], later[2];
     ASSERT_EQ(pipe(started), 0);
-    NoteStartingDescriptors();
+    SetUpStandardDescriptors();
     ASSERT_EQ(pipe(later), 0);
     const std::string through = "/dev/fd/" + std::to_string(started[1]);
     fs::create_symlink(through, folder / "to-pipe");
