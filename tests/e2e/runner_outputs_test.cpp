@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -354,6 +355,7 @@ TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
         std::string arguments;
         std::string redirections;   // stdout and stderr go to stdout.txt and stderr.txt unless named here
         std::string refusal;        // the runner's line; empty: the run writes its output
+        const char* mount = nullptr;   // shell words making a bind mount for the run, in a namespace of its own
     } cases[] = {
         {"a kept file", "--statdump Option/score_normal.dat", "",
          "--statdump Option/score_normal.dat names a file of the game's Option folder"},
@@ -374,14 +376,35 @@ TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
          "--statdump shared/music/win_3.bmp names a file of the game's newData folder"},
         {"a descriptor open on one", "--statdump /dev/stdout", ">>Option/score_normal.dat 2>stderr.txt",
          "--statdump /dev/stdout names a file of the game's Option folder"},
+        // the name stands in the folder, though its link leads out of it (to a file not made yet)
+        {"a link in the folder to a name outside", "--statdump Option/out", "",
+         "--statdump Option/out names a file of the game's Option folder"},
+        // the folder itself, compared as a node
+        {"a name not made yet, through a bind mount of the folder", "--statdump mnt/new.dat", "",
+         "--statdump mnt/new.dat names a file of the game's Option folder", "mount --bind Option mnt"},
+        {"a name not made yet, in another case, through a bind mount of the game folder",
+         "--statdump whole/OPTION/new.dat", "",
+         "--statdump whole/OPTION/new.dat names a file of the game's Option folder", "mount --bind . whole"},
         {"the replay folder", "--record replay/normal/mine.rpy", "", ""},
     };
+    // A mount goes with the namespace made for it, and with the run (one that is not root gets it in
+    // a user namespace).
+    const std::string mounts = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+    const int unshared = std::system((mounts + " true >/dev/null 2>&1").c_str());
+    const bool mountsRefused = !WIFEXITED(unshared) || WEXITSTATUS(unshared) != 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.mount && mountsRefused) {
+            std::printf("skipped %s: %s is refused here\n", c.what, mounts.c_str());
+            continue;
+        }
         HeadlessRun run;
         run.Write("data/font.dds", "a picture");
         run.Write("shared/music/win_3.bmp", "another picture");
         run.Write("Option/score_normal.dat", "100\n");
+        fs::create_symlink("../made-outside.txt", run.folder / "Option/out");
+        fs::create_directories(run.folder / "mnt");
+        fs::create_directories(run.folder / "whole");
         fs::create_directories(run.folder / "replay/normal");
         fs::create_hard_link(run.folder / "data/font.dds", run.folder / "font-copy.dds");
         fs::create_symlink("Option/score_normal.dat", run.folder / "to-score");
@@ -390,7 +413,22 @@ TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
         const std::map<std::string, std::string> before = FolderContents(run);
 
         const std::string redirections = c.redirections.empty() ? ">stdout.txt 2>stderr.txt" : c.redirections;
-        const int status = RunInShell(run, "", play + c.arguments, redirections);
+        int status = -1;
+        if (!c.mount) {
+            status = RunInShell(run, "", play + c.arguments, redirections);
+        } else {
+            const std::string script = run.folder.string() + ".sh";
+            std::ofstream(script) << std::string(c.mount) + " || exit 99\n" +
+                                         ShellCommand(run, "", play + c.arguments, redirections) + "\n";
+            const std::string command = "cd '" + run.folder.string() + "' && " + mounts + " sh '" + script + "'";
+            const int ran = std::system(command.c_str());
+            fs::remove(script);
+            status = WIFEXITED(ran) ? WEXITSTATUS(ran) : -1;
+            if (status == 99) {
+                std::printf("skipped %s: %s is refused here\n", c.what, c.mount);
+                continue;
+            }
+        }
         std::map<std::string, std::string> after = FolderContents(run);
         for (const char* made : {"stdout.txt", "stderr.txt"}) after.erase(made);
         if (c.refusal.empty()) {

@@ -247,46 +247,6 @@ TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
     EXPECT_EQ(Text(folder / "outside/secret.txt"), "keep me");
 }
 
-// Two outputs are one regular file however they are spelled, by name as written: a name not made
-// yet counts by its folder and name, and names that differ in case are two files. A FIFO, which
-// several outputs may share, never counts.
-TEST_F(KitFiles, SameOutputFileSeesThroughSpellingButNotCase)
-{
-    Put("Stats.txt", "x");
-    Put("other.txt", "y");
-    fs::create_directories(folder / "sub");
-    fs::create_hard_link(folder / "Stats.txt", folder / "hard.txt");
-    fs::create_symlink("Stats.txt", folder / "link.txt");
-    fs::create_symlink("new.txt", folder / "dangling");
-    fs::create_symlink("../new.txt", folder / "sub/up");
-    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
-    const struct {
-        std::string a, b;
-        bool same;
-    } cases[] = {
-        {"Stats.txt", "./Stats.txt", true},
-        {"Stats.txt", "sub/../Stats.txt", true},
-        {"Stats.txt", folder / "Stats.txt", true},
-        {"Stats.txt", "link.txt", true},
-        {"Stats.txt", "hard.txt", true},
-        {"Stats.txt", "stats.TXT", false},
-        {"Stats.txt", "other.txt", false},
-        {"new.txt", "./sub/../new.txt", true},
-        {"new.txt", "dangling", true},
-        {"new.txt", "sub/up", true},
-        {"new.txt", "NEW.txt", false},
-        {"new.txt", "sub/new.txt", false},
-        {"pipe", "./pipe", false},
-    };
-    const fs::path before = fs::current_path();
-    fs::current_path(folder.path);
-    for (const auto& c : cases) {
-        EXPECT_EQ(SameOutputFile(c.a.c_str(), c.b.c_str()), c.same) << c.a << " and " << c.b;
-        EXPECT_EQ(SameOutputFile(c.b.c_str(), c.a.c_str()), c.same) << c.b << " and " << c.a;
-    }
-    fs::current_path(before);
-}
-
 // A name for a descriptor (/dev/fd/N, /proc/self/fd/N, a link to one) writes through the
 // descriptor when the program was started with it, and is refused when it was opened later (one
 // of the program's own) or is open for reading only.
