@@ -272,10 +272,17 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     fs::create_symlink("loop2", run.folder / "loop1");
     fs::create_symlink("loop1", run.folder / "loop2");
     fs::create_symlink("no-folder/x", run.folder / "nowhere");
+    // The README's example game, with YES chosen on its results: the game saves its replay as
+    // replay/normal/normal_000005177.rpy at the end, over whatever stands at that name.
+    run.Write("keys.txt", "2400 right z\n2460 left z\n2580 up z\n2640 z\n4224 up\n4234\n4244 z\n");
+    fs::create_directories(run.folder / "replay/normal");
+    const std::string drawn = "--start normal:normal:1 --input keys.txt ", game = "--no-draw " + drawn;
+    const std::string saved = "replay/normal/normal_000005177.rpy";
     const struct {
-        const char* arguments;
+        std::string arguments;
         size_t readerLeavesAfter;   // 0: no reader
         std::string message;
+        std::string play = PLAY;
     } cases[] = {
         {"--record record.fifo", 0, "cannot write the replay to record.fifo: the FIFO has no reader"},
         // a replay is more than a FIFO holds: the write is cut short when the reader leaves
@@ -289,6 +296,13 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
         // a name is shown escaped: the line stays one line
         {"--statdump 'no\nfolder/s.txt'", 0,
          std::string("cannot write the statistics to no\\x0afolder/s.txt: ") + std::strerror(ENOENT)},
+        // written whole, and then lost: the game's own save takes the name
+        {"--statdump " + saved, 0, "no statistics left in " + saved + ": another file took its name during the run",
+         game},
+        {"--record " + saved + " --statdump s.txt", 0,
+         "no replay left in " + saved + ": another file took its name during the run", game},
+        {"--shot 100:" + saved, 0,
+         "no picture of frame 100 left in " + saved + ": another file took its name during the run", drawn},
         {"--statdump s.txt --record no-folder/r.rpy", 0,
          std::string("cannot write the replay to no-folder/r.rpy: ") + std::strerror(ENOENT)},
     };
@@ -297,7 +311,7 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
         std::unique_ptr<special::FifoReader> reader;
         if (c.readerLeavesAfter)
             reader = std::make_unique<special::FifoReader>(run.folder / "record.fifo", c.readerLeavesAfter);
-        ASSERT_EQ(run.Run(std::string(PLAY) + c.arguments), 1);
+        ASSERT_EQ(run.Run(c.play + c.arguments), 1);
         EXPECT_EQ(OwnLines(run), std::vector<std::string>{c.message});
     }
     // the last run stopped before it played: its statistics file was opened, and holds no line
@@ -307,6 +321,26 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     EXPECT_TRUE(fs::is_symlink(run.folder / "loop1"));
     EXPECT_TRUE(fs::is_symlink(run.folder / "nowhere"));
     EXPECT_FALSE(fs::exists(run.folder / "no-folder"));
+}
+
+// An output removed while the run writes it is lost with its name: named, and status 1, however the
+// run then ends.
+TEST(RunnerOutputs, AnOutputRemovedDuringTheRunIsNamed)
+{
+    HeadlessRun run;
+    // with no keys and no end, the title's demo plays over and over
+    const pid_t pid = StartInShell(run, "--no-draw --statdump stats.txt");
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!run.Exists("stats.txt") && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fs::remove(run.folder / "stats.txt");
+    kill(pid, SIGTERM);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(OwnLines(run), std::vector<std::string>{"no statistics left in stats.txt: the file was removed during "
+                                                      "the run"});
+    EXPECT_FALSE(run.Exists("stats.txt"));
 }
 
 // A full device (made by the test, as root only) refuses every output, and is named.

@@ -135,3 +135,26 @@ const char* GameFolderOfOutput(const char* path)
     }
     return nullptr;
 }
+
+OutputNode NodeOfOutput(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return {true, info.st_dev, info.st_ino};
+}
+
+OutputNode NodeOfOutput(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return {true, info.st_dev, info.st_ino};
+}
+
+std::string WhyOutputIsLost(const char* path, const OutputNode& written)
+{
+    if (!written.regular) return "";
+    struct stat now;
+    if (stat(path, &now) != 0) return "the file was removed during the run";
+    if (now.st_dev != written.device || now.st_ino != written.inode) return "another file took its name during the run";
+    return "";
+}

@@ -1,6 +1,9 @@
 // What the runner allows of the files named on its command line: two inputs never on one pipe, two
-// outputs never on one file, and no output on a file the run reads or on one of the game's own.
+// outputs never on one file, no output on a file the run reads or on one of the game's own, and an
+// output that no longer holds what the run wrote by the end of the run is named, as it is lost.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 // True when `a` and `b` name one and the same pipe, FIFO or socket (one device and inode), which
@@ -24,3 +27,16 @@ bool SameOutputFile(const char* a, const char* b);
 // open on it). The replay folders are not among them: a recording saved there is the user's. A
 // folder is no file.
 const char* GameFolderOfOutput(const char* path);
+
+// The regular file an output's name leads to when the run writes it (its device and inode); none
+// for a device, FIFO or socket, which keeps nothing to lose.
+struct OutputNode {
+    bool regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+OutputNode NodeOfOutput(int fd);
+OutputNode NodeOfOutput(const char* path);
+// Empty while `path` still leads to the file the run wrote; otherwise why what it wrote is lost
+// (another file took the name, the game's own replay save for one; or it was removed).
+std::string WhyOutputIsLost(const char* path, const OutputNode& written);
