@@ -1,5 +1,6 @@
-// Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file,
-// and what tells one output a user names from another.
+// Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file
+// nor follow a link planted beside it, bounded reads, load lines, and outputs that name a
+// descriptor.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -333,6 +334,19 @@ TEST_F(KitFiles, PicturesAndSoundsLargerThanTheGameCanUseAreRefusedUnread)
         EXPECT_NE(said.find(folder / name), std::string::npos) << said;
         EXPECT_EQ(said.find("more than the") != std::string::npos, c.tooLarge) << said;
     }
+}
+
+// A line about a file that did not load quotes its name escaped, as every line that quotes a name
+// does: a newline or a terminal's control bytes in it cannot break the line or drive the terminal.
+TEST_F(KitFiles, ALoadLineQuotesTheNameEscaped)
+{
+    const std::string picture = folder / "a\nb.bmp", sound = folder / "\x1b[2Jc.wav";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImageFile(picture.c_str(), 0), -1);
+    EXPECT_EQ(LoadSoundFile(sound.c_str(), 3, -1), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot load picture " + folder / "a\\x0ab.bmp" + ": missing or unreadable\n" +
+                  "cannot load sound " + folder / "\\x1b[2Jc.wav" + ": missing or unreadable\n");
 }
 
 }  // namespace
