@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/headless.h"
 #include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
@@ -37,13 +36,23 @@ std::string Join(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-// Case-insensitive match of `name` in `folder`; the first in byte order when several match.
-bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
+// The entry of `folder` that the game means by `part`: `part` itself where it stands, or else the
+// first in byte order of those named so but for case. A part that must be a folder (one the path
+// goes on through) takes a folder only, or a link to one: a file named "option" beside "Option/"
+// never hides the folder. Empty when none fits.
+std::string Entry(const std::string& folder, const std::string& part, bool mustBeFolder)
 {
-    const std::vector<std::string> names = NamesIgnoringCase(folder, name);
-    if (names.empty()) return false;
-    found = *std::min_element(names.begin(), names.end());
-    return true;
+    const auto fits = [&](const std::string& name) {
+        struct stat info;
+        const std::string path = Join(folder, name);
+        return mustBeFolder ? stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) : Exists(path);
+    };
+    if (fits(part)) return part;
+    std::vector<std::string> names = NamesIgnoringCase(folder, part);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        if (fits(name)) return name;
+    return "";
 }
 
 // Letters compare as capitals, as the original file system ordered its folders ("_" after
@@ -88,13 +97,12 @@ std::string ResolvePath(const char* path)
         size_t end = given.find('/', start);
         if (end == std::string::npos) end = given.size();
         const std::string part = given.substr(start, end - start);
+        // Every part but the last goes on through a folder, and so does one ending in '/'.
+        const bool mustBeFolder = end < given.size();
         start = end + 1;
         if (part.empty()) continue;
-        std::string next = Join(resolved, part);
-        std::string match;
-        if (part != "." && part != ".." && !Exists(next) && FindIgnoringCase(resolved, part, match))
-            next = Join(resolved, match);
-        resolved = next;
+        const std::string match = part == "." || part == ".." ? part : Entry(resolved, part, mustBeFolder);
+        resolved = Join(resolved, match.empty() ? part : match);
     }
     // A name ending in '/' names a folder: it keeps its '/', so that a file found at that name is
     // refused, as the system refuses it, rather than read.
@@ -131,25 +139,16 @@ bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, 
     return ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
-{
-    return ReadFileStart(path, SIZE_MAX, bytes);
-}
-
-bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes)
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes, size_t headBytes,
+                  size_t* fileSize)
 {
     size_t size = 0;
-    return ReadDataFileHead(kind, path, limit, SIZE_MAX, bytes, size);
-}
-
-bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
-                      size_t& fileSize)
-{
-    switch (ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_REFUSED_WHOLE, headBytes}, head, nullptr, &fileSize)) {
+    if (!fileSize) fileSize = &size;
+    switch (ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_REFUSED_WHOLE, headBytes}, bytes, nullptr, fileSize)) {
     case INPUT_READ: return true;
     case INPUT_TOO_LARGE:
         ReportLoadProblem(kind, path,
-                          std::to_string(fileSize) + " bytes, more than the " + std::to_string(limit) +
+                          std::to_string(*fileSize) + " bytes, more than the " + std::to_string(limit) +
                               " of the largest " + kind + " the game can use");
         break;
     case INPUT_NOT_READ: ReportLoadFailure(kind, path, true); break;
@@ -204,15 +203,6 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     std::string temporary;
     const int fd = MakeTemporary(resolved, temporary);
     if (fd < 0) return false;
-    // A test may stop the write part-way, as a crash would: the temporary stays behind and the old
-    // file is not touched.
-    const int64_t interruption = TakeWriteInterruption();
-    if (interruption >= 0) {
-        WriteAllBytes(fd, data, std::min<size_t>(size, size_t(interruption)));
-        close(fd);
-        errno = EIO;
-        return false;
-    }
     const bool replaced =
         WriteAllBytes(fd, data, size) == size && fsync(fd) == 0 && rename(temporary.c_str(), resolved.c_str()) == 0;
     const int error = errno;
@@ -225,7 +215,8 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
 std::vector<std::string> ListFolderFiles(const char* folder)
 {
     std::vector<std::string> names;
-    const std::string resolved = ResolvePath(folder);
+    // The folder as the game finds it, never a file of its name.
+    const std::string resolved = folder && *folder ? ResolvePath((std::string(folder) + "/").c_str()) : "";
     DIR* dir = opendir(resolved.empty() ? "." : resolved.c_str());
     if (!dir) return names;
     while (dirent* entry = readdir(dir)) {

@@ -18,13 +18,12 @@ void ReportLoadFailure(const char* kind, const char* path, bool missing);
 void ReportLoadProblem(const char* kind, const char* path, const std::string& reason);
 // A new run (StartPlatform) names every file afresh.
 void ForgetReportedFiles();
-// Reads a picture or sound file whole for loading. A file larger than `limit` (the largest of its
-// kind the game can use) is refused from its size, before a byte is read, and the line on standard
-// error names it and both sizes; a missing one is reported as ReportLoadFailure does.
-bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes);
-// The same checks, but only the first `headBytes` of the file are read; `fileSize` is the whole file's.
-bool ReadDataFileHead(const char* kind, const char* path, size_t limit, size_t headBytes, std::vector<uint8_t>& head,
-                      size_t& fileSize);
+// Reads a picture or sound file for loading: whole, or only its first `headBytes` (a picture's
+// header), with the whole file's size in *fileSize when given. A file larger than `limit` (the
+// largest of its kind the game can use) is refused from its size, before a byte is read, and the
+// line on standard error names it and both sizes; a missing one is reported as ReportLoadFailure does.
+bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes,
+                  size_t headBytes = SIZE_MAX, size_t* fileSize = nullptr);
 
 // Every entry of `folder` (the current one when empty) named `name` but for case, as listed.
 std::vector<std::string> NamesIgnoringCase(const std::string& folder, const std::string& name);

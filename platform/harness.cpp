@@ -72,7 +72,6 @@ struct HarnessState {
     HarnessCloseTest closeTest = nullptr;
     HarnessPresentHook hook = nullptr;
     int32_t presented = 0;
-    int64_t writeInterruption = -1;
 } state;
 
 }  // namespace
@@ -289,11 +288,6 @@ void HarnessSetClockStart(int32_t ms)
     SetVirtualClockStart(ms);
 }
 
-void HarnessInterruptNextWrite(int64_t afterBytes)
-{
-    state.writeInterruption = afterBytes;
-}
-
 // What the rest of the kit asks.
 
 bool PlatformIsHeadless()
@@ -355,11 +349,4 @@ void HeadlessInputForFrame(int32_t presentedFrames, InputSnapshot& snapshot)
     auto after = std::upper_bound(state.script.begin(), state.script.end(), presentedFrames,
                                   [](int32_t frame, const ScriptEntry& e) { return frame < e.frame; });
     if (after != state.script.begin()) snapshot = UnpackEntry(*std::prev(after));
-}
-
-int64_t TakeWriteInterruption()
-{
-    int64_t at = state.writeInterruption;
-    state.writeInterruption = -1;
-    return at;
 }

@@ -69,5 +69,3 @@ bool HarnessSavePicture(const char* pngPath, std::string* why = nullptr);
 
 // The virtual clock's value at StartPlatform (default 0).
 void HarnessSetClockStart(int32_t ms);
-// Makes the next WriteWholeFile stop after this many bytes as if the program died there.
-void HarnessInterruptNextWrite(int64_t afterBytes);

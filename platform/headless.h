@@ -20,6 +20,3 @@ int32_t PresentedFrameCount();
 void CountPresentedFrame();
 void RunPresentHook();
 void HeadlessInputForFrame(int32_t presentedFrames, InputSnapshot& snapshot);
-
-// The interruption point of the next WriteWholeFile, for tests (-1 = none).
-int64_t TakeWriteInterruption();

@@ -107,7 +107,7 @@ std::shared_ptr<Sheet> LoadSheet(const char* path)
     if (!path) return nullptr;
     std::vector<uint8_t> head;
     size_t fileSize = 0;
-    if (!ReadDataFileHead("picture", path, kMaxPictureFileBytes, IMAGE_HEAD_BYTES, head, fileSize)) return nullptr;
+    if (!ReadDataFile("picture", path, kMaxPictureFileBytes, head, IMAGE_HEAD_BYTES, &fileSize)) return nullptr;
     auto sheet = std::make_shared<Sheet>();
     sheet->keyed = colorKey.set;
     sheet->key[0] = colorKey.r;

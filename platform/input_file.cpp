@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files.h"
 #include "platform/kit.h"
 #include "platform/output_file.h"
 
@@ -96,12 +95,4 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
     bytes.clear();
     bytes.shrink_to_fit();
     return INPUT_TOO_LARGE;
-}
-
-bool SameInputStream(const char* a, const char* b)
-{
-    struct stat first, second;
-    if (stat(ResolvePath(a).c_str(), &first) != 0 || stat(ResolvePath(b).c_str(), &second) != 0) return false;
-    const bool stream = S_ISFIFO(first.st_mode) || S_ISSOCK(first.st_mode);
-    return stream && SameNode(first, second);
 }

@@ -44,8 +44,3 @@ enum InputRead {
 // as it was opened, or the bytes that came when more came than the limit.
 InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uint8_t>& bytes, std::string* why,
                         size_t* size = nullptr);
-
-// True when `a` and `b` name one and the same pipe, FIFO or socket (one device and inode), which
-// only one reader could read: the other would find it used up, or wait for a writer that has been
-// and gone. A regular file or a device, which each reader reads for itself, never counts.
-bool SameInputStream(const char* a, const char* b);

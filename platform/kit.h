@@ -76,10 +76,9 @@ int ReadMouseButtons();
 // files. Paths are game paths ("Option/score_easy.dat"), resolved case-insensitively
 // one component at a time when the exact name does not exist.
 std::string ResolvePath(const char* path);
-// Regular files only: a missing file, a folder, a FIFO or a device gives false, at once.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
-// The same, but at most the first `limit` bytes: a huge file costs no more than that. Why it gave
-// false goes into *why when given: the system's reason, or what stands there instead of a file.
+// Regular files only, at most their first `limit` bytes: a huge file costs no more than that, and a
+// missing file, a folder, a FIFO or a device gives false, at once. Why it gave false goes into *why
+// when given: the system's reason, or what stands there instead of a file.
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why = nullptr);
 // Written whole to a fresh name beside it (created exclusively, so nothing standing at a name is
 // ever opened) and renamed into place once on disk: 0666 less the umask for a new file, the old

@@ -1,9 +1,7 @@
 // Outputs named on a command line, opened as the shell's ">" opens them.
 #include "platform/output_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,20 +9,15 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "platform/files.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
 // Linux follows at most this many links in one path.
 constexpr int MOST_LINKS_FOLLOWED = 40;
-
-std::set<int> startingDescriptors;
-bool startingNoted = false;
 
 bool Refuse(std::string* why, const std::string& reason)
 {
@@ -107,7 +100,7 @@ LinkEnd FollowLinks(const std::string& path)
 // line in order. Only those the program was started with: one it opened itself is no output.
 int WriteThrough(int descriptor, std::string* why)
 {
-    const int flags = startingDescriptors.count(descriptor) ? fcntl(descriptor, F_GETFL) : -1;
+    const int flags = StartedWithDescriptor(descriptor) ? fcntl(descriptor, F_GETFL) : -1;
     if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Unopened(why, std::strerror(EBADF));
     const int fd = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     return fd >= 0 ? fd : Unopened(why, std::strerror(errno));
@@ -115,25 +108,15 @@ int WriteThrough(int descriptor, std::string* why)
 
 }  // namespace
 
-void NoteStartingDescriptors()
-{
-    startingDescriptors.clear();
-    startingNoted = true;
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
-        int descriptor = -1;
-        if (ProcNumber(entry->d_name, descriptor) && descriptor != dirfd(dir))
-            startingDescriptors.insert(descriptor);
-    }
-    closedir(dir);
-}
-
 bool NamesAStandardDescriptorStartedWithout(const char* path)
 {
     const LinkEnd end = FollowLinks(path);
-    return startingNoted && end.ownDescriptor && end.descriptor >= 0 && end.descriptor <= STDERR_FILENO &&
-           !startingDescriptors.count(end.descriptor);
+    return end.ownDescriptor && StartedWithoutStandardDescriptor(end.descriptor);
+}
+
+std::string NameLinksLeadTo(const char* path)
+{
+    return FollowLinks(path).name;
 }
 
 int OpenOutputFile(const char* path, std::string* why)
@@ -178,79 +161,4 @@ bool WriteOutputFile(const char* path, const void* data, size_t size, std::strin
     if (fd < 0) return false;
     const bool written = WriteOutputBytes(fd, data, size, why);
     return CloseOutputFile(fd, written ? why : nullptr) && written;
-}
-
-namespace {
-
-// Where a name stands, or would be made: its folder, links and dots resolved, and its name. The
-// name's own link, when it is one, is not followed.
-std::string PlaceOfName(const std::string& file)
-{
-    const std::string folder = RealFolder(file);
-    if (!folder.empty()) return folder + "/" + file.substr(file.rfind('/') + 1);
-    std::error_code ignored;
-    return std::filesystem::absolute(file, ignored).lexically_normal().string();
-}
-
-// Where a name not made yet would be made, the links at its name followed.
-std::string PlaceOf(const char* path)
-{
-    return PlaceOfName(FollowLinks(path).name);
-}
-
-// True when `place` names something below the folder `root` (a real path), with `first` the
-// first name below `root` when given: in any case, as the game finds its folders.
-bool Below(const std::string& place, const std::string& root, const char* first = nullptr)
-{
-    const std::string start = root == "/" ? root : root + "/";
-    if (place.compare(0, start.size(), start) != 0) return false;
-    const std::string rest = place.substr(start.size());
-    if (!first) return !rest.empty();
-    const size_t slash = rest.find('/');
-    return slash != std::string::npos && slash + 1 < rest.size() &&
-           strcasecmp(rest.substr(0, slash).c_str(), first) == 0;
-}
-
-}  // namespace
-
-bool SameOutputFile(const char* a, const char* b)
-{
-    struct stat first, second;
-    const bool firstExists = stat(a, &first) == 0, secondExists = stat(b, &second) == 0;
-    if ((firstExists && !S_ISREG(first.st_mode)) || (secondExists && !S_ISREG(second.st_mode))) return false;
-    if (firstExists || secondExists) return firstExists && secondExists && SameNode(first, second);
-    return PlaceOf(a) == PlaceOf(b);
-}
-
-bool OutputInFolder(const char* path, const char* folder)
-{
-    if (!path || !*path || !folder || !*folder) return false;
-    const std::string name(path), given(folder);
-    struct stat info;
-    const bool exists = stat(path, &info) == 0;
-    // A folder, or a name that can only be one, is no file: opening it as an output says so.
-    if (name.back() == '/' || (exists && S_ISDIR(info.st_mode))) return false;
-    const std::string parent = given.substr(0, given.rfind('/') + 1), last = given.substr(parent.size());
-    const std::string realParent = RealFolder(given);
-    // The folder, in any case, even one not made, and each folder found there in any case (a link
-    // to one elsewhere included) by its real path.
-    std::vector<std::string> roots;
-    for (const std::string& found : NamesIgnoringCase(parent, last)) {
-        char* real = realpath((parent + found).c_str(), nullptr);
-        if (real) roots.push_back(real);
-        std::free(real);
-    }
-    for (const std::string& place : {PlaceOfName(name), PlaceOf(path)}) {
-        if (!realParent.empty() && Below(place, realParent, last.c_str())) return true;
-        for (const std::string& root : roots)
-            if (Below(place, root)) return true;
-    }
-    // A regular file reached by another name: a hard link, or a descriptor open on it.
-    if (!exists || !S_ISREG(info.st_mode)) return false;
-    for (const std::string& root : roots) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(root, error))
-            if (SameOutputFile(path, entry.path().c_str())) return true;
-    }
-    return false;
 }

@@ -2,19 +2,20 @@
 // pictures and statistics), opened as the shell's ">" opens them: at the name exactly as written
 // (no case-free lookup, unlike the game's own files), made 0666 less the umask, an existing file
 // truncated and written in place (its mode, owner, hard links and links stay), a device or FIFO
-// written straight into. Nothing is ever written beside an output, and nothing is removed.
+// written straight into, a name for a descriptor the program was started with written through it.
+// Nothing is ever written beside an output, and nothing is removed.
 #pragma once
 #include <cstddef>
 #include <string>
 
-// Notes the descriptors the program was started with: a name that leads to one of them
-// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, or a link to one) is written through it
-// rather than opened again. SetUpStandardDescriptors (platform/process.h) calls it first thing.
-void NoteStartingDescriptors();
-// True when `path` leads (as above) to one of 0, 1 and 2 that the program was started without:
-// the null device holds its number only so that nothing else takes it, and a name for it names
-// nothing the user gave, to read or to write. Always false before NoteStartingDescriptors.
+// True when `path` leads to one of 0, 1 and 2 that the program was started without
+// (platform/standard_descriptors.h): a name for it names nothing the user gave, to read or to write.
 bool NamesAStandardDescriptorStartedWithout(const char* path);
+// Where the links at `path` lead, followed one by one as opening it follows them, a relative
+// target read from its link's own folder; the name it ends on need not exist. A name for one of the
+// program's own descriptors (/dev/fd/N, /proc/self/fd/N) is where it stops: that names the
+// descriptor, which an output writes through.
+std::string NameLinksLeadTo(const char* path);
 
 // A descriptor to write the output `path` names into, or -1 with why in *why. A FIFO must already
 // have its reader: one with none is refused at once rather than waited on, and so is a socket, a
@@ -26,16 +27,3 @@ bool WriteOutputBytes(int fd, const void* data, size_t size, std::string* why);
 bool CloseOutputFile(int fd, std::string* why);
 // Open, write and close in one.
 bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why);
-
-// True when `a` and `b` are one regular file, which writing to one would truncate under the
-// other: one device and inode where they exist, however spelled (links, dots, hard links); the
-// same name in the same folder where they do not (a dangling link counts as the name it leads
-// to). A device, FIFO or socket takes several outputs, so never counts.
-bool SameOutputFile(const char* a, const char* b);
-
-// True when the output `path` would write a file of `folder` (a folder as the game names one: found
-// in any case, a link to a folder elsewhere counting as that folder), however it is spelled: its
-// name, as written or where its links lead, with dots and the folder's links resolved, stands in
-// there or below, made yet or not, in any case of the folder's name; or it is a regular file that
-// also stands in there (a hard link to one, a descriptor open on one). A folder is no file.
-bool OutputInFolder(const char* path, const char* folder);

@@ -2,6 +2,7 @@
 // child), and standard error kept from libraries while the kit starts something of theirs.
 #include "platform/standard_descriptors.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,11 +10,31 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
-#include "platform/output_file.h"
 #include "platform/process.h"
 
 namespace {
+
+std::set<int> startingDescriptors;
+bool startingNoted = false;
+
+void NoteStartingDescriptors()
+{
+    startingDescriptors.clear();
+    startingNoted = true;
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        // Only numbers are listed there, but "." and "..".
+        char* end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && descriptor != dirfd(dir))
+            startingDescriptors.insert(int(descriptor));
+    }
+    closedir(dir);
+}
 
 // The most of what libraries say that is kept: a driver that never stops talking costs no more.
 constexpr off_t SAID_LIMIT = 16 * 1024;
@@ -35,6 +56,16 @@ void SetUpStandardDescriptors()
         dup2(opened, fd);
         close(opened);
     }
+}
+
+bool StartedWithDescriptor(int fd)
+{
+    return startingDescriptors.count(fd) != 0;
+}
+
+bool StartedWithoutStandardDescriptor(int fd)
+{
+    return startingNoted && fd >= STDIN_FILENO && fd <= STDERR_FILENO && !startingDescriptors.count(fd);
 }
 
 int OpenSaidFile()

@@ -11,12 +11,12 @@
 #include "platform/kit.h"
 #include "platform/one_line.h"
 
-// True when the current folder holds `data` as the game finds it (in any case: `DATA/` will do)
-// and it is a folder or a link to one.
+// True when the current folder holds `data` as the game finds it: a folder or a link to one, in any
+// case (`DATA/` will do, even beside a file named `data`).
 inline bool InGameFolder()
 {
     struct stat info;
-    return stat(ResolvePath("data").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(ResolvePath("data/").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Outside a game folder: one line on stderr saying so and how to make one, and true (the program

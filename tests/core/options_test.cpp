@@ -9,7 +9,7 @@
 #include "core/io/options.h"
 #include "core/world/globals.h"
 #include "input_test_support.h"
-#include "platform/harness.h"
+#include "tests/platform/cut_short.h"
 
 namespace {
 
@@ -207,11 +207,12 @@ TEST_F(OptionFiles, WriteCutShortKeepsTheOldFile)
     highScore[2] = 500;
     WriteScoreFile(DIFFICULTY_HARD);
     highScore[2] = 123456;
-    HarnessInterruptNextWrite(3);
-    testing::internal::CaptureStderr();
-    WriteScoreFile(DIFFICULTY_HARD);
-    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("cannot save Option/score_hard.dat: ", 0), 0u);
-    HarnessReset();
+    // Cut short for real (tests/platform/cut_short.h): the write fails part-way.
+    const CutShort cut = SaveCutShort(3, false, [] {
+        WriteScoreFile(DIFFICULTY_HARD);
+        return 0;
+    });
+    EXPECT_EQ(cut.said, std::string("cannot save Option/score_hard.dat: ") + std::strerror(EFBIG) + "\n");
     EXPECT_EQ(InputScratchFolder::ReadText("Option/score_hard.dat"), "500\n");
     ReadOptionFiles();
     EXPECT_EQ(highScore[2], 500);

@@ -14,7 +14,7 @@
 #include "core/world/globals.h"
 #include "core/world/objects.h"
 #include "input_test_support.h"
-#include "platform/harness.h"
+#include "tests/platform/cut_short.h"
 
 namespace {
 
@@ -139,11 +139,12 @@ TEST_F(ReplayFiles, SaveCutShortKeepsTheOlderReplay)
     std::memset(replayBuffer, 0x11, sizeof replayBuffer);
     ASSERT_TRUE(SaveReplayFile(path.c_str()));
     std::memset(replayBuffer, 0x22, sizeof replayBuffer);
-    HarnessInterruptNextWrite(REPLAY_BUFFER_SIZE / 2);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveReplayFile(path.c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr().rfind("cannot save " + path + ": ", 0), 0u);
-    HarnessReset();
+    // Cut short for real (tests/platform/cut_short.h): failed part-way, then killed part-way.
+    const auto save = [&] { return SaveReplayFile(path.c_str()) ? 0 : 1; };
+    const CutShort failed = SaveCutShort(REPLAY_BUFFER_SIZE / 2, false, save);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.said, "cannot save " + path + ": " + std::strerror(EFBIG) + "\n");
+    EXPECT_TRUE(SaveCutShort(REPLAY_BUFFER_SIZE / 2, true, save).killed);
 
     LoadReplayFile(path.c_str());
     for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x11) << i;

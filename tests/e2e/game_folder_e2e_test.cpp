@@ -70,8 +70,8 @@ TEST(GameFolderE2eTest, BothProgramsRefuseAFolderWithNoDataFolderInOneLine)
     EXPECT_EQ(run.Read("stderr.txt").find("not a game folder"), std::string::npos) << run.Read("stderr.txt");
 }
 
-// The game finds its files whatever the case of their names, so `DATA` is its data folder too, and
-// a link to a folder elsewhere will do.
+// The game finds its files whatever the case of their names, so `DATA` is its data folder too, even
+// beside a file named `data`, and a link to a folder elsewhere will do.
 TEST(GameFolderE2eTest, DataInAnyCaseOrThroughALinkMakesAGameFolder)
 {
     const std::map<std::string, std::function<void(const HeadlessRun&)>> folders = {
@@ -80,6 +80,12 @@ TEST(GameFolderE2eTest, DataInAnyCaseOrThroughALinkMakesAGameFolder)
          [](const HeadlessRun& run) {
              fs::create_directory(run.folder / "elsewhere");
              fs::create_symlink("elsewhere", run.folder / "Data");
+         }},
+        // a file named like the folder hides nothing
+        {"DATA beside a file named data",
+         [](const HeadlessRun& run) {
+             fs::create_directory(run.folder / "DATA");
+             run.Write("data", "not a folder");
          }},
     };
     for (const auto& [folder, make] : folders) {

@@ -3,13 +3,21 @@
 // with the result the same bytes give from a file; a key script that is no text, or too large for
 // one, refused in a short line. The demo's replay is a file the run reads too: no output may land
 // on it, and one that cannot be read is the game folder's fault.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/harness.h"
@@ -170,7 +178,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
                                  "./OPTION/Mihon.RPY name the same file";
     const std::string unread = "orvante-headless: cannot read the demo's replay OPTION/Mihon.RPY: it is a ";
     const struct {
-        const char* stands;   // "file", "fifo", "folder", "device" or "nothing" at OPTION/Mihon.RPY
+        const char* stands;   // "file", "fifo", "folder", "device" or "nothing" at OPTION/Mihon.RPY; "file
+                              // and option" adds a file named option beside the folder
         const char* arguments;
         int status;
         std::string line;   // the runner's line; empty: none
@@ -178,6 +187,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         {"file", "--start demo:normal:1 --play-frames 5 --statdump ./OPTION/Mihon.RPY", 2, sameFile},
         {"file", "--frames 5 --statdump ./OPTION/Mihon.RPY", 2, sameFile},
         {"file", "--start normal:normal:1 --play-frames 5 --statdump other.txt", 0, ""},
+        // a file named like the folder (an earlier run's --statdump option, say) hides nothing
+        {"file and option", "--start demo:normal:1 --play-frames 5", 0, ""},
         {"fifo", "--start demo:normal:1 --play-frames 5", 1, unread + "FIFO, not a file"},
         {"fifo", "--frames 5", 0, ""},   // the title reads it for itself and plays on, as the game does
         {"fifo", "--start normal:normal:1 --play-frames 5", 0, ""},
@@ -193,7 +204,8 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         fs::create_directory(run.folder / "OPTION");
         const fs::path place = run.folder / "OPTION/Mihon.RPY";
         const std::string stands = c.stands;
-        if (stands == "file") run.Write("OPTION/Mihon.RPY", demo);
+        if (stands == "file" || stands == "file and option") run.Write("OPTION/Mihon.RPY", demo);
+        if (stands == "file and option") run.Write("option", "statistics");
         if (stands == "fifo") {
             ASSERT_EQ(mkfifo(place.c_str(), 0644), 0);
         }
@@ -205,12 +217,63 @@ TEST(RunnerInputs, TheDemosReplayIsAFileTheRunReads)
         if (!c.line.empty()) expected.push_back(c.line);
         if (c.status == 2) expected.push_back(USAGE_LINE);
         EXPECT_EQ(OwnLines(run), expected);
-        if (stands == "file") {
+        if (stands == "file" || stands == "file and option") {
             EXPECT_EQ(run.Read("OPTION/Mihon.RPY"), demo);
         }
         if (stands == "fifo") {
             EXPECT_TRUE(special::IsFifo(place));
         }
+    }
+}
+
+// While the run waits for the writer of an input FIFO, nothing of its own is open yet: TERM and
+// INT end it at once, by the signal, as they end `cat`. Caught from the start, they would be noted
+// and the wait would go on for good.
+TEST(RunnerInputs, TermAndIntEndTheWaitForAnInputFifo)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        HeadlessRun run;
+        ASSERT_EQ(mkfifo((run.folder / "keys.fifo").c_str(), 0644), 0);
+        const std::string runner = std::string(ORVANTE_BINARY_DIR) + "/orvante-headless";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int out = open((run.folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (chdir(run.folder.c_str()) != 0 || out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(126);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            std::signal(signal, SIG_DFL);
+            execl(runner.c_str(), "orvante-headless", "--no-draw", "--start", "normal:normal:1", "--input", "keys.fifo",
+                  "--statdump", "stats.txt", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // Told once it waits in the open: seen there at a few looks in a row (a start-up's own opens
+        // come and go).
+        const std::string opening = std::to_string(SYS_openat) + " ";
+        int seen = 0;
+        for (int look = 0; look < 1000 && seen < 3; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+            std::string line;
+            std::getline(call, line);
+            seen = line.rfind(opening, 0) == 0 ? seen + 1 : 0;
+        }
+        EXPECT_EQ(seen, 3) << "not seen waiting in the open";
+        kill(pid, signal);
+        int status = -1;
+        pid_t ended = 0;
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (ended == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_EQ(ended, pid) << "still waiting after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(run.Exists("stats.txt"));
     }
 }
 

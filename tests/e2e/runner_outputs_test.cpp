@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -271,10 +272,17 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     fs::create_symlink("loop2", run.folder / "loop1");
     fs::create_symlink("loop1", run.folder / "loop2");
     fs::create_symlink("no-folder/x", run.folder / "nowhere");
+    // The README's example game, with YES chosen on its results: the game saves its replay as
+    // replay/normal/normal_000005177.rpy at the end, over whatever stands at that name.
+    run.Write("keys.txt", "2400 right z\n2460 left z\n2580 up z\n2640 z\n4224 up\n4234\n4244 z\n");
+    fs::create_directories(run.folder / "replay/normal");
+    const std::string drawn = "--start normal:normal:1 --input keys.txt ", game = "--no-draw " + drawn;
+    const std::string saved = "replay/normal/normal_000005177.rpy";
     const struct {
-        const char* arguments;
+        std::string arguments;
         size_t readerLeavesAfter;   // 0: no reader
         std::string message;
+        std::string play = PLAY;
     } cases[] = {
         {"--record record.fifo", 0, "cannot write the replay to record.fifo: the FIFO has no reader"},
         // a replay is more than a FIFO holds: the write is cut short when the reader leaves
@@ -288,6 +296,13 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
         // a name is shown escaped: the line stays one line
         {"--statdump 'no\nfolder/s.txt'", 0,
          std::string("cannot write the statistics to no\\x0afolder/s.txt: ") + std::strerror(ENOENT)},
+        // written whole, and then lost: the game's own save takes the name
+        {"--statdump " + saved, 0, "no statistics left in " + saved + ": another file took its name during the run",
+         game},
+        {"--record " + saved + " --statdump s.txt", 0,
+         "no replay left in " + saved + ": another file took its name during the run", game},
+        {"--shot 100:" + saved, 0,
+         "no picture of frame 100 left in " + saved + ": another file took its name during the run", drawn},
         {"--statdump s.txt --record no-folder/r.rpy", 0,
          std::string("cannot write the replay to no-folder/r.rpy: ") + std::strerror(ENOENT)},
     };
@@ -296,7 +311,7 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
         std::unique_ptr<special::FifoReader> reader;
         if (c.readerLeavesAfter)
             reader = std::make_unique<special::FifoReader>(run.folder / "record.fifo", c.readerLeavesAfter);
-        ASSERT_EQ(run.Run(std::string(PLAY) + c.arguments), 1);
+        ASSERT_EQ(run.Run(c.play + c.arguments), 1);
         EXPECT_EQ(OwnLines(run), std::vector<std::string>{c.message});
     }
     // the last run stopped before it played: its statistics file was opened, and holds no line
@@ -306,6 +321,26 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     EXPECT_TRUE(fs::is_symlink(run.folder / "loop1"));
     EXPECT_TRUE(fs::is_symlink(run.folder / "nowhere"));
     EXPECT_FALSE(fs::exists(run.folder / "no-folder"));
+}
+
+// An output removed while the run writes it is lost with its name: named, and status 1, however the
+// run then ends.
+TEST(RunnerOutputs, AnOutputRemovedDuringTheRunIsNamed)
+{
+    HeadlessRun run;
+    // with no keys and no end, the title's demo plays over and over
+    const pid_t pid = StartInShell(run, "--no-draw --statdump stats.txt");
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!run.Exists("stats.txt") && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fs::remove(run.folder / "stats.txt");
+    kill(pid, SIGTERM);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(OwnLines(run), std::vector<std::string>{"no statistics left in stats.txt: the file was removed during "
+                                                      "the run"});
+    EXPECT_FALSE(run.Exists("stats.txt"));
 }
 
 // A full device (made by the test, as root only) refuses every output, and is named.
@@ -354,6 +389,7 @@ TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
         std::string arguments;
         std::string redirections;   // stdout and stderr go to stdout.txt and stderr.txt unless named here
         std::string refusal;        // the runner's line; empty: the run writes its output
+        const char* mount = nullptr;   // shell words making a bind mount for the run, in a namespace of its own
     } cases[] = {
         {"a kept file", "--statdump Option/score_normal.dat", "",
          "--statdump Option/score_normal.dat names a file of the game's Option folder"},
@@ -374,14 +410,35 @@ TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
          "--statdump shared/music/win_3.bmp names a file of the game's newData folder"},
         {"a descriptor open on one", "--statdump /dev/stdout", ">>Option/score_normal.dat 2>stderr.txt",
          "--statdump /dev/stdout names a file of the game's Option folder"},
+        // the name stands in the folder, though its link leads out of it (to a file not made yet)
+        {"a link in the folder to a name outside", "--statdump Option/out", "",
+         "--statdump Option/out names a file of the game's Option folder"},
+        // the folder itself, compared as a node
+        {"a name not made yet, through a bind mount of the folder", "--statdump mnt/new.dat", "",
+         "--statdump mnt/new.dat names a file of the game's Option folder", "mount --bind Option mnt"},
+        {"a name not made yet, in another case, through a bind mount of the game folder",
+         "--statdump whole/OPTION/new.dat", "",
+         "--statdump whole/OPTION/new.dat names a file of the game's Option folder", "mount --bind . whole"},
         {"the replay folder", "--record replay/normal/mine.rpy", "", ""},
     };
+    // A mount goes with the namespace made for it, and with the run (one that is not root gets it in
+    // a user namespace).
+    const std::string mounts = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+    const int unshared = std::system((mounts + " true >/dev/null 2>&1").c_str());
+    const bool mountsRefused = !WIFEXITED(unshared) || WEXITSTATUS(unshared) != 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.mount && mountsRefused) {
+            std::printf("skipped %s: %s is refused here\n", c.what, mounts.c_str());
+            continue;
+        }
         HeadlessRun run;
         run.Write("data/font.dds", "a picture");
         run.Write("shared/music/win_3.bmp", "another picture");
         run.Write("Option/score_normal.dat", "100\n");
+        fs::create_symlink("../made-outside.txt", run.folder / "Option/out");
+        fs::create_directories(run.folder / "mnt");
+        fs::create_directories(run.folder / "whole");
         fs::create_directories(run.folder / "replay/normal");
         fs::create_hard_link(run.folder / "data/font.dds", run.folder / "font-copy.dds");
         fs::create_symlink("Option/score_normal.dat", run.folder / "to-score");
@@ -390,7 +447,22 @@ TEST(RunnerOutputs, TheGamesOwnFilesAreNoOutput)
         const std::map<std::string, std::string> before = FolderContents(run);
 
         const std::string redirections = c.redirections.empty() ? ">stdout.txt 2>stderr.txt" : c.redirections;
-        const int status = RunInShell(run, "", play + c.arguments, redirections);
+        int status = -1;
+        if (!c.mount) {
+            status = RunInShell(run, "", play + c.arguments, redirections);
+        } else {
+            const std::string script = run.folder.string() + ".sh";
+            std::ofstream(script) << std::string(c.mount) + " || exit 99\n" +
+                                         ShellCommand(run, "", play + c.arguments, redirections) + "\n";
+            const std::string command = "cd '" + run.folder.string() + "' && " + mounts + " sh '" + script + "'";
+            const int ran = std::system(command.c_str());
+            fs::remove(script);
+            status = WIFEXITED(ran) ? WEXITSTATUS(ran) : -1;
+            if (status == 99) {
+                std::printf("skipped %s: %s is refused here\n", c.what, c.mount);
+                continue;
+            }
+        }
         std::map<std::string, std::string> after = FolderContents(run);
         for (const char* made : {"stdout.txt", "stderr.txt"}) after.erase(made);
         if (c.refusal.empty()) {

@@ -1,19 +1,23 @@
-// Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file,
-// and what tells one output a user names from another.
+// Game paths on a case-sensitive file system, sorted listings, saves that never leave half a file
+// nor follow a link planted beside it, bounded reads, load lines, and outputs that name a
+// descriptor.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/harness.h"
 #include "platform/kit.h"
 #include "platform/output_file.h"
+#include "platform/process.h"
+#include "tests/platform/cut_short.h"
 #include "tests/platform/special_files.h"
 #include "tests/platform/test_images.h"
 
@@ -24,8 +28,17 @@ namespace fs = std::filesystem;
 std::string Text(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), bytes)) return "<unreadable>";
+    if (!ReadFileStart(path.c_str(), 1 << 20, bytes)) return "<unreadable>";
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Every name in a folder, whatever stands there, in byte order.
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class KitFiles : public ::testing::Test {
@@ -42,14 +55,21 @@ TEST_F(KitFiles, PathsResolveIgnoringCaseOneComponentAtATime)
 {
     Put("Option/score_easy.dat", "1200");
     Put("option2/Mihon.RPY", "r");
+    Put("OPTION2/mihon.rpy", "s");
     Put("back\\slash.dat", "b");
+    // A file named like a folder hides no folder the path goes on through, in any case.
+    Put("option", "a file");
     const struct {
         std::string asked, found;
     } cases[] = {
         {"Option/score_easy.dat", "Option/score_easy.dat"},
         {"option/score_easy.dat", "Option/score_easy.dat"},
         {"OPTION/SCORE_EASY.DAT", "Option/score_easy.dat"},
-        {"option2/mihon.rpy", "option2/Mihon.RPY"},
+        {"option2/mihon.rpy", "option2/Mihon.RPY"},     // a folder in the name's own case comes first
+        {"OPTION2/MIHON.RPY", "OPTION2/mihon.rpy"},
+        {"option", "option"},                           // the last part may be a file
+        {"OPTION/", "Option/"},                         // but not when it ends in '/'
+        {"option/SCORE_EASY.DAT", "Option/score_easy.dat"},
         {"option/missing.dat", "Option/missing.dat"},     // the folder still resolves
         {"nowhere/Score.dat", "nowhere/Score.dat"},
         {"option\\score_easy.dat", "Option/score_easy.dat"},
@@ -70,6 +90,7 @@ TEST_F(KitFiles, ListingIsRegularFilesSortedIgnoringCase)
 {
     for (const char* name : {"b.rpy", "A.rpy", "c.RPY", "a.rpy", "_x.rpy"}) Put(std::string("replay/easy/") + name, "");
     fs::create_directories(folder / "replay/easy/d.rpy");
+    Put("replay/EASY", "a file named like the folder, which it hides not");
     EXPECT_EQ(ListFolderFiles((folder / "Replay/Easy").c_str()),
               (std::vector<std::string>{"A.rpy", "a.rpy", "b.rpy", "c.RPY", "_x.rpy"}));
     EXPECT_TRUE(ListFolderFiles((folder / "replay/hard").c_str()).empty());
@@ -82,29 +103,37 @@ TEST_F(KitFiles, WritesReplaceWholeFilesAndCreateNoFolder)
     ASSERT_TRUE(WriteWholeFile((folder / "option/avaget.dat").c_str(), data.data(), data.size()));
     EXPECT_EQ(Text(folder / "Option/avaget.dat"), "1234");
     EXPECT_FALSE(fs::exists(folder / "option"));
-    EXPECT_FALSE(fs::exists(folder / "Option/avaget.dat.tmp"));
+    EXPECT_EQ(Names(folder / "Option"), std::vector<std::string>{"avaget.dat"});
 
     EXPECT_FALSE(WriteWholeFile((folder / "replay/easy/x.rpy").c_str(), data.data(), data.size()));
     EXPECT_FALSE(fs::exists(folder / "replay"));
 }
 
-TEST_F(KitFiles, InterruptedWriteLeavesTheOldFileWhole)
+// A save cut short for real (tests/platform/cut_short.h): killed part-way, it leaves the piece
+// written so far beside the file, under its copy's own name; failed part-way, it leaves nothing. The
+// old file is whole either way, and the next save goes through beside the piece without touching it.
+TEST_F(KitFiles, ASaveCutShortLeavesTheOldFileWhole)
 {
     Put("Option/score_hard.dat", "987654");
+    const std::string path = folder / "Option/score_hard.dat";
     const std::string data = "1111111111";
-    HarnessInterruptNextWrite(3);
-    EXPECT_FALSE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
-    EXPECT_EQ(Text(folder / "Option/score_hard.dat"), "987654");
-    std::vector<std::string> left = ListFolderFiles((folder / "Option").c_str());
+    const auto save = [&] { return WriteWholeFile(path.c_str(), data.data(), data.size()) ? 0 : errno; };
+    const CutShort killed = SaveCutShort(3, true, save);
+    EXPECT_TRUE(killed.killed);
+    EXPECT_EQ(Text(path), "987654");
+    const std::vector<std::string> left = Names(folder / "Option");
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[1].substr(0, 22), "score_hard.dat.saving-");
-
-    // What a save cut short leaves stays where it is, untouched, and the next save goes on beside it.
-    ASSERT_TRUE(WriteWholeFile((folder / "Option/score_hard.dat").c_str(), data.data(), data.size()));
-    EXPECT_EQ(Text(folder / "Option/score_hard.dat"), data);
-    EXPECT_EQ(ListFolderFiles((folder / "Option").c_str()), left);
+    EXPECT_EQ(left[1].rfind("score_hard.dat.saving-", 0), 0u) << left[1];
     EXPECT_EQ(Text(folder / ("Option/" + left[1])), "111");
-    HarnessReset();
+
+    EXPECT_EQ(SaveCutShort(3, false, save).status, EFBIG);
+    EXPECT_EQ(Text(path), "987654");
+    EXPECT_EQ(Names(folder / "Option"), left);
+
+    ASSERT_TRUE(WriteWholeFile(path.c_str(), data.data(), data.size()));
+    EXPECT_EQ(Text(path), data);
+    EXPECT_EQ(Names(folder / "Option"), left);
+    EXPECT_EQ(Text(folder / ("Option/" + left[1])), "111");
 }
 
 // Two running copies of the game saving one file over and over: each writes under names of its
@@ -137,9 +166,9 @@ TEST_F(KitFiles, ReadingAFolderOrNothingFails)
 {
     std::vector<uint8_t> bytes = {1};
     fs::create_directories(folder / "Option");
-    EXPECT_FALSE(ReadWholeFile((folder / "Option").c_str(), bytes));
-    EXPECT_FALSE(ReadWholeFile((folder / "none.dat").c_str(), bytes));
-    EXPECT_FALSE(ReadWholeFile(nullptr, bytes));
+    EXPECT_FALSE(ReadFileStart((folder / "Option").c_str(), 512, bytes));
+    EXPECT_FALSE(ReadFileStart((folder / "none.dat").c_str(), 512, bytes));
+    EXPECT_FALSE(ReadFileStart(nullptr, 512, bytes));
     EXPECT_TRUE(bytes.empty());
 }
 
@@ -176,20 +205,40 @@ TEST_F(KitFiles, ASaveKeepsItsFilesPermissions)
     EXPECT_EQ(int(fs::status(folder / "outside/secret.txt").permissions() & fs::perms::all), 0604);
 }
 
-// A link planted at any name the write could use is never followed: its target, outside the game
-// folder, keeps its bytes and the link stays a link.
+// The name the next save of `file` made by this process tries first: the file's name, ".saving-",
+// the process and a count, which goes on from that of a save made now, read as the folder tells it.
+std::string NextTemporaryName(const fs::path& file)
+{
+    const int events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (events < 0 || inotify_add_watch(events, file.parent_path().c_str(), IN_CREATE) < 0) return "";
+    const bool saved = WriteWholeFile(file.c_str(), "0\n", 2);
+    alignas(inotify_event) char buffer[4096];
+    const ssize_t got = read(events, buffer, sizeof buffer);
+    close(events);
+    const std::string prefix = file.filename().string() + ".saving-" + std::to_string(getpid()) + "-";
+    const auto* event = reinterpret_cast<const inotify_event*>(buffer);
+    if (!saved || got <= ssize_t(sizeof *event) || std::string(event->name).rfind(prefix, 0) != 0) return "";
+    return prefix + std::to_string(std::stoul(std::string(event->name).substr(prefix.size())) + 1);
+}
+
+// A link planted at the very name the next save tries first is never followed, nor is the save
+// stopped by it: it goes on to a fresh name. The link's target, outside the game folder, keeps its
+// bytes, and the link stays a link.
 TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
 {
     Put("outside/secret.txt", "keep me");
     Put("Option/usepad.dat", "0\n");
-    fs::create_symlink(folder / "outside/secret.txt", folder / "Option/usepad.dat.tmp");
+    const std::string next = NextTemporaryName(folder / "Option/usepad.dat");
+    ASSERT_NE(next, "");
+    fs::create_symlink(folder / "outside/secret.txt", folder / ("Option/" + next));
     const std::string data = "1\n";
-    ASSERT_TRUE(WriteWholeFile((folder / "Option/usepad.dat").c_str(), data.data(), data.size()));
+    ASSERT_TRUE(WriteWholeFile((folder / "Option/usepad.dat").c_str(), data.data(), data.size()))
+        << std::strerror(errno);
     EXPECT_EQ(Text(folder / "Option/usepad.dat"), "1\n");
+    EXPECT_FALSE(fs::is_symlink(folder / "Option/usepad.dat"));
     EXPECT_EQ(Text(folder / "outside/secret.txt"), "keep me");
-    EXPECT_TRUE(fs::is_symlink(folder / "Option/usepad.dat.tmp"));
-    EXPECT_EQ(fs::status(folder / "Option/usepad.dat").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(fs::is_symlink(folder / ("Option/" + next)));
+    EXPECT_EQ(Names(folder / "Option"), (std::vector<std::string>{"usepad.dat", next}));
 
     // Nor is one planted at the save's own name: the save takes its place.
     fs::create_symlink(folder / "outside/secret.txt", folder / "Option/score_easy.dat");
@@ -199,46 +248,6 @@ TEST_F(KitFiles, AWriteNeverFollowsAPlantedLink)
     EXPECT_EQ(Text(folder / "outside/secret.txt"), "keep me");
 }
 
-// Two outputs are one regular file however they are spelled, by name as written: a name not made
-// yet counts by its folder and name, and names that differ in case are two files. A FIFO, which
-// several outputs may share, never counts.
-TEST_F(KitFiles, SameOutputFileSeesThroughSpellingButNotCase)
-{
-    Put("Stats.txt", "x");
-    Put("other.txt", "y");
-    fs::create_directories(folder / "sub");
-    fs::create_hard_link(folder / "Stats.txt", folder / "hard.txt");
-    fs::create_symlink("Stats.txt", folder / "link.txt");
-    fs::create_symlink("new.txt", folder / "dangling");
-    fs::create_symlink("../new.txt", folder / "sub/up");
-    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0644), 0);
-    const struct {
-        std::string a, b;
-        bool same;
-    } cases[] = {
-        {"Stats.txt", "./Stats.txt", true},
-        {"Stats.txt", "sub/../Stats.txt", true},
-        {"Stats.txt", folder / "Stats.txt", true},
-        {"Stats.txt", "link.txt", true},
-        {"Stats.txt", "hard.txt", true},
-        {"Stats.txt", "stats.TXT", false},
-        {"Stats.txt", "other.txt", false},
-        {"new.txt", "./sub/../new.txt", true},
-        {"new.txt", "dangling", true},
-        {"new.txt", "sub/up", true},
-        {"new.txt", "NEW.txt", false},
-        {"new.txt", "sub/new.txt", false},
-        {"pipe", "./pipe", false},
-    };
-    const fs::path before = fs::current_path();
-    fs::current_path(folder.path);
-    for (const auto& c : cases) {
-        EXPECT_EQ(SameOutputFile(c.a.c_str(), c.b.c_str()), c.same) << c.a << " and " << c.b;
-        EXPECT_EQ(SameOutputFile(c.b.c_str(), c.a.c_str()), c.same) << c.b << " and " << c.a;
-    }
-    fs::current_path(before);
-}
-
 // A name for a descriptor (/dev/fd/N, /proc/self/fd/N, a link to one) writes through the
 // descriptor when the program was started with it, and is refused when it was opened later (one
 // of the program's own) or is open for reading only.
@@ -246,7 +255,7 @@ TEST_F(KitFiles, OutputsNamingADescriptorWriteThroughTheOneTheProgramWasStartedW
 {
     int started[2], later[2];
     ASSERT_EQ(pipe(started), 0);
-    NoteStartingDescriptors();
+    SetUpStandardDescriptors();
     ASSERT_EQ(pipe(later), 0);
     const std::string through = "/dev/fd/" + std::to_string(started[1]);
     fs::create_symlink(through, folder / "to-pipe");
@@ -289,7 +298,6 @@ TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
         SCOPED_TRACE(name);
         bytes = {1};
         EXPECT_FALSE(ReadFileStart((folder / name).c_str(), 512, bytes));
-        EXPECT_FALSE(ReadWholeFile((folder / name).c_str(), bytes));
         EXPECT_TRUE(bytes.empty());
     }
 }
@@ -326,6 +334,19 @@ TEST_F(KitFiles, PicturesAndSoundsLargerThanTheGameCanUseAreRefusedUnread)
         EXPECT_NE(said.find(folder / name), std::string::npos) << said;
         EXPECT_EQ(said.find("more than the") != std::string::npos, c.tooLarge) << said;
     }
+}
+
+// A line about a file that did not load quotes its name escaped, as every line that quotes a name
+// does: a newline or a terminal's control bytes in it cannot break the line or drive the terminal.
+TEST_F(KitFiles, ALoadLineQuotesTheNameEscaped)
+{
+    const std::string picture = folder / "a\nb.bmp", sound = folder / "\x1b[2Jc.wav";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImageFile(picture.c_str(), 0), -1);
+    EXPECT_EQ(LoadSoundFile(sound.c_str(), 3, -1), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot load picture " + folder / "a\\x0ab.bmp" + ": missing or unreadable\n" +
+                  "cannot load sound " + folder / "\\x1b[2Jc.wav" + ": missing or unreadable\n");
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST_F(HeadlessKit, ShotOfAChosenFrameIsAPng)
     const size_t at = (size_t(7) * 640 + 5) * 3;
     EXPECT_EQ(std::vector<uint8_t>(rgb.begin() + at, rgb.begin() + at + 6),
               (std::vector<uint8_t>{200, 30, 40, 10, 10, 10}));
-    EXPECT_FALSE(std::filesystem::exists(folder / "two.png.tmp"));
+    // Written in place: nothing is made beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(KitPng, TinyPictureSpansSeveralStoredBlocks)

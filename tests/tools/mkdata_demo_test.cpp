@@ -24,7 +24,7 @@ std::vector<uint8_t> DemoBytes()
     // the game asks for the lower-case spelling; resolution finds it in the one folder
     WorkingFolder inside(StandInFolder());
     std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadWholeFile("option/mihon.rpy", bytes));
+    EXPECT_TRUE(ReadFileStart("option/mihon.rpy", REPLAY_BUFFER_SIZE, bytes));
     return bytes;
 }
 

@@ -15,12 +15,21 @@
 #include "platform/process.h"
 #include "tools/game_folder.h"
 #include "tools/headless/headless_options.h"
+#include "tools/headless/run_files.h"
 #include "tools/headless/statistics_file.h"
 
 static RunHooks hooks;
 static int32_t playFrameLimit;   // 0 = none
 static std::vector<uint8_t> keptReplay;   // the last normal game's replay, for --record
 static int recordFile = -1;               // where it goes
+// The files the outputs were written to, to tell at the end whether their names still lead there.
+static OutputNode statisticsNode, recordNode;
+struct ShotWritten {
+    int32_t frame;
+    std::string path;
+    OutputNode node;
+};
+static std::vector<ShotWritten> shotsWritten;
 static int32_t framesWaiting;    // presents in a row, with the input used up, of a screen waiting for a press
 static bool endedWaiting;
 
@@ -37,8 +46,11 @@ static bool PlayFramesReached()
     return hooks.playFrames >= playFrameLimit;
 }
 
-static void AtPresent(int32_t)
+static void AtPresent(int32_t frame)
 {
+    // The frame's pictures were written just now: nothing of the run's own has run since.
+    for (ShotWritten& shot : shotsWritten)
+        if (shot.frame == frame) shot.node = NodeOfOutput(shot.path.c_str());
     framesWaiting = hooks.waitingForPress && HarnessInputScriptUsedUp() ? framesWaiting + 1 : 0;
     hooks.waitingForPress = 0;
     // The game would wait for a player for ever; the run ends as the player's closing the window would.
@@ -56,13 +68,25 @@ static void SayNotWritten(const std::string& what, const std::string& path, cons
                  why.c_str());
 }
 
+// An output written whole whose name no longer leads to what was written (the game's own replay
+// save took the name, or it was removed) is lost all the same: named, and false.
+static bool StillThere(const std::string& what, const std::string& path, const OutputNode& node)
+{
+    const std::string why = WhyOutputIsLost(path.c_str(), node);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "orvante-headless: no %s left in %s: %s\n", what.c_str(), EscapedName(path).c_str(),
+                 why.c_str());
+    return false;
+}
+
 // Writes the replay and closes the statistics. Every output asked for and not written (a picture
-// too) is named; false when there was one.
+// too), or written and then lost, is named; false when there was one.
 static bool WriteOutputsLeft(const HeadlessOptions& options)
 {
     bool written = true;
     for (const HarnessShotNotSaved& shot : HarnessShotsNotSaved()) {
         written = false;
+        std::erase_if(shotsWritten, [&](const ShotWritten& w) { return w.frame == shot.frame && w.path == shot.path; });
         if (shot.frame <= HarnessPresentedFrames())
             SayNotWritten("the picture of frame " + std::to_string(shot.frame), shot.path, shot.why);
         else
@@ -83,6 +107,8 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
                          EscapedName(options.recordPath).c_str());
         else if (!replayWritten)
             SayNotWritten("the replay", options.recordPath, why);
+        else
+            written = StillThere("replay", options.recordPath, recordNode) && written;
     }
     if (hooks.statFile) {
         const bool closed = CloseStatisticsFile(hooks.statFile, &why);
@@ -90,8 +116,12 @@ static bool WriteOutputsLeft(const HeadlessOptions& options)
         if (!closed) {
             written = false;
             SayNotWritten("the statistics", options.statdumpPath, why);
+        } else {
+            written = StillThere("statistics", options.statdumpPath, statisticsNode) && written;
         }
     }
+    for (const ShotWritten& shot : shotsWritten)
+        written = StillThere("picture of frame " + std::to_string(shot.frame), shot.path, shot.node) && written;
     return written;
 }
 
@@ -143,7 +173,9 @@ static bool OpenOutputs(const HeadlessOptions& options)
 {
     std::string why;
     if (!options.statdumpPath.empty()) {
-        hooks.statFile = OpenStatisticsFile(options.statdumpPath.c_str(), &why);
+        const int fd = OpenOutputFile(options.statdumpPath.c_str(), &why);
+        statisticsNode = NodeOfOutput(fd);
+        hooks.statFile = fd < 0 ? nullptr : OpenStatisticsStream(fd, &why);
         if (!hooks.statFile) {
             SayNotWritten("the statistics", options.statdumpPath, why);
             return false;
@@ -155,6 +187,7 @@ static bool OpenOutputs(const HeadlessOptions& options)
             SayNotWritten("the replay", options.recordPath, why);
             return false;
         }
+        recordNode = NodeOfOutput(recordFile);
         keptReplay.resize(REPLAY_BUFFER_SIZE);
         hooks.normalGameReplay = keptReplay.data();
     }
@@ -182,7 +215,10 @@ int main(int argc, char** argv)
     HarnessSetHeadless(true);
     HarnessSetDrawing(!options.noDraw);
     HarnessSetAnswer(options.answerYes);
-    for (const auto& [frame, path] : options.shots) HarnessAddShot(frame, path);
+    for (const auto& [frame, path] : options.shots) {
+        HarnessAddShot(frame, path);
+        shotsWritten.push_back({frame, path, {}});
+    }
     if (options.frames > 0) HarnessCloseAfterFrames(options.frames);
     playFrameLimit = options.playFrames;
     if (playFrameLimit > 0) HarnessSetCloseTest(PlayFramesReached);

@@ -6,10 +6,9 @@
 
 #include "core/io/replay.h"
 #include "core/world/globals.h"
-#include "platform/input_file.h"
 #include "platform/kit.h"
 #include "platform/one_line.h"
-#include "platform/output_file.h"
+#include "tools/headless/run_files.h"
 
 const char* const HEADLESS_USAGE =
     "usage: orvante-headless [OPTION]...\n"
@@ -125,11 +124,6 @@ static std::vector<NamedFile> FilesRead(const HeadlessOptions& options)
     return inputs;
 }
 
-// The folders of the game's own files: its pictures, sounds and music, and what it keeps from run
-// to run. The game finds them in any case. The replay folders are not among them: a recording
-// saved there is the user's, listed by the title.
-static const char* const GAME_FILE_FOLDERS[] = {"data", "newData", "Option"};
-
 // Every output must land on a file of its own, and never on a file the run reads or one of the
 // game's own: one would silently truncate the other. Two inputs on one pipe or FIFO would leave
 // the second nothing to read.
@@ -161,11 +155,9 @@ static bool OutputsHaveFilesOfTheirOwn(const HeadlessOptions& options, std::stri
                 return false;
             }
         }
-        for (const char* folder : GAME_FILE_FOLDERS) {
-            if (OutputInFolder(outputs[i].path.c_str(), folder)) {
-                *error = outputs[i].option + " names a file of the game's " + folder + " folder";
-                return false;
-            }
+        if (const char* folder = GameFolderOfOutput(outputs[i].path.c_str())) {
+            *error = outputs[i].option + " names a file of the game's " + folder + " folder";
+            return false;
         }
     }
     return true;

@@ -33,11 +33,10 @@ int CloseLines(void* cookie)
 
 }  // namespace
 
-std::FILE* OpenStatisticsFile(const char* path, std::string* why)
+std::FILE* OpenStatisticsStream(int fd, std::string* why)
 {
     statistics = StatisticsOutput();
-    statistics.fd = OpenOutputFile(path, why);
-    if (statistics.fd < 0) return nullptr;
+    statistics.fd = fd;
     std::FILE* stream = fopencookie(&statistics, "w", cookie_io_functions_t{nullptr, WriteLines, nullptr, CloseLines});
     if (!stream) {
         close(statistics.fd);
