@@ -41,17 +41,19 @@ const char* const HEADLESS_USAGE =
     "truncated and written in place, a device or FIFO written into (a FIFO needs its reader already\n"
     "there); /dev/stdout, /dev/stderr and /dev/fd/N write through the descriptor the run was given.\n"
     "--statdump and --record are opened before the first frame, --shot at its frame.\n"
-    "Exit status 1 when a picture, replay or statistics file asked for was not written (each is\n"
-    "named) or the current folder has no data folder; also when a game started as the demo\n"
-    "cannot read the demo's replay (missing, or a FIFO, folder or device in its place).\n"
+    "Exit status 1 when a picture, replay or statistics file asked for was not written, or no\n"
+    "longer held what was written when the run ended (its name taken by the game's own save, or\n"
+    "removed); each is named. Also 1 when the current folder has no data folder, or when a game\n"
+    "started as the demo cannot read the demo's replay (missing, or a FIFO, folder or device in\n"
+    "its place).\n"
     "Exit status 2, with a line saying why and nothing written, when the command line is refused:\n"
     "an unknown or repeated option, an empty file name, a bad value, an option that cannot apply,\n"
     "an --input or --replay that cannot be read, a key script that is not text or holds more than\n"
     "64 MiB, two inputs on one pipe, two outputs on one file, or an output on a file the run\n"
     "reads: the --input and --replay files, and option/mihon.rpy (the demo's replay) when the run\n"
     "may play the demo (--start demo:..., or no --start: the title plays it when left alone), or\n"
-    "on a file of the game's data, newData or Option folder however spelled (in another case,\n"
-    "through links or dots, a hard link); replay/DIFFICULTY/ is open to outputs.\n";
+    "on a file of the game's data, newData or Option folder however reached (in another case,\n"
+    "through links, dots or a bind mount, a hard link); replay/DIFFICULTY/ is open to outputs.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
