@@ -1,7 +1,8 @@
 // The generator as a shell user meets it: a command line it cannot take is refused with nothing
 // written, a file it cannot write is named in one line with the system's reason, whatever stands at
-// a name it writes is replaced rather than waited on, and a demo that cannot start its copies says
-// why. (The signals it is sent: mkdata_signals_test.cpp.)
+// a name it writes is replaced rather than waited on, a standard descriptor it was started without
+// is held with /dev/null, and a demo that cannot start its copies says why. (The signals it is
+// sent: mkdata_signals_test.cpp.)
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +104,19 @@ TEST(MkdataRun, AFailureNamesTheFileAndWhyAndAFifoIsReplaced)
         EXPECT_EQ(run.Read("stderr.txt"), "orvante-mkdata: cannot write " + c.said + "\n");
         EXPECT_EQ(fs::is_regular_file(run.folder / "game" / first), c.firstWritten);
     }
+}
+
+// Started without standard output (`>&-`), the generator holds it with /dev/null before anything
+// opens, as every closed standard descriptor: its usage goes there, and it says nothing of a
+// descriptor it never had.
+TEST(MkdataRun, StartedWithoutStandardOutputItAnswersHelpAsToDevNull)
+{
+    HeadlessRun run;
+    const std::string command = "cd '" + run.folder.string() + "' && '" + ORVANTE_BINARY_DIR +
+                                "/orvante-mkdata' --help >&- 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << status;
+    EXPECT_EQ(run.Read("stderr.txt"), "");
 }
 
 // A demo that cannot start the copies that fly ahead of it (the user may run no more processes)
