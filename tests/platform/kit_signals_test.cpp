@@ -19,8 +19,9 @@
 
 namespace {
 
-// Runs `body` in a process of its own, as a program would; its wait status, and what it wrote to
-// the pipe it is given.
+// Runs `body` in a process of its own, as a program would, started with the ending signals as a
+// user's shell leaves them (whatever the test run was started with: `nohup`, a background job);
+// its wait status, and what it wrote to the pipe it is given.
 int RunApart(const std::function<void(int out)>& body, std::string& written)
 {
     int pipeEnds[2];
@@ -29,6 +30,13 @@ int RunApart(const std::function<void(int out)>& body, std::string& written)
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeEnds[0]);
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+            ::signal(signal, SIG_DFL);
+            sigaddset(&ending, signal);
+        }
+        sigprocmask(SIG_UNBLOCK, &ending, nullptr);
         body(pipeEnds[1]);
         _exit(0);
     }
