@@ -1,12 +1,12 @@
 // The process as the programs' main functions set it up: its standard descriptors, the ending
-// signals, the copies of itself it forks, and the display check. The game's own code never
+// signals, the children it forks, and the display check. The game's own code never
 // includes this; kit.h is what it calls.
 //
 // In main, in this order:
 //   1. SetUpStandardDescriptors(), before anything opens a file, then IgnoreBrokenPipes(), before
 //      anything is written;
-//   2. CatchEndingSignals(), once, from where TERM and INT should end the program as it chooses,
-//      before SDL starts (SDL is told to leave signals alone);
+//   2. CatchEndingSignals(), once, from where TERM and INT should end the program as it chooses
+//      (SDL, which puts handlers of its own only in place of the default, then leaves them alone);
 //   3. in the game, CheckDisplay(), before the start-up question (AskYesNo) and StartPlatform: the
 //      window is then held to the video driver it found.
 #pragma once
@@ -30,16 +30,15 @@ void IgnoreBrokenPipes();
 // chooses (the window's pump reads the note as a quit request). A signal the program was started
 // ignoring stays ignored, here and in every child; one it was started holding back in its mask is
 // let through (one already waiting is noted at once). A second one noted before the program has
-// ended ends it at once, by the action the signal had before: a program stuck where it cannot act
-// on the first (a display that hangs) still ends. Interrupted system calls go on, as with the
-// default, except waits, which end early. HUP and QUIT are left as the program was started with
-// them: they end it at once, as they end `cat`, and the children go with it.
+// ended ends it at once, by the signal: a program stuck where it cannot act on the first (a
+// display that hangs) still ends. Interrupted system calls go on, as with the default, except
+// waits, which end early. HUP and QUIT are left as the program was started with them: they end it
+// at once, as they end `cat`, and the children go with it.
 void CatchEndingSignals();
 bool EndingSignalCaught();
 // For a program that has tidied up after an ending signal was noted: the first one noted gets back
-// the action it had before it was caught and is raised, so that the default ends the program by it
-// (the shell sees 128 + its number). Returns only where that action does not end the program, or
-// when none is noted.
+// the default action, which it had before it was caught, and is raised, so that it ends the program
+// (the shell sees 128 + its number). Returns only when none is noted.
 void EndByCaughtSignal();
 
 // Forks: 0 in the child, its number here, -1 when none could be made. The child stays in this

@@ -1,6 +1,6 @@
 // The ending signals: TERM and INT as the programs catch them, and TERM, INT, HUP and QUIT in
-// every child the kit forks. The only code that sets their actions or their mask.
-#include <SDL.h>
+// every child the kit forks; and SIGPIPE, ignored by every program. The only code that sets their
+// actions or their mask.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int CAUGHT[] = {SIGTERM, SIGINT};
-constexpr int CAUGHT_COUNT = int(sizeof CAUGHT / sizeof CAUGHT[0]);
 // In a child, whatever a terminal or a user sends to end a program ends it.
 constexpr int ENDING_IN_CHILD[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // What the kernel sends a child when the process that started it ends: one of its own, so that a
@@ -20,8 +19,6 @@ constexpr int ENDING_IN_CHILD[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 constexpr int PARENT_GONE = SIGUSR1;
 
 volatile sig_atomic_t noted = 0;
-bool caught[CAUGHT_COUNT] = {};
-struct sigaction before[CAUGHT_COUNT];   // each caught signal's action before it was caught
 
 sigset_t EndingSet()
 {
@@ -31,18 +28,10 @@ sigset_t EndingSet()
     return set;
 }
 
-int IndexOf(int signal)
+bool Ignored(int signal)
 {
-    for (int i = 0; i < CAUGHT_COUNT; ++i)
-        if (CAUGHT[i] == signal) return i;
-    return -1;
-}
-
-// The action the signal has now, and whether it is to be ignored.
-bool Ignored(int signal, struct sigaction& current)
-{
-    return sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-           current.sa_handler == SIG_IGN;
+    struct sigaction current = {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 void SetAction(int signal, void (*handler)(int), int flags)
@@ -54,30 +43,27 @@ void SetAction(int signal, void (*handler)(int), int flags)
     sigaction(signal, &action, nullptr);
 }
 
-// A caught signal gets back the action it had before it was caught and is raised: the default
-// ends the program by it.
-void ActAsBefore(int signal)
+// A caught signal had the default action before (a handler does not survive exec, and one that was
+// ignored is never caught): given it back and raised, it ends the program by the signal.
+void EndBy(int signal)
 {
-    const int index = IndexOf(signal);
-    if (index < 0 || !caught[index]) return;
-    sigaction(signal, &before[index], nullptr);
+    SetAction(signal, SIG_DFL, 0);
     raise(signal);
 }
 
 // The first is only noted, and which it was. A second before the program has ended means the first
-// could not be acted on, so the action the signal had before takes it (the signal is held until
-// this returns).
+// could not be acted on, so it ends the program (the signal is held until this returns).
 void NoteEndingSignal(int signal)
 {
     if (noted == 0) {
         noted = signal;
         return;
     }
-    ActAsBefore(signal);
+    EndBy(signal);
 }
 
 // A handler rather than the default: SDL, started in a child, would otherwise take TERM and INT for
-// a quit request that nobody there reads. A child leading a group of its own (a question's) ends
+// a quit request that nobody there reads. A child leading a group of its own (a child task's) ends
 // the group, and with it whatever it started (SDL shows some boxes from processes of their own).
 void EndChild(int)
 {
@@ -86,19 +72,16 @@ void EndChild(int)
 
 }  // namespace
 
+// SDL puts handlers of its own only in place of the default, so it leaves these alone, here and
+// in every child, whenever it starts.
 void CatchEndingSignals()
 {
-    // SDL would otherwise put handlers of its own in place of the default whenever it starts.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sigset_t letThrough;
     sigemptyset(&letThrough);
-    for (int i = 0; i < CAUGHT_COUNT; ++i) {
-        struct sigaction current = {};
-        if (caught[i] || Ignored(CAUGHT[i], current)) continue;
-        before[i] = current;
-        caught[i] = true;
-        SetAction(CAUGHT[i], NoteEndingSignal, SA_RESTART);
-        sigaddset(&letThrough, CAUGHT[i]);
+    for (int signal : CAUGHT) {
+        if (Ignored(signal)) continue;
+        SetAction(signal, NoteEndingSignal, SA_RESTART);
+        sigaddset(&letThrough, signal);
     }
     sigprocmask(SIG_UNBLOCK, &letThrough, nullptr);
 }
@@ -110,7 +93,7 @@ bool EndingSignalCaught()
 
 void EndByCaughtSignal()
 {
-    ActAsBefore(noted);
+    if (noted != 0) EndBy(noted);
 }
 
 pid_t ForkChild()
@@ -124,9 +107,8 @@ pid_t ForkChild()
     const pid_t pid = fork();
     if (pid == 0) {
         // What the parent ignored stays ignored, for the child and all it starts; the rest end it.
-        struct sigaction current = {};
         for (int signal : ENDING_IN_CHILD)
-            if (!Ignored(signal, current)) SetAction(signal, EndChild, 0);
+            if (!Ignored(signal)) SetAction(signal, EndChild, 0);
         SetAction(PARENT_GONE, EndChild, 0);
         prctl(PR_SET_PDEATHSIG, PARENT_GONE);
         if (getppid() != parent) EndChild(PARENT_GONE);   // the parent went before the request was made
@@ -141,5 +123,5 @@ pid_t ForkChild()
 
 void IgnoreBrokenPipes()
 {
-    signal(SIGPIPE, SIG_IGN);
+    SetAction(SIGPIPE, SIG_IGN, 0);
 }

@@ -190,7 +190,6 @@ TEST(DisplayE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)
     for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
     EXPECT_TRUE(seen.aliveAfter[1]) << "the first TERM ended a game that waits on its display";
     ASSERT_TRUE(seen.ended) << "still running after the second TERM";
-    EXPECT_FALSE(seen.aliveAfter[2]) << "the game took more than half a second to end";
     EXPECT_EQ(seen.status, 128 + SIGTERM);
     const std::vector<std::string> lines = run.Lines("stderr.txt");
     ASSERT_EQ(lines.size(), 1u) << run.Read("stderr.txt");

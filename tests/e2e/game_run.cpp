@@ -129,6 +129,15 @@ uint64_t Bits(const std::vector<int>& signals)
 
 namespace {
 
+// After each step the game is watched for half a second: long enough to see that a step which
+// should not end it has not (one that does ends it well within that, on a quiet machine), and short
+// enough for a scenario of many steps. Whether a step ends the game at all is asked of the end
+// wait: a game that ends as it should does so in tenths of a second, without the sanitizer's leak
+// scan, and in seconds on a busy machine; one that waits for good does not end within it. A run
+// without steps waits out the probe's patience in it.
+constexpr int STEP_WATCH_MS = 500;
+constexpr int END_WAIT_MS = 20000;
+
 // The watching process: starts the game, takes each step, and fills `seen`.
 void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vector<char*>& envp, GameRun& seen)
 {
@@ -259,10 +268,10 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
             seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_MOVES_FROM_NOWHERE);
             break;
         }
-        seen.aliveAfter[i] = !waitUntil(after(500), [&] { return reaped; });
+        seen.aliveAfter[i] = !waitUntil(after(STEP_WATCH_MS), [&] { return reaped; });
     }
     if (optionWatch >= 0) close(optionWatch);
-    seen.ended = waitUntil(after(20000), [&] { return reaped; });
+    seen.ended = waitUntil(after(END_WAIT_MS), [&] { return reaped; });
     if (!seen.ended) {
         kill(-game, SIGKILL);
         waitpid(game, &status, 0);
@@ -295,10 +304,14 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
         if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "SDL_AUDIODRIVER" ||
-            name == "DBUS_SESSION_BUS_ADDRESS" || name == "XDG_RUNTIME_DIR" || name == "PATH")
+            name == "DBUS_SESSION_BUS_ADDRESS" || name == "XDG_RUNTIME_DIR" || name == "PATH" || name == "ASAN_OPTIONS")
             continue;
         environment.push_back(text);
     }
+    // The sanitizer's leak scan at the game's end takes longer than the end it follows, and longer
+    // still on a busy machine: the tests time the end, not the scan.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
     const char* path = std::getenv("PATH");
     environment.push_back("PATH=" + (run.folder / "bin").string() + ":" + (path ? path : "/usr/bin:/bin"));
     // Unset, libdbus would start a bus of its own for the display.

@@ -99,12 +99,12 @@ TEST(KitChildTask, TheWaitEndsWithTheChildWhateverAProcessItStartedHolds)
 
 // The parent killed outright: the kernel tells the child, which ends, and a task's child takes
 // its group with it, even where the parent's own parent left every ending signal ignored. A child
-// forked in the parent's group (a copy of the program) takes only itself.
+// forked in the parent's group (ForkChild's, as the generator's copies are) takes only itself.
 TEST(KitChildTask, NothingATaskStartedOutlivesTheProcessThatGaveIt)
 {
     for (bool ownGroup : {true, false}) {
         for (bool ignoring : {false, true}) {
-            SCOPED_TRACE(std::string(ownGroup ? "a task, in a group of its own" : "a copy, in the parent's group") +
+            SCOPED_TRACE(std::string(ownGroup ? "a task, in a group of its own" : "a child, in the parent's group") +
                          (ignoring ? ", every ending signal ignored" : ""));
             int report[2];
             ASSERT_EQ(pipe(report), 0);

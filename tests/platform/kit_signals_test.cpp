@@ -19,8 +19,9 @@
 
 namespace {
 
-// Runs `body` in a process of its own, as a program would; its wait status, and what it wrote to
-// the pipe it is given.
+// Runs `body` in a process of its own, as a program would, started with the ending signals as a
+// user's shell leaves them (whatever the test run was started with: `nohup`, a background job);
+// its wait status, and what it wrote to the pipe it is given.
 int RunApart(const std::function<void(int out)>& body, std::string& written)
 {
     int pipeEnds[2];
@@ -29,6 +30,13 @@ int RunApart(const std::function<void(int out)>& body, std::string& written)
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeEnds[0]);
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+            ::signal(signal, SIG_DFL);
+            sigaddset(&ending, signal);
+        }
+        sigprocmask(SIG_UNBLOCK, &ending, nullptr);
         body(pipeEnds[1]);
         _exit(0);
     }
@@ -61,17 +69,15 @@ std::string ReadAll(FILE* in)
     return text;
 }
 
-void OwnHandler(int) {}
-
 uint64_t Bit(int signal)
 {
     return uint64_t(1) << (signal - 1);
 }
 
 // As under `nohup` or a script's background job: HUP and INT ignored by the parent. With TERM and
-// INT caught, they stay ignored, in the question's child and in a program it starts; TERM and QUIT
-// end the child, and reach that program as the default. The catch takes TERM alone of them: INT
-// stays ignored, and HUP and QUIT keep what they had, a handler of the program's own included.
+// INT caught, they stay ignored, in a child task and in a program it starts; TERM and QUIT end the
+// child, and reach that program as the default. The catch takes TERM alone of them: INT stays
+// ignored, and HUP and QUIT keep what they had.
 TEST(KitSignals, WhatTheParentIgnoredStaysIgnoredThroughout)
 {
     std::string written;
@@ -79,7 +85,6 @@ TEST(KitSignals, WhatTheParentIgnoredStaysIgnoredThroughout)
         [](int out) {
             ::signal(SIGHUP, SIG_IGN);
             ::signal(SIGINT, SIG_IGN);
-            ::signal(SIGQUIT, OwnHandler);
             CatchEndingSignals();
             const ChildTask child = StartChildTask(
                 [] {
@@ -99,7 +104,6 @@ TEST(KitSignals, WhatTheParentIgnoredStaysIgnoredThroughout)
                 const auto handler = reinterpret_cast<uintptr_t>(action.sa_handler);
                 Send(out, handler == reinterpret_cast<uintptr_t>(SIG_IGN)   ? "ignored "
                           : handler == reinterpret_cast<uintptr_t>(SIG_DFL) ? "default "
-                          : handler == reinterpret_cast<uintptr_t>(OwnHandler) ? "own "
                                                                             : "other ");
             }
         },
@@ -116,11 +120,11 @@ TEST(KitSignals, WhatTheParentIgnoredStaysIgnoredThroughout)
     EXPECT_EQ(childCatches & (ignored | ending), ending);
     EXPECT_EQ(startedIgnores & (ignored | ending), ignored);
     EXPECT_EQ(startedCatches & (ignored | ending), 0u);
-    EXPECT_STREQ(restored, "other ignored ignored own ");
+    EXPECT_STREQ(restored, "other ignored ignored default ");
 }
 
 // A second TERM or INT before the first has been acted on ends the process at once, by the
-// signal's own action; the first is only noted. Signals that were ignored are never caught.
+// signal; the first is only noted. Signals that were ignored are never caught.
 TEST(KitSignals, ASecondSignalEndsTheProcessAtOnce)
 {
     for (int signal : {SIGTERM, SIGINT}) {
@@ -180,22 +184,19 @@ TEST(KitSignals, ASignalHeldBackIsLetThroughOnceCaught)
     EXPECT_EQ(written, "noted let through HUP held");
 }
 
-// A program that has tidied up after an ending signal ends by the one it noted, with the action
-// that signal had before it was caught: the default ends it by the signal, one it was started
-// holding back included; a handler of its own takes it, and the program goes on.
+// A program that has tidied up after an ending signal ends by the one it noted, one it was started
+// holding back included.
 TEST(KitSignals, AProgramEndsByTheSignalItNoted)
 {
     const struct {
         int signal;
         bool heldBack;
-        bool ownHandler;
-    } cases[] = {{SIGTERM, false, false}, {SIGINT, true, false}, {SIGTERM, false, true}};
+    } cases[] = {{SIGTERM, false}, {SIGINT, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
         std::string written;
         const int status = RunApart(
             [c](int out) {
-                if (c.ownHandler) ::signal(c.signal, OwnHandler);
                 sigset_t one;
                 sigemptyset(&one);
                 sigaddset(&one, c.signal);
@@ -207,13 +208,8 @@ TEST(KitSignals, AProgramEndsByTheSignalItNoted)
                 Send(out, "outlived");
             },
             written);
-        if (c.ownHandler) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            EXPECT_EQ(written, "noted outlived");
-        } else {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-            EXPECT_EQ(written, "noted ");
-        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_EQ(written, "noted ");
     }
 }
 

@@ -1,26 +1,21 @@
 // The generator as a shell user meets it: a command line it cannot take is refused with nothing
 // written, a file it cannot write is named in one line with the system's reason, whatever stands at
-// a name it writes is replaced rather than waited on, a signal ends it by that signal, with its
-// copies, leaving no demo cut short in place of a whole one, and a demo that cannot start its copies
-// says why.
+// a name it writes is replaced rather than waited on, a standard descriptor it was started without
+// is held with /dev/null, and a demo that cannot start its copies says why. (The signals it is
+// sent: mkdata_signals_test.cpp.)
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/e2e_run.h"
@@ -38,31 +33,6 @@ std::vector<std::string> Listing(const fs::path& folder)
     return names;
 }
 
-// The processes of a group that still run (a zombie waiting for whoever adopted it has ended).
-int RunningInGroup(pid_t group)
-{
-    int running = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        // A process may end while it is read: C's reading says so quietly.
-        char text[1024] = {};
-        std::FILE* in = std::fopen((entry.path() / "stat").c_str(), "r");
-        if (!in) continue;
-        const size_t got = std::fread(text, 1, sizeof text - 1, in);
-        std::fclose(in);
-        const std::string_view read(text, got);
-        const size_t close = read.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int parent = 0, processGroup = 0;
-        if (std::sscanf(text + close + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
-            processGroup == group && state != 'Z')
-            ++running;
-    }
-    return running;
-}
-
 // The generator run in `folder` with `arguments` as the shell reads them, its output in stdout.txt
 // and stderr.txt there; a run that hangs is killed after five minutes rather than hang the suite.
 int RunGenerator(const fs::path& folder, const std::string& arguments)
@@ -71,17 +41,6 @@ int RunGenerator(const fs::path& folder, const std::string& arguments)
                                 "/orvante-mkdata' " + arguments + " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Waits up to `seconds` for `done`; whether it came.
-bool Within(double seconds, const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 }  // namespace
@@ -147,59 +106,17 @@ TEST(MkdataRun, AFailureNamesTheFileAndWhyAndAFifoIsReplaced)
     }
 }
 
-// While the demo is flown: Ctrl-C reaches the generator and the copies of it that fly ahead, as a
-// terminal sends it to its foreground job, and the generator stops and ends by it; HUP sent to the
-// generator alone ends it at once, and its copies with it. Either way a script sees it stopped,
-// nothing of the group is left running, and the demo written by an earlier run stays as it was
-// rather than give way to one cut short.
-TEST(MkdataRun, ASignalWhileTheDemoIsFlownEndsItByThatSignalAndKeepsTheEarlierDemo)
+// Started without standard output (`>&-`), the generator holds it with /dev/null before anything
+// opens, as every closed standard descriptor: its usage goes there, and it says nothing of a
+// descriptor it never had.
+TEST(MkdataRun, StartedWithoutStandardOutputItAnswersHelpAsToDevNull)
 {
-    const struct {
-        int signal;
-        bool toTheGroup;
-    } cases[] = {{SIGINT, true}, {SIGHUP, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.toTheGroup ? " to the group" : " to the generator"));
-        HeadlessRun run;
-        run.Write("game/Option/mihon.rpy", "an earlier demo");
-        const std::string generator = std::string(ORVANTE_BINARY_DIR) + "/orvante-mkdata";
-        const std::string folder = (run.folder / "game").string(), said = (run.folder / "stderr.txt").string();
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            ::signal(c.signal, SIG_DFL);
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            if (!std::freopen(said.c_str(), "w", stderr)) _exit(127);
-            execl(generator.c_str(), "orvante-mkdata", folder.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(pid, 0);
-        setpgid(pid, pid);
-        // The copies fly only in the demo step, the last.
-        int status = 0;
-        pid_t ended = 0;
-        bool flying = false;
-        Within(300, [&] {
-            ended = waitpid(pid, &status, WNOHANG);
-            flying = ended == 0 && RunningInGroup(pid) > 1;
-            return ended != 0 || flying;
-        });
-        if (flying)
-            kill(c.toTheGroup ? -pid : pid, c.signal);
-        else
-            kill(-pid, SIGKILL);
-        if (ended == 0) waitpid(pid, &status, 0);
-        ASSERT_TRUE(flying) << "the demo's copies never flew; status " << status << ": " << run.Read("stderr.txt");
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-        EXPECT_TRUE(Within(2, [&] { return RunningInGroup(pid) == 0; })) << "a copy outlived the generator";
-        const std::string demo = run.Read("game/Option/mihon.rpy");
-        EXPECT_TRUE(demo == "an earlier demo") << "a demo of " << demo.size() << " bytes in its place";
-        EXPECT_EQ(Listing(run.folder / "game/Option"), std::vector<std::string>{"mihon.rpy"});
-        EXPECT_EQ(run.Read("stderr.txt"), "");
-    }
+    HeadlessRun run;
+    const std::string command = "cd '" + run.folder.string() + "' && '" + ORVANTE_BINARY_DIR +
+                                "/orvante-mkdata' --help >&- 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << status;
+    EXPECT_EQ(run.Read("stderr.txt"), "");
 }
 
 // A demo that cannot start the copies that fly ahead of it (the user may run no more processes)

@@ -45,7 +45,8 @@ bool MakeFolder(const std::filesystem::path& folder, const std::string& named)
 
 // Written beside its name and renamed into place, as the game saves its files: whatever stood at
 // the name (an older file, a FIFO, a link) is replaced, never opened, and a run cut short leaves
-// no half file. Nothing more is written once an ending signal has come.
+// no half file. Nothing more is written once an ending signal has come: every file comes through
+// here, so the run stops at the next one.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     if (EndingSignalCaught()) return false;
@@ -57,7 +58,6 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 bool WritePictures()
 {
     for (const PlannedPicture& picture : PlanPictures()) {
-        if (EndingSignalCaught()) return false;
         Raster raster = PaintPicture(picture);
         if (!WriteFile(picture.path, EncodePicture(picture, raster))) return false;
     }
@@ -72,7 +72,6 @@ bool WriteSounds()
     for (const MusicSetRow& row : musicSetRows)
         for (const char* path : row.paths) {
             if (path == nullptr || !written.insert(path).second) continue;
-            if (EndingSignalCaught()) return false;
             std::vector<uint8_t> bytes = SynthesizeMusicOgg(path);
             if (bytes.empty()) return Fail(path, "the music could not be encoded");
             if (!WriteFile(path, bytes)) return false;
