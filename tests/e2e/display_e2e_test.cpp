@@ -83,7 +83,7 @@ TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
             const XServer server;
             ASSERT_GE(server.number, 0) << "Xvfb did not start";
             HeadlessRun run;
-            const GameRun seen = RunGameOnX(run, server, {{SOUNDS_LOADING, c.signal, c.target}});
+            const GameRun seen = RunGame(run, OnX(server, {{SOUNDS_LOADING, c.signal, c.target}}));
             ASSERT_TRUE(seen.came[0]) << run.Read("stderr.txt");
             ASSERT_TRUE(seen.ended) << "still running: " << run.Read("stderr.txt");
             EXPECT_EQ(seen.status, 1);
@@ -118,15 +118,12 @@ TEST(DisplayE2eTest, ADragFromAWindowThatHasGoneLeavesTheGamePlaying)
         const XServer server;
         ASSERT_GE(server.number, 0) << "Xvfb did not start";
         HeadlessRun run;
-        Scenario scenario;
-        scenario.videoDriver = "x11";
-        scenario.xServer = &server;
+        Scenario scenario = OnX(server, {{SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
+                                         {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
+                                         {SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
+                                         {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
+                                         {SOUNDS_LOADING, SIGTERM}});
         scenario.soundMixes = true;
-        scenario.steps = {{SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
-                          {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
-                          {SOUNDS_LOADING, 0, DRAG_ENTERS_FROM_A_GONE_WINDOW},
-                          {SOUNDS_LOADING, 0, DRAG_MOVES_FROM_A_GONE_WINDOW},
-                          {SOUNDS_LOADING, SIGTERM}};
         const GameRun seen = RunGame(run, scenario);
         for (size_t i = 0; i < 4; ++i) {
             ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
@@ -162,12 +159,9 @@ TEST(DisplayE2eTest, AStandardErrorNobodyReadsLeavesEveryStatusAsItWas)
         const XServer server;
         ASSERT_GE(server.number, 0) << "Xvfb did not start";
         HeadlessRun run;
-        Scenario scenario;
-        scenario.videoDriver = "x11";
-        scenario.xServer = &server;
+        Scenario scenario = OnX(server, {c.step});
         scenario.soundMixes = true;
         scenario.stderrUnread = true;
-        scenario.steps = {c.step};
         const GameRun seen = RunGame(run, scenario);
         ASSERT_TRUE(seen.came[0]) << "the game ended before it played, with status " << seen.status;
         ASSERT_TRUE(seen.ended) << "still running";
@@ -186,7 +180,7 @@ TEST(DisplayE2eTest, ADisplayStoppedInPlayEndsOnTheSecondTerm)
     ASSERT_GE(server.number, 0) << "Xvfb did not start";
     HeadlessRun run;
     const GameRun seen =
-        RunGameOnX(run, server, {{SOUNDS_LOADING, SIGSTOP, THE_X_SERVER}, {SOUNDS_LOADING, SIGTERM}, {SOUNDS_LOADING, SIGTERM}});
+        RunGame(run, OnX(server, {{SOUNDS_LOADING, SIGSTOP, THE_X_SERVER}, {SOUNDS_LOADING, SIGTERM}, {SOUNDS_LOADING, SIGTERM}}));
     for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(seen.came[i]) << i << ": " << run.Read("stderr.txt");
     EXPECT_TRUE(seen.aliveAfter[1]) << "the first TERM ended a game that waits on its display";
     ASSERT_TRUE(seen.ended) << "still running after the second TERM";

@@ -405,12 +405,12 @@ const std::set<std::string> NAMES_AFTER_A_RUN = {"Option",     "answer",     "bi
                                                  "stderr.txt", "stdout.txt", "question-open"};
 
 // The game in `run`'s folder on the X server `server`, with SDL's X11 driver, taking `steps`.
-GameRun RunGameOnX(const HeadlessRun& run, const XServer& server, const std::vector<Step>& steps)
+Scenario OnX(const XServer& server, const std::vector<Step>& steps)
 {
     Scenario scenario;
     scenario.videoDriver = "x11";
     scenario.xServer = &server;
     scenario.steps = steps;
-    return RunGame(run, scenario);
+    return scenario;
 }
 

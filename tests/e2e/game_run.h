@@ -101,8 +101,8 @@ uint64_t Bits(const std::vector<int>& signals);
 // on is reached), as `scenario` says. Watched from a child that adopts whatever the game leaves
 // behind, so that a process left running is seen even after the game has ended.
 GameRun RunGame(const HeadlessRun& run, const Scenario& scenario);
-// The game in `run`'s folder on the X server `server`, with SDL's X11 driver, taking `steps`.
-GameRun RunGameOnX(const HeadlessRun& run, const XServer& server, const std::vector<Step>& steps);
+// The game on the X server `server`, with SDL's X11 driver, taking `steps`.
+Scenario OnX(const XServer& server, const std::vector<Step>& steps);
 
 // Where SDL can drive a screen directly (a DRM card this user may open), it shows the game without
 // DISPLAY or WAYLAND_DISPLAY, and there is nothing to refuse.
