@@ -71,6 +71,7 @@ struct HarnessState {
     bool closeRequested = false;
     HarnessCloseTest closeTest = nullptr;
     HarnessPresentHook hook = nullptr;
+    OutputCheck outputCheck = nullptr;
     int32_t presented = 0;
 } state;
 
@@ -280,7 +281,12 @@ bool HarnessSavePicture(const char* pngPath, std::string* why)
     std::vector<uint8_t> rgb(count * 3);
     for (size_t i = 0; i < count; ++i) std::memcpy(&rgb[i * 3], SoftPixels() + i * 4, 3);
     std::vector<uint8_t> png = EncodePngRgb(TargetWidth(), TargetHeight(), rgb.data());
-    return WriteOutputFile(pngPath, png.data(), png.size(), why);
+    return WriteOutputFile(pngPath, png.data(), png.size(), why, state.outputCheck);
+}
+
+void HarnessSetOutputCheck(OutputCheck check)
+{
+    state.outputCheck = check;
 }
 
 void HarnessSetClockStart(int32_t ms)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+
 // Back to a windowed, drawing, unscripted kit with no hook. Call before StartPlatform.
 void HarnessReset();
 // Set before StartPlatform: no window, virtual clock, scripted input, off-screen picture.
@@ -64,8 +66,11 @@ int32_t HarnessLivePictureCount();
 // The back buffer as it stands.
 bool HarnessReadPixel(int x, int y, uint8_t rgb[3]);
 // Written as an output the user named (platform/output_file.h), opened as the shell's ">" opens
-// it. False, with why in *why when given, when it was not written.
+// it, and refused where the check set below refuses it. False, with why in *why when given, when
+// it was not written.
 bool HarnessSavePicture(const char* pngPath, std::string* why = nullptr);
+// The check every picture saved is opened under (null = none).
+void HarnessSetOutputCheck(OutputCheck check);
 
 // The virtual clock's value at StartPlatform (default 0).
 void HarnessSetClockStart(int32_t ms);

@@ -106,6 +106,19 @@ int WriteThrough(int descriptor, std::string* why)
     return fd >= 0 ? fd : Unopened(why, std::strerror(errno));
 }
 
+// The empty file an open made, taken away again: by the name it stands at now, and only while that
+// still leads to it and it is still empty.
+void TakeAwayMade(int fd)
+{
+    char name[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    if (length <= 0) return;
+    name[length] = '\0';
+    struct stat opened, named;
+    if (fstat(fd, &opened) == 0 && lstat(name, &named) == 0 && SameNode(opened, named) && named.st_size == 0)
+        unlink(name);
+}
+
 }  // namespace
 
 bool NamesAStandardDescriptorStartedWithout(const char* path)
@@ -119,17 +132,25 @@ std::string NameLinksLeadTo(const char* path)
     return FollowLinks(path).name;
 }
 
-int OpenOutputFile(const char* path, std::string* why)
+int OpenOutputFile(const char* path, std::string* why, OutputCheck check)
 {
     if (!path || !*path) return Unopened(why, "no file named");
     const std::string name(path);
     // The shell's answer for a folder, for a name that can only be one: nothing is made.
     if (name.back() == '/') return Unopened(why, std::strerror(EISDIR));
     const LinkEnd end = FollowLinks(name);
-    if (end.ownDescriptor) return WriteThrough(end.descriptor, why);
+    if (end.ownDescriptor) {
+        const int fd = WriteThrough(end.descriptor, why);
+        if (fd < 0 || !check || check(fd, why)) return fd;
+        close(fd);
+        return -1;
+    }
 
     // Never waiting to open: a FIFO with no reader is refused at once rather than hanging the run.
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Truncated only once the check has passed, so that a file it refuses keeps what it held.
+    struct stat before;
+    const bool made = stat(path, &before) != 0 && errno == ENOENT;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
         struct stat info;
@@ -137,6 +158,17 @@ int OpenOutputFile(const char* path, std::string* why)
         if (named && S_ISFIFO(info.st_mode)) return Unopened(why, "the FIFO has no reader");
         if (named && S_ISSOCK(info.st_mode)) return Unopened(why, "a socket cannot be opened as a file");
         return Unopened(why, std::string(error == ELOOP ? "cannot follow the link: " : "") + std::strerror(error));
+    }
+    if (check && !check(fd, why)) {
+        if (made) TakeAwayMade(fd);
+        close(fd);
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        close(fd);
+        return Unopened(why, std::strerror(error));
     }
     // Once open, a slow reader is waited for, as ">" would wait.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -155,9 +187,9 @@ bool CloseOutputFile(int fd, std::string* why)
     return close(fd) == 0 || Refuse(why, std::strerror(errno));
 }
 
-bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why)
+bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why, OutputCheck check)
 {
-    const int fd = OpenOutputFile(path, why);
+    const int fd = OpenOutputFile(path, why, check);
     if (fd < 0) return false;
     const bool written = WriteOutputBytes(fd, data, size, why);
     return CloseOutputFile(fd, written ? why : nullptr) && written;

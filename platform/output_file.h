@@ -3,7 +3,8 @@
 // (no case-free lookup, unlike the game's own files), made 0666 less the umask, an existing file
 // truncated and written in place (its mode, owner, hard links and links stay), a device or FIFO
 // written straight into, a name for a descriptor the program was started with written through it.
-// Nothing is ever written beside an output, and nothing is removed.
+// Nothing is ever written beside an output, and nothing is removed but a file the open itself made
+// for an output its check refused.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -17,13 +18,20 @@ bool NamesAStandardDescriptorStartedWithout(const char* path);
 // descriptor, which an output writes through.
 std::string NameLinksLeadTo(const char* path);
 
+// A program's own rule of which files an output may not be, asked of the descriptor an output was
+// opened at, before anything in it is touched: the file as it is then, whatever its name led to
+// when it was checked before. False, with why, refuses it.
+typedef bool (*OutputCheck)(int fd, std::string* why);
+
 // A descriptor to write the output `path` names into, or -1 with why in *why. A FIFO must already
 // have its reader: one with none is refused at once rather than waited on, and so is a socket, a
-// folder and a name ending in '/'.
-int OpenOutputFile(const char* path, std::string* why);
+// folder and a name ending in '/'. A file `check` refuses is left as it was (one the open made is
+// taken away again).
+int OpenOutputFile(const char* path, std::string* why, OutputCheck check = nullptr);
 // All of the bytes, or false with why (a full device, a reader that went away).
 bool WriteOutputBytes(int fd, const void* data, size_t size, std::string* why);
 // False with why when the close reports what a write could not (a device may refuse only then).
 bool CloseOutputFile(int fd, std::string* why);
 // Open, write and close in one.
-bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why);
+bool WriteOutputFile(const char* path, const void* data, size_t size, std::string* why,
+                     OutputCheck check = nullptr);

@@ -343,6 +343,52 @@ TEST(RunnerOutputs, AnOutputRemovedDuringTheRunIsNamed)
     EXPECT_FALSE(run.Exists("stats.txt"));
 }
 
+// An output's name checked when the run starts, then changed before the output is opened (a link
+// pointed elsewhere while the run waits on its key script's writer): the file it leads to then is
+// checked again, and one of the game's own, or one the run reads, is left as it was, nothing made
+// there; the output is named, and the status is 1.
+TEST(RunnerOutputs, ALinkChangedBeforeTheOpenLeadsNoOutputOntoTheGamesFiles)
+{
+    const struct {
+        const char* output;   // the options naming it, the link `out`
+        const char* target;   // where the link leads once the run has checked its names
+        const char* line;
+    } cases[] = {
+        {"--no-draw --statdump out", "Option/score_easy.dat",
+         "cannot write the statistics to out: it now leads to a file of the game's Option folder"},
+        {"--no-draw --statdump out", "Option/new.dat",
+         "cannot write the statistics to out: it now leads to a file of the game's Option folder"},
+        {"--no-draw --record out", "Option/score_easy.dat",
+         "cannot write the replay to out: it now leads to a file of the game's Option folder"},
+        {"--shot 2:out", "Option/score_easy.dat",
+         "cannot write the picture of frame 2 to out: it now leads to a file of the game's Option folder"},
+        {"--no-draw --start replay:normal:1 --replay kept.rpy --statdump out", "kept.rpy",
+         "cannot write the statistics to out: it now leads to a file the run reads or writes already"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " to " + c.target);
+        HeadlessRun run;
+        run.Write("Option/score_easy.dat", "123456\n");
+        run.Write("kept.rpy", "replay");
+        run.Write("elsewhere/.keep", "");
+        ASSERT_EQ(mkfifo((run.folder / "keys.fifo").c_str(), 0644), 0);
+        fs::create_symlink("elsewhere/out", run.folder / "out");
+        // The writer's open returns once the run opens the FIFO to read it: its names are checked by then.
+        run.Write("run.sh", std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + ORVANTE_BINARY_DIR +
+                                "/orvante-headless' --input keys.fifo --frames 10 " + c.output +
+                                " >stdout.txt 2>stderr.txt &\n"
+                                "exec 3>keys.fifo\nln -sfn " + c.target + " out\necho '5 z' >&3\nexec 3>&-\n"
+                                "wait $!\n");
+        const int status = std::system(("cd '" + run.folder.string() + "' && sh run.sh").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(OwnLines(run), std::vector<std::string>{c.line});
+        EXPECT_EQ(run.Read("Option/score_easy.dat"), "123456\n");
+        EXPECT_EQ(run.Read("kept.rpy"), "replay");
+        EXPECT_FALSE(run.Exists("Option/new.dat"));
+    }
+}
+
 // A full device (made by the test, as root only) refuses every output, and is named.
 TEST(RunnerOutputs, AFullDeviceIsNamed)
 {

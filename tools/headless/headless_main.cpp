@@ -173,7 +173,7 @@ static bool OpenOutputs(const HeadlessOptions& options)
 {
     std::string why;
     if (!options.statdumpPath.empty()) {
-        const int fd = OpenOutputFile(options.statdumpPath.c_str(), &why);
+        const int fd = OpenOutputFile(options.statdumpPath.c_str(), &why, OutputIsAFileOfItsOwn);
         statisticsNode = NodeOfOutput(fd);
         hooks.statFile = fd < 0 ? nullptr : OpenStatisticsStream(fd, &why);
         if (!hooks.statFile) {
@@ -182,7 +182,7 @@ static bool OpenOutputs(const HeadlessOptions& options)
         }
     }
     if (!options.recordPath.empty()) {
-        recordFile = OpenOutputFile(options.recordPath.c_str(), &why);
+        recordFile = OpenOutputFile(options.recordPath.c_str(), &why, OutputIsAFileOfItsOwn);
         if (recordFile < 0) {
             SayNotWritten("the replay", options.recordPath, why);
             return false;
@@ -212,6 +212,10 @@ int main(int argc, char** argv)
     const int unread = ReadInputs(options, &error);
     if (unread == 2) return RefuseCommandLine("orvante-headless", error);
     if (unread != 0) return unread;
+    // The files every output is checked against once more as it is opened, whatever its name led
+    // to when the command line was read.
+    NoteFilesTheRunReads(PathsTheRunReads(options));
+    HarnessSetOutputCheck(OutputIsAFileOfItsOwn);
     HarnessSetHeadless(true);
     HarnessSetDrawing(!options.noDraw);
     HarnessSetAnswer(options.answerYes);

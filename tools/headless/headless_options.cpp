@@ -126,6 +126,13 @@ static std::vector<NamedFile> FilesRead(const HeadlessOptions& options)
     return inputs;
 }
 
+std::vector<std::string> PathsTheRunReads(const HeadlessOptions& options)
+{
+    std::vector<std::string> paths;
+    for (const NamedFile& input : FilesRead(options)) paths.push_back(input.path);
+    return paths;
+}
+
 // Every output must land on a file of its own, and never on a file the run reads or one of the
 // game's own: one would silently truncate the other. Two inputs on one pipe or FIFO would leave
 // the second nothing to read.

@@ -24,6 +24,9 @@ struct HeadlessOptions {
 // false with a message in *error when the command line is wrong, two of its outputs would land
 // on one file, or an output on a file it reads.
 bool ParseHeadlessOptions(int argc, char** argv, HeadlessOptions* options, std::string* error);
+// The files the run reads, as named: its key script, the replay it plays, and the demo's replay
+// whenever it may play the demo.
+std::vector<std::string> PathsTheRunReads(const HeadlessOptions& options);
 extern const char* const HEADLESS_USAGE;
 enum { HEADLESS_OPTION_COUNT = 10 };
 extern const ToolOption HEADLESS_OPTIONS[HEADLESS_OPTION_COUNT];

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -107,6 +109,26 @@ const GameFolder* FolderAtOrAbove(std::string folder, const std::vector<GameFold
     }
 }
 
+// The game folder that holds `file` by another name (a hard link), or null.
+const GameFolder* FolderHolding(const struct stat& file, const std::vector<GameFolder>& games)
+{
+    for (const GameFolder& game : games) {
+        DIR* dir = opendir(game.path.c_str());
+        if (!dir) continue;
+        bool found = false;
+        struct stat entry;
+        while (dirent* listed = readdir(dir))
+            found = found || (stat((game.path + "/" + listed->d_name).c_str(), &entry) == 0 &&
+                              S_ISREG(entry.st_mode) && SameNode(entry, file));
+        closedir(dir);
+        if (found) return &game;
+    }
+    return nullptr;
+}
+
+// The regular files the run reads, and those its outputs were opened at so far.
+std::vector<struct stat> filesOfTheRun;
+
 }  // namespace
 
 const char* GameFolderOfOutput(const char* path)
@@ -122,18 +144,41 @@ const char* GameFolderOfOutput(const char* path)
         if (const GameFolder* game = FolderAtOrAbove(FolderPart(place), games)) return game->name;
     // A regular file reached by another name: a hard link, or a descriptor open on it.
     if (!exists || !S_ISREG(info.st_mode)) return nullptr;
-    for (const GameFolder& game : games) {
-        DIR* dir = opendir(game.path.c_str());
-        if (!dir) continue;
-        bool found = false;
-        struct stat entry;
-        while (dirent* listed = readdir(dir))
-            found = found || (stat((game.path + "/" + listed->d_name).c_str(), &entry) == 0 &&
-                              S_ISREG(entry.st_mode) && SameNode(entry, info));
-        closedir(dir);
-        if (found) return game.name;
+    const GameFolder* holding = FolderHolding(info, games);
+    return holding ? holding->name : nullptr;
+}
+
+void NoteFilesTheRunReads(const std::vector<std::string>& paths)
+{
+    filesOfTheRun.clear();
+    struct stat info;
+    for (const std::string& path : paths)
+        if (stat(ResolvePath(path.c_str()).c_str(), &info) == 0 && S_ISREG(info.st_mode)) filesOfTheRun.push_back(info);
+}
+
+bool OutputIsAFileOfItsOwn(int fd, std::string* why)
+{
+    struct stat info;
+    // A device, FIFO or socket keeps nothing to lose.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    for (const struct stat& other : filesOfTheRun) {
+        if (SameNode(info, other)) {
+            if (why) *why = "it now leads to a file the run reads or writes already";
+            return false;
+        }
     }
-    return nullptr;
+    // Where the file stands now, as the system has it for the descriptor.
+    char name[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    const std::vector<GameFolder> games = GameFolders();
+    const GameFolder* game = length > 0 ? FolderAtOrAbove(FolderPart(std::string(name, size_t(length))), games) : nullptr;
+    if (!game) game = FolderHolding(info, games);
+    if (game) {
+        if (why) *why = std::string("it now leads to a file of the game's ") + game->name + " folder";
+        return false;
+    }
+    filesOfTheRun.push_back(info);
+    return true;
 }
 
 OutputNode NodeOfOutput(int fd)

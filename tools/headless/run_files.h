@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // True when `a` and `b` name one and the same pipe, FIFO or socket (one device and inode), which
 // only one reader could read: the other would find it used up, or wait for a writer that has been
@@ -27,6 +28,14 @@ bool SameOutputFile(const char* a, const char* b);
 // open on it). The replay folders are not among them: a recording saved there is the user's. A
 // folder is no file.
 const char* GameFolderOfOutput(const char* path);
+
+// The refusals above made again on the file an output was opened at, before anything in it is
+// touched (an OutputCheck, platform/output_file.h): a link changed or a folder moved while the run
+// plays cannot lead an output onto a file of the game's own folders, a file the run reads, or
+// another output's file. The files the run reads are noted once they are read, each output's file
+// once it passes.
+void NoteFilesTheRunReads(const std::vector<std::string>& paths);
+bool OutputIsAFileOfItsOwn(int fd, std::string* why);
 
 // The regular file an output's name leads to when the run writes it (its device and inode); none
 // for a device, FIFO or socket, which keeps nothing to lose.
