@@ -53,7 +53,9 @@ const char* const HEADLESS_USAGE =
     "reads: the --input and --replay files, and option/mihon.rpy (the demo's replay) when the run\n"
     "may play the demo (--start demo:..., or no --start: the title plays it when left alone), or\n"
     "on a file of the game's data, newData or Option folder however reached (in another case,\n"
-    "through links, dots or a bind mount, a hard link); replay/DIFFICULTY/ is open to outputs.\n";
+    "through links, dots or a bind mount, a hard link); replay/DIFFICULTY/ is open to outputs.\n"
+    "An output is checked again on the file it is opened at: one whose name has come to lead onto\n"
+    "such a file since the run began is not written, and the status is 1.\n";
 
 static bool ParseCount(const std::string& text, int32_t low, int32_t high, int32_t* value)
 {
