@@ -12,9 +12,7 @@ bool SaveGameFile(const char* path, const void* data, size_t size, MissingFolder
 {
     if (WriteWholeFile(path, data, size)) return true;
     const int error = errno;
-    // A file standing where the folder should be is no folder either.
-    const bool noFolder = error == ENOENT || error == ENOTDIR;
-    if (noFolder && missingFolder == MISSING_FOLDER_UNSAID) return false;
+    if (error == ENOENT && missingFolder == MISSING_FOLDER_UNSAID) return false;
     std::fprintf(stderr, "cannot save %s: %s\n", EscapedName(ResolvePath(path)).c_str(), std::strerror(error));
     return false;
 }

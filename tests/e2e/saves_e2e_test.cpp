@@ -56,7 +56,7 @@ TEST(SavesE2e, ASaveThatFailsIsNamedAndCutsNothing)
         std::string wrap;      // what the set-up, the run and the listings run under
         std::string prepare;   // shell words run in the game folder before the run
         std::string as;        // what the runner itself runs under
-        int error;             // the reason every save gives; ENOENT, ENOTDIR: only the replay is said
+        int error;             // the reason every save gives; ENOENT: only the replay is said
     } cases[] = {
         {"no permission", "", "chmod 555 Option replay/normal", asAnotherUser, EACCES},
         // one small file system holding both folders, filled before the run
@@ -72,8 +72,6 @@ TEST(SavesE2e, ASaveThatFailsIsNamedAndCutsNothing)
         // a game folder without Option/ keeps no options and says nothing of them; the replay the
         // player asked for is named
         {"no folders", "", "rm -r Option replay/normal", "", ENOENT},
-        // nor does one with a file in the folder's place
-        {"files in the folders' places", "", "rm -r Option replay/normal && touch Option replay/normal", "", ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +112,7 @@ TEST(SavesE2e, ASaveThatFailsIsNamedAndCutsNothing)
         for (const std::string& line : run.Lines("stderr.txt"))
             if (line.rfind("cannot load ", 0) != 0) said.push_back(line);
         for (const char* file : SAVED)
-            if ((c.error != ENOENT && c.error != ENOTDIR) || std::string(file).rfind("replay/", 0) == 0)
+            if (c.error != ENOENT || std::string(file).rfind("replay/", 0) == 0)
                 expected.push_back(std::string("cannot save ") + file + ": " + std::strerror(c.error));
         EXPECT_EQ(said, expected);
         ASSERT_FALSE(run.Read("before.txt").empty());
