@@ -110,16 +110,21 @@ int WriteThrough(int descriptor, std::string* why)
 // still leads to it and it is still empty.
 void TakeAwayMade(int fd)
 {
-    char name[PATH_MAX];
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
-    if (length <= 0) return;
-    name[length] = '\0';
+    const std::string name = NameOfOpenFile(fd);
     struct stat opened, named;
-    if (fstat(fd, &opened) == 0 && lstat(name, &named) == 0 && SameNode(opened, named) && named.st_size == 0)
-        unlink(name);
+    if (!name.empty() && fstat(fd, &opened) == 0 && lstat(name.c_str(), &named) == 0 && SameNode(opened, named) &&
+        named.st_size == 0)
+        unlink(name.c_str());
 }
 
 }  // namespace
+
+std::string NameOfOpenFile(int fd)
+{
+    char name[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name);
+    return length > 0 && size_t(length) < sizeof name ? std::string(name, size_t(length)) : "";
+}
 
 bool NamesAStandardDescriptorStartedWithout(const char* path)
 {

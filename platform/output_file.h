@@ -18,6 +18,10 @@ bool NamesAStandardDescriptorStartedWithout(const char* path);
 // descriptor, which an output writes through.
 std::string NameLinksLeadTo(const char* path);
 
+// Where the file open at `fd` stands now, as the system names it for the descriptor; empty when it
+// cannot tell.
+std::string NameOfOpenFile(int fd);
+
 // A program's own rule of which files an output may not be, asked of the descriptor an output was
 // opened at, before anything in it is touched: the file as it is then, whatever its name led to
 // when it was checked before. False, with why, refuses it.

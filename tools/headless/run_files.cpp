@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -167,11 +165,9 @@ bool OutputIsAFileOfItsOwn(int fd, std::string* why)
             return false;
         }
     }
-    // Where the file stands now, as the system has it for the descriptor.
-    char name[PATH_MAX];
-    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    const std::string name = NameOfOpenFile(fd);
     const std::vector<GameFolder> games = GameFolders();
-    const GameFolder* game = length > 0 ? FolderAtOrAbove(FolderPart(std::string(name, size_t(length))), games) : nullptr;
+    const GameFolder* game = name.empty() ? nullptr : FolderAtOrAbove(FolderPart(name), games);
     if (!game) game = FolderHolding(info, games);
     if (game) {
         if (why) *why = std::string("it now leads to a file of the game's ") + game->name + " folder";
