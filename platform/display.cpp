@@ -96,6 +96,7 @@ Window XWindowOfGame()
 }
 
 decltype(&XGetErrorText) getXErrorText = nullptr;
+decltype(&XGetGeometry) getXGeometry = nullptr;
 
 // An X error that says the game's window no longer exists: destroyed by another program (the game
 // destroys its own only once it no longer counts it as standing). Xlib's own handler would say so
@@ -176,6 +177,7 @@ void WatchXDisplay()
         auto setIo = reinterpret_cast<decltype(&XSetIOErrorHandler)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
         auto set = reinterpret_cast<decltype(&XSetErrorHandler)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
         getXErrorText = reinterpret_cast<decltype(&XGetErrorText)>(SDL_LoadFunction(x11, "XGetErrorText"));
+        getXGeometry = reinterpret_cast<decltype(&XGetGeometry)>(SDL_LoadFunction(x11, "XGetGeometry"));
         if (setIo) setIo(SayXDisplayLost);
         if (set) set(SayXWindowLost);
         return true;
@@ -187,6 +189,18 @@ void EndIfDisplayLost()
 {
     const int error = WaylandDisplayError();
     if (error) SayDisplayLost("WAYLAND_DISPLAY", std::strerror(error));
+}
+
+void EndIfWindowGone()
+{
+    SDL_SysWMinfo info;
+    if (!getXGeometry || !WindowSystemInfo(info) || info.subsystem != SDL_SYSWM_X11) return;
+    // A round trip naming the window: a window that has gone answers BadDrawable, which the error
+    // handler above takes for the game's window lost.
+    Window root;
+    int x, y;
+    unsigned width, height, border, depth;
+    getXGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth);
 }
 
 bool VideoDriverShowsNothing(const char* driver, bool namedByUser)

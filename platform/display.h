@@ -37,3 +37,8 @@ void SayVideoStartFailed(const std::string& said);
 // concern of the game's, which plays on without a word.
 void WatchXDisplay();
 void EndIfDisplayLost();
+// A window the game sends nothing about (hidden, minimised, moved into another program's window)
+// draws no error when it goes: this asks the X server whether the game's window still stands, and
+// ends the game as above when it does not. Called while the game holds still, and before the
+// window is taken down, which would wait for good on a window that has gone.
+void EndIfWindowGone();

@@ -130,9 +130,11 @@ int PumpWindowMessages()
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     // A minimised or unfocused window holds the game still until it comes back, or until TERM or
-    // INT asks it to end.
-    while (!closed && (minimised || unfocused) && !EndingSignalCaught())
+    // INT asks it to end, or until its window goes, which nothing the game does meanwhile would tell.
+    while (!closed && (minimised || unfocused) && !EndingSignalCaught()) {
         if (SDL_WaitEventTimeout(&event, 100)) Handle(event);
+        EndIfWindowGone();
+    }
     if (EndingSignalCaught()) closed = true;
     // A window run driven from outside (the bench) ends when asked, as a headless one does.
     if (HeadlessWindowClosed()) closed = true;

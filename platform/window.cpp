@@ -195,6 +195,9 @@ namespace {
 // not its loss) and SDL.
 void TearDown()
 {
+    // SDL waits on the server for a shown window to hide before destroying it: one that has gone
+    // would never answer.
+    EndIfWindowGone();
     SoundShutdown();
     ResetPictureState();
     StopInput();

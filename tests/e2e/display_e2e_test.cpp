@@ -55,15 +55,20 @@ TEST(DisplayE2eTest, ADisplayThatCannotBeHadIsNamedWithTheReason)
 
 // A game in play, its sound mixing, on a real X server (Xvfb) that goes: killed outright or told to
 // end, or the game's connection ended by another program (xkill); or its window destroyed by
-// another program. Each time the game says so in one line after its drawing line and ends with
-// status 1, never by a crash (exit, left to Xlib, freed the sounds under the mixer's thread one
-// run in a few, hence several runs), and leaves nothing behind in its folder or running. A lost
-// connection's reason is the one a read or write failed with, or that the display closed it, never
-// what an earlier call left in errno.
+// another program: shown, or hidden first, or moved into another program's window that is then
+// destroyed (hidden or unfocused, the game holds still and sends the server nothing about its
+// window, so no error tells it). Each time the game says so in one line after its drawing line and
+// ends with status 1, never by a crash (exit, left to Xlib, freed the sounds under the mixer's
+// thread one run in a few, hence several runs), and leaves nothing behind in its folder or running.
+// A lost connection's reason is the one a read or write failed with, or that the display closed
+// it, never what an earlier call left in errno.
 TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
 {
     if (!XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (tools/setup.sh test installs it)";
     const std::string displayLost = "display lost: the connection to DISPLAY=";
+    const std::string broke = " broke (";
+    const std::string windowLost = "window lost: the game's window on DISPLAY=";
+    const std::string destroyed = " was destroyed by another program (";
     const struct {
         const char* what;
         Target target;
@@ -71,11 +76,13 @@ TEST(DisplayE2eTest, ADisplayLostInPlayIsOneLineAndStatusOneEveryTime)
         int runs;
         std::string before, after;   // the line, as it starts: before and after the display's name
     } cases[] = {
-        {"the server killed", THE_X_SERVER, SIGKILL, 3, displayLost, " broke ("},
-        {"the server told to end", THE_X_SERVER, SIGTERM, 2, displayLost, " broke ("},
-        {"xkill on the window", WINDOW_CLIENT_KILLED, 0, 1, displayLost, " broke ("},
-        {"the window destroyed", WINDOW_DESTROYED, 0, 1, "window lost: the game's window on DISPLAY=",
-         " was destroyed by another program ("},
+        {"the server killed", THE_X_SERVER, SIGKILL, 3, displayLost, broke},
+        {"the server told to end", THE_X_SERVER, SIGTERM, 2, displayLost, broke},
+        {"xkill on the window", WINDOW_CLIENT_KILLED, 0, 1, displayLost, broke},
+        {"the window destroyed", WINDOW_DESTROYED, 0, 1, windowLost, destroyed},
+        {"the window hidden, then destroyed", WINDOW_HIDDEN_THEN_DESTROYED, 0, 1, windowLost, destroyed},
+        {"the window moved into another, which is destroyed", WINDOW_MOVED_INTO_ONE_DESTROYED, 0, 1, windowLost,
+         destroyed},
     };
     for (const auto& c : cases) {
         for (int round = 1; round <= c.runs; ++round) {

@@ -138,6 +138,19 @@ namespace {
 constexpr int STEP_WATCH_MS = 500;
 constexpr int END_WAIT_MS = 20000;
 
+// What another program does to the game's window, for a step that acts on it.
+WindowAction WindowActionOf(Target target)
+{
+    switch (target) {
+    case WINDOW_CLIENT_KILLED: return KILL_ITS_CLIENT;
+    case WINDOW_HIDDEN_THEN_DESTROYED: return HIDE_THEN_DESTROY;
+    case WINDOW_MOVED_INTO_ONE_DESTROYED: return MOVE_INTO_A_WINDOW_THEN_DESTROY_IT;
+    case DRAG_ENTERS_FROM_A_GONE_WINDOW: return DRAG_ENTERS_FROM_NOWHERE;
+    case DRAG_MOVES_FROM_A_GONE_WINDOW: return DRAG_MOVES_FROM_NOWHERE;
+    default: return DESTROY_WINDOW;
+    }
+}
+
 // The watching process: starts the game, takes each step, and fills `seen`.
 void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vector<char*>& envp, GameRun& seen)
 {
@@ -256,17 +269,7 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
         case THE_BOX_CHILD: kill(boxChild, step.signal); break;
         case THE_PROBE_CHILD: kill(prober, step.signal); break;
         case THE_X_SERVER: kill(scenario.xServer->pid, step.signal); break;
-        case WINDOW_DESTROYED:
-        case WINDOW_CLIENT_KILLED:
-            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game,
-                                         step.target == WINDOW_DESTROYED ? DESTROY_WINDOW : KILL_ITS_CLIENT);
-            break;
-        case DRAG_ENTERS_FROM_A_GONE_WINDOW:
-            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_ENTERS_FROM_NOWHERE);
-            break;
-        case DRAG_MOVES_FROM_A_GONE_WINDOW:
-            seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, DRAG_MOVES_FROM_NOWHERE);
-            break;
+        default: seen.came[i] = ActOnWindowOf(scenario.xServer->Name(), game, WindowActionOf(step.target)); break;
         }
         seen.aliveAfter[i] = !waitUntil(after(STEP_WATCH_MS), [&] { return reaped; });
     }

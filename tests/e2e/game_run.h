@@ -52,7 +52,8 @@ enum Moment { AT_PROBE, AT_QUESTION, IN_PLAY, SOUND_HUNG, SOUNDS_LOADING };
 // Who is sent the signal; or what another program does to the game's window on the real X server
 // (x_server.h's WindowAction).
 enum Target { THE_GAME, THE_BOX_CHILD, THE_PROBE_CHILD, THE_X_SERVER, WINDOW_DESTROYED, WINDOW_CLIENT_KILLED,
-              DRAG_ENTERS_FROM_A_GONE_WINDOW, DRAG_MOVES_FROM_A_GONE_WINDOW };
+              WINDOW_HIDDEN_THEN_DESTROYED, WINDOW_MOVED_INTO_ONE_DESTROYED, DRAG_ENTERS_FROM_A_GONE_WINDOW,
+              DRAG_MOVES_FROM_A_GONE_WINDOW };
 
 // At `moment`, `signal` to `target`.
 struct Step {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -47,6 +48,13 @@ void SendDragFromNowhere(Display* x, Window window, const char* type)
         event.xclient.data.l[4] = long(XInternAtom(x, "XdndActionCopy", False));
     }
     XSendEvent(x, window, False, NoEventMask, &event);
+}
+
+// Long enough for the game to take in what was done to its window and hold still.
+void LetTheGameSettle(Display* x)
+{
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 }  // namespace
@@ -140,6 +148,19 @@ bool ActOnWindowOf(const std::string& display, pid_t owner, WindowAction action)
                 switch (action) {
                 case DESTROY_WINDOW: XDestroyWindow(x, children[i]); break;
                 case KILL_ITS_CLIENT: XKillClient(x, children[i]); break;
+                case HIDE_THEN_DESTROY:
+                    XUnmapWindow(x, children[i]);
+                    LetTheGameSettle(x);
+                    XDestroyWindow(x, children[i]);
+                    break;
+                case MOVE_INTO_A_WINDOW_THEN_DESTROY_IT: {
+                    const Window frame = XCreateSimpleWindow(x, root, 0, 0, 1, 1, 0, 0, 0);
+                    XReparentWindow(x, children[i], frame, 0, 0);
+                    XWarpPointer(x, None, root, 0, 0, 0, 0, DisplayWidth(x, 0) - 1, DisplayHeight(x, 0) - 1);
+                    LetTheGameSettle(x);
+                    XDestroyWindow(x, frame);
+                    break;
+                }
                 case DRAG_ENTERS_FROM_NOWHERE: SendDragFromNowhere(x, children[i], "XdndEnter"); break;
                 case DRAG_MOVES_FROM_NOWHERE: SendDragFromNowhere(x, children[i], "XdndPosition"); break;
                 case ONLY_FIND: break;

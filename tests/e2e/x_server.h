@@ -21,11 +21,15 @@ struct XServer {
 };
 
 // What another program does to a window: destroys it (`xdotool windowclose`), or has the server
-// end the connection of the program that shows it (`xkill`); or offers it a drag and drop (Xdnd)
+// end the connection of the program that shows it (`xkill`); hides it and a second later destroys
+// it; moves it into a window of its own, unshown and away from the pointer, as a window manager's
+// frame holds its client, and a second later destroys that window, as a frame goes with a window
+// manager that has not kept its clients; or offers it a drag and drop (Xdnd)
 // from a window that does not exist (one that closed half-way through the drag): entering with
 // more than three types, so that the type list is read from that window, or moving over it, so
 // that the answer goes to that window. Or nothing: the window is only looked for.
-enum WindowAction { DESTROY_WINDOW, KILL_ITS_CLIENT, DRAG_ENTERS_FROM_NOWHERE, DRAG_MOVES_FROM_NOWHERE, ONLY_FIND };
+enum WindowAction { DESTROY_WINDOW, KILL_ITS_CLIENT, HIDE_THEN_DESTROY, MOVE_INTO_A_WINDOW_THEN_DESTROY_IT,
+                    DRAG_ENTERS_FROM_NOWHERE, DRAG_MOVES_FROM_NOWHERE, ONLY_FIND };
 // Finds on `display` the window of the process `owner` (the number it carries in _NET_WM_PID) and
 // does `action` to it; false when there was no such window.
 bool ActOnWindowOf(const std::string& display, pid_t owner, WindowAction action);

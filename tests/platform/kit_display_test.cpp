@@ -155,12 +155,14 @@ TEST(KitDisplay, AHeldDriverThatCannotStartFailsWithSdlsReason)
 // in a child of its own that goes on as the game would. Only an error that says the game's window
 // is gone (BadWindow, or BadDrawable from a drawing request) ends it, in one line and status 1; any
 // other, about a window that does not exist (as a drag's source that has closed) or not about a
-// window at all, is said by nobody, Xlib's own six lines included, and the game plays on.
+// window at all, is said by nobody, Xlib's own six lines included, and the game plays on. A game
+// shut down once its window has gone (the window taken by another program since its last frame)
+// finds it so too, rather than wait for good on the server to hide it.
 TEST(KitDisplay, OnlyAnXErrorThatSaysTheGamesWindowIsGoneEndsTheGame)
 {
     const XServer server;
     if (server.number < 0) GTEST_SKIP() << "Xvfb did not start (tools/setup.sh test installs it)";
-    enum Asked { ATTRIBUTES, GEOMETRY, PROPERTY, PROPERTY_BY_NO_ATOM };
+    enum Asked { ATTRIBUTES, GEOMETRY, PROPERTY, PROPERTY_BY_NO_ATOM, SHUT_DOWN };
     enum Of { A_GONE_WINDOW, THE_GAMES_WINDOW, THE_GAMES_WINDOW_DESTROYED };   // destroyed by another program
     const std::string lost =
         "window lost: the game's window on DISPLAY=" + server.Name() + " was destroyed by another program (";
@@ -178,6 +180,8 @@ TEST(KitDisplay, OnlyAnXErrorThatSaysTheGamesWindowIsGoneEndsTheGame)
          lost + "BadWindow (invalid Window parameter), request " + std::to_string(X_GetWindowAttributes) + ".0)"},
         {"the geometry of the game's window, destroyed", GEOMETRY, THE_GAMES_WINDOW_DESTROYED,
          lost + "BadDrawable (invalid Pixmap or Window parameter), request " + std::to_string(X_GetGeometry) + ".0)"},
+        {"the game shut down, its window destroyed", SHUT_DOWN, THE_GAMES_WINDOW_DESTROYED,
+         lost + "BadDrawable (invalid Pixmap or Window parameter), request " + std::to_string(X_GetGeometry) + ".0)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +191,7 @@ TEST(KitDisplay, OnlyAnXErrorThatSaysTheGamesWindowIsGoneEndsTheGame)
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
+            alarm(20);   // a game that waits for good
             for (const char* name : {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
             setenv("DISPLAY", server.Name().c_str(), 1);
             setenv("ORVANTE_RENDERER", "soft", 1);   // no OpenGL probe
@@ -222,6 +227,7 @@ TEST(KitDisplay, OnlyAnXErrorThatSaysTheGamesWindowIsGoneEndsTheGame)
                 XGetWindowProperty(game, asked, c.asked == PROPERTY ? XA_WM_NAME : Atom(0x1fffffff), 0, 1, False,
                                    AnyPropertyType, &type, &format, &items, &left, &data);
                 break;
+            case SHUT_DOWN: ShutDownPlatform(); _exit(7);
             }
             XSync(game, False);
             // Played on: the next frame's pump finds nothing wrong.
@@ -234,7 +240,7 @@ TEST(KitDisplay, OnlyAnXErrorThatSaysTheGamesWindowIsGoneEndsTheGame)
         fs::remove_all(folder);
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << text;
         EXPECT_EQ(WEXITSTATUS(status), c.line.empty() ? 0 : 1)
-            << "2 to 5: the window did not start; 6: the game did not play on\n" << text;
+            << "2 to 5: the window did not start; 6: the game did not play on; 7: it shut down unsaid\n" << text;
         // The window's drawing line, and the line that ends the game if it ends.
         EXPECT_EQ(text.rfind("drawing: ", 0), 0u) << text;
         EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), c.line.empty() ? 1u : 2u) << text;
