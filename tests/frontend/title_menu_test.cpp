@@ -186,6 +186,46 @@ TEST_F(TitleMenuTest, TheDemoStartsAfter640IdleFrames)
     EXPECT_EQ(frames, 312 + 640);   // idle frame 1 is the frame that read the key
 }
 
+// Fire read in the frame in which the idle count has run out chooses the entry under the cursor,
+// as in any other frame, and the demo does not start.
+TEST_F(TitleMenuTest, AFirePressInTheDemosFrameIsAChoice)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> moves;   // the cursor's last move starts the idle count
+        int32_t screen, mode;
+    };
+    const Case cases[] = {
+        {"START", {"down", "up"}, TITLE_LEVEL, PLAY_MODE_NORMAL},
+        {"REPLAY", {"down"}, TITLE_LEVEL, PLAY_MODE_REPLAY},
+        {"PRACTICE", {"down", "down"}, TITLE_LEVEL, PLAY_MODE_PRACTICE},
+        {"CLOSET", {"down", "down", "down"}, TITLE_CLOSET, PLAY_MODE_NORMAL},
+        {"CONFIG", {"up", "up"}, TITLE_CONFIG, PLAY_MODE_NORMAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        titleState = TITLE_MAIN_MENU;
+        playMode = PLAY_MODE_NORMAL;
+        stage = 0;
+        fireLatch = 1;
+        const int32_t lastMove = 100 + 10 * (int32_t(c.moves.size()) - 1);   // script frame
+        const int32_t demoFrame = lastMove + 2 + TITLE_DEMO_IDLE;             // title frame
+        HeadlessScreen kit(PressEach(c.moves) + PressEach({"z"}, demoFrame - 2));
+        BeginTitleRun();
+        int32_t frame = 0, over = 0;
+        while (over == 0 && titleState == TITLE_MAIN_MENU && frame < demoFrame + 10) {
+            over = RunTitleFrame();
+            frame++;
+        }
+        EndTitleRun();
+        EXPECT_EQ(frame, demoFrame);
+        EXPECT_EQ(over, 0);
+        EXPECT_EQ(titleState, c.screen);
+        EXPECT_EQ(playMode, c.mode);
+        EXPECT_EQ(stage, c.screen == TITLE_LEVEL ? 1 : 0);
+    }
+}
+
 TEST_F(TitleMenuTest, AReplayIsChosenFromItsDifficultysList)
 {
     WriteFile("replay/hard/b.rpy", "BBBB");
