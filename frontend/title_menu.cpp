@@ -237,11 +237,8 @@ static void StartDemo()
     LoadReplayFile(DEMO_REPLAY_PATH);
 }
 
-void RunMainMenu()
+static void ChooseMainMenuEntry()
 {
-    if (StepCursor(MAIN_MENU_ENTRIES, SOUND_CURSOR)) titleRun.idle = 0;
-    if (titleRun.idle >= TITLE_DEMO_IDLE) StartDemo();
-    if (!Pressed(INPUT_FIRE, &fireLatch)) return;
     titleRun.idle = 0;
     PlaySoundEffect(SOUND_DECIDE);
     switch (titleRun.cursor) {
@@ -267,6 +264,15 @@ void RunMainMenu()
         stage = 0;
         break;
     }
+}
+
+void RunMainMenu()
+{
+    if (StepCursor(MAIN_MENU_ENTRIES, SOUND_CURSOR)) titleRun.idle = 0;
+    // The press is taken before the idle check: fire in the frame the count runs out is a choice
+    // like any other, and the idle count it clears keeps the demo from overriding it.
+    if (Pressed(INPUT_FIRE, &fireLatch)) ChooseMainMenuEntry();
+    if (titleRun.idle >= TITLE_DEMO_IDLE) StartDemo();
 }
 
 void RunLevelSelection()

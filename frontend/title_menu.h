@@ -16,7 +16,9 @@ enum TitleScreen {
 enum {
     TITLE_MENU_FRAME = 79,      // the first frame of the menu; the intro runs before it
     TITLE_DEMO_IDLE = 640,      // idle frames after which the attract demo starts
-    REPLAY_ROWS = 29,
+    // The replay list's rows are 24-high letters set from y 3 every 16 px; this many end above
+    // the captions at y 423, the last ending at y 411.
+    REPLAY_ROWS = 25,
 };
 
 // Values of one title run, reset on entry.

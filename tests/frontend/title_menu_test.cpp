@@ -186,6 +186,46 @@ TEST_F(TitleMenuTest, TheDemoStartsAfter640IdleFrames)
     EXPECT_EQ(frames, 312 + 640);   // idle frame 1 is the frame that read the key
 }
 
+// Fire read in the frame in which the idle count has run out chooses the entry under the cursor,
+// as in any other frame, and the demo does not start.
+TEST_F(TitleMenuTest, AFirePressInTheDemosFrameIsAChoice)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> moves;   // the cursor's last move starts the idle count
+        int32_t screen, mode;
+    };
+    const Case cases[] = {
+        {"START", {"down", "up"}, TITLE_LEVEL, PLAY_MODE_NORMAL},
+        {"REPLAY", {"down"}, TITLE_LEVEL, PLAY_MODE_REPLAY},
+        {"PRACTICE", {"down", "down"}, TITLE_LEVEL, PLAY_MODE_PRACTICE},
+        {"CLOSET", {"down", "down", "down"}, TITLE_CLOSET, PLAY_MODE_NORMAL},
+        {"CONFIG", {"up", "up"}, TITLE_CONFIG, PLAY_MODE_NORMAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        titleState = TITLE_MAIN_MENU;
+        playMode = PLAY_MODE_NORMAL;
+        stage = 0;
+        fireLatch = 1;
+        const int32_t lastMove = 100 + 10 * (int32_t(c.moves.size()) - 1);   // script frame
+        const int32_t demoFrame = lastMove + 2 + TITLE_DEMO_IDLE;             // title frame
+        HeadlessScreen kit(PressEach(c.moves) + PressEach({"z"}, demoFrame - 2));
+        BeginTitleRun();
+        int32_t frame = 0, over = 0;
+        while (over == 0 && titleState == TITLE_MAIN_MENU && frame < demoFrame + 10) {
+            over = RunTitleFrame();
+            frame++;
+        }
+        EndTitleRun();
+        EXPECT_EQ(frame, demoFrame);
+        EXPECT_EQ(over, 0);
+        EXPECT_EQ(titleState, c.screen);
+        EXPECT_EQ(playMode, c.mode);
+        EXPECT_EQ(stage, c.screen == TITLE_LEVEL ? 1 : 0);
+    }
+}
+
 TEST_F(TitleMenuTest, AReplayIsChosenFromItsDifficultysList)
 {
     WriteFile("replay/hard/b.rpy", "BBBB");
@@ -201,10 +241,10 @@ TEST_F(TitleMenuTest, AReplayIsChosenFromItsDifficultysList)
 TEST_F(TitleMenuTest, TheReplayListWindowFollowsTheCursor)
 {
     for (int32_t i = 0; i < 31; ++i) WriteFile("replay/normal/r" + std::to_string(100 + i) + ".rpy", "R");
-    // up from the first row wraps to the last: the window shows rows 2..30
+    // up from the first row wraps to the last: the window shows the 25 rows 6..30
     Run(PressEach({"down", "z", "z", "up", "z"}));
     EXPECT_EQ(replayCount, 31);
-    EXPECT_EQ(replayTopRow, 2);
+    EXPECT_EQ(replayTopRow, 6);
     EXPECT_EQ(replayRowsShown, REPLAY_ROWS);
     EXPECT_EQ(replayBuffer[0], 'R');
 }
@@ -295,8 +335,7 @@ std::vector<uint8_t> ScreenPixels()
 }
 
 // In the stand-in folder, each caption the title cuts from the caption sheet shows its words from
-// screen row 469 on, where the replay list's last row shows no more than its letters' outline, and
-// leaves the rows above transparent.
+// screen row 469 on and leaves the rows above transparent.
 TEST(TitleMenuPictures, EveryCaptionTheTitleCutsShowsItsWordsAtItsFoot)
 {
     StandInTitle title({"data/capt.dds"});
@@ -322,19 +361,20 @@ TEST(TitleMenuPictures, EveryCaptionTheTitleCutsShowsItsWordsAtItsFoot)
     }
 }
 
-// The replay list scrolled to the end of a full difficulty, its cursor on the last of its 29 rows,
-// drawn by the screen itself on a black screen: under the captions every name and the cursor
-// show exactly as they show drawn alone.
-TEST(TitleMenuPictures, TheCaptionsHideNoRowOfTheReplayList)
+// The replay list scrolled to the end of a full difficulty, the window following its cursor to the
+// last row, drawn by the screen itself on a black screen: every name and the cursor show exactly as
+// they show drawn alone, and nothing of the list reaches the captions, whose rows from y 423 show
+// the captions alone.
+TEST(TitleMenuPictures, NoRowOfTheReplayListReachesTheCaptions)
 {
     StandInTitle title({"data/capt.dds", "data/font.dds"});
     std::vector<std::string> names;
     for (int32_t i = 0; i < REPLAY_ROWS + 2; ++i) names.push_back("normal_00000" + std::to_string(5100 + i) + ".rpy");
-    names.back() = "hard_1234567890123456789.rpy";   // as long as a listed name comes
+    names.back() = "hard_J|Q$jq{}()@;,123456.rpy";   // as long as a listed name comes, the font's lowest letters
     replayCount = TakeReplayNames(names, &replayNameList);
     ASSERT_EQ(replayCount, REPLAY_ROWS + 2);
     titleRun.cursor = replayCount - 1;
-    replayTopRow = replayCount - REPLAY_ROWS;
+    replayTopRow = 0;
     inputBits = 0;
     ClearDrawTarget();
     RunReplayList();
@@ -356,4 +396,12 @@ TEST(TitleMenuPictures, TheCaptionsHideNoRowOfTheReplayList)
         EXPECT_GT(ink, 0) << "row " << row;
         EXPECT_EQ(changed, 0) << "row " << row;
     }
+    ClearDrawTarget();
+    DrawImageAt(1, 423, titleCaptionLeft, 1);
+    DrawImageAt(367, 423, titleCaptionRight, 1);
+    const std::vector<uint8_t> captions = ScreenPixels();
+    const size_t captionsFrom = 423 * 640 * 3;
+    int32_t differ = 0;
+    for (size_t i = captionsFrom; i < captions.size(); ++i) differ += captions[i] != screen[i];
+    EXPECT_EQ(differ, 0);
 }
