@@ -59,14 +59,15 @@ bool Within(double seconds, const std::function<bool()>& done)
     }
 }
 
-// Every file under `folder`, by its path there.
+// Every file under `folder`, by its path there, named without a further look at the file system:
+// a temporary the generator is writing may go between the listing and the look.
 std::set<std::string> FilesUnder(const fs::path& folder)
 {
     std::set<std::string> files;
     std::error_code error;
     for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
          entry.increment(error))
-        if (entry->is_regular_file(error)) files.insert(fs::relative(entry->path(), folder).string());
+        if (entry->is_regular_file(error)) files.insert(entry->path().lexically_relative(folder).string());
     return files;
 }
 
