@@ -519,10 +519,10 @@ TEST(MkdataArt, TheClosetsKeyLinesStandApartBesideTheColumns) {
     EXPECT_GE(lines.front().first, 298) << "words over the stand";
 }
 
-// The title draws its captions at y 423; the replay list's last row shows down to its letters'
-// outline in row 469, and the cut's last row, 478, shares its compression blocks with the frame of
-// the caption strip. So each caption's words, their outline included, keep to rows 469 to 477:
-// dark outline in the first and the last of their rows, the letters' light between.
+// The title draws its captions at y 423, under the screens' last rows, and the cut's last row, 478,
+// shares its compression blocks with the frame of the caption strip. So each caption's words, their
+// outline included, keep to rows 469 to 477: dark outline in the first and the last of their rows,
+// the letters' light between.
 TEST(MkdataArt, TheTitleCaptionsKeepTheirOutlinedWordsToTheirBand) {
     StandInScreen screen("data/capt.dds");
     ASSERT_NE(screen.file, nullptr);

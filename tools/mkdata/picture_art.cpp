@@ -956,13 +956,11 @@ void PaintDemoCaption(Raster& raster, int x, int y, int w) {
     DrawTextCentred(raster, x + 1, y + 1, w - 2, rows - 2, "DEMO PLAY", 24, colours.text);
 }
 
-// The title draws its two captions at y 423 under the level, practice and replay screens, and the
-// replay list sets its 29th row at y 451 (3 + 16 x 28): its capitals and digits reach row 468, their
-// dark outline row 469. The captions leave the rows above 469 transparent and set their words over
-// nothing in rows 469 to 477, where the words' outline meets at most the letters' outline, of the
-// same dark, so every row of the list shows whole. The cut's last row stays empty: there the left
-// caption shares its compression blocks with the frame of the caption strip below it, which the
-// compression keeps before anything else.
+// The title draws its two captions at y 423 under the level, practice and replay screens. They set
+// their words low, in rows 469 to 477, with their dark outline in the first and last of those rows,
+// and leave the rows above transparent, so they hide nothing a screen draws above them. The cut's
+// last row stays empty: there the left caption shares its compression blocks with the frame of the
+// caption strip below it, which the compression keeps before anything else.
 void PaintTitleCaption(Raster& raster, int x, int y, int w, const std::string& words) {
     const int top = 469 - 423, rows = 9;
     DrawInkCentred(raster, x + 1, y + top, w - 2, rows, words, 24, ColoursOf(ROLE_CAPTION).text);
