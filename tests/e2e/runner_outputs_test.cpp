@@ -323,24 +323,43 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     EXPECT_FALSE(fs::exists(run.folder / "no-folder"));
 }
 
-// An output removed while the run writes it is lost with its name: named, and status 1, however the
-// run then ends.
-TEST(RunnerOutputs, AnOutputRemovedDuringTheRunIsNamed)
+// An output removed while the run writes it, or moved away with its folder, is lost with its name:
+// named, and status 1, however the run then ends. A file moved away still holds what was written.
+TEST(RunnerOutputs, AnOutputGoneFromItsNameDuringTheRunIsNamed)
 {
-    HeadlessRun run;
-    // with no keys and no end, the title's demo plays over and over
-    const pid_t pid = StartInShell(run, "--no-draw --statdump stats.txt");
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!run.Exists("stats.txt") && std::chrono::steady_clock::now() < patience)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    fs::remove(run.folder / "stats.txt");
-    kill(pid, SIGTERM);
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(OwnLines(run), std::vector<std::string>{"no statistics left in stats.txt: the file was removed during "
-                                                      "the run"});
-    EXPECT_FALSE(run.Exists("stats.txt"));
+    const struct {
+        const char* what;
+        const char* moved;   // where the output's folder is renamed to; null: the file is removed
+    } cases[] = {
+        {"removed", nullptr},
+        {"its folder renamed", "renamed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        fs::create_directories(run.folder / "out");
+        // with no keys and no end, the title's demo plays over and over
+        const pid_t pid = StartInShell(run, "--no-draw --statdump out/stats.txt");
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!run.Exists("out/stats.txt") && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (c.moved)
+            fs::rename(run.folder / "out", run.folder / c.moved);
+        else
+            fs::remove(run.folder / "out/stats.txt");
+        kill(pid, SIGTERM);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(OwnLines(run), std::vector<std::string>{"no statistics left in out/stats.txt: the file written is "
+                                                          "no longer at that name"});
+        EXPECT_FALSE(run.Exists("out/stats.txt"));
+        if (c.moved) {
+            const std::string kept = run.Read(std::string(c.moved) + "/stats.txt");
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept.back(), '\n');
+        }
+    }
 }
 
 // An output's name checked when the run starts, then changed before the output is opened (a link
