@@ -302,13 +302,13 @@ GameRun RunGame(const HeadlessRun& run, const Scenario& scenario)
     fs::copy(fs::path(StandInFolder()) / "Option", run.folder / "Option", fs::copy_options::recursive);
     run.Write("bin/zenity", scenario.zenity);
     fs::permissions(run.folder / "bin/zenity", fs::perms::owner_all);
+    // The test process's environment, which names no display, bus or runtime folder
+    // (tests/test_environment.cpp), but for what is set below.
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
         const std::string name = text.substr(0, text.find('='));
-        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "SDL_AUDIODRIVER" ||
-            name == "DBUS_SESSION_BUS_ADDRESS" || name == "XDG_RUNTIME_DIR" || name == "PATH" || name == "ASAN_OPTIONS")
-            continue;
+        if (name == "SDL_VIDEODRIVER" || name == "SDL_AUDIODRIVER" || name == "PATH" || name == "ASAN_OPTIONS") continue;
         environment.push_back(text);
     }
     // The sanitizer's leak scan at the game's end takes longer than the end it follows, and longer

@@ -276,6 +276,7 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     // replay/normal/normal_000005177.rpy at the end, over whatever stands at that name.
     run.Write("keys.txt", "2400 right z\n2460 left z\n2580 up z\n2640 z\n4224 up\n4234\n4244 z\n");
     fs::create_directories(run.folder / "replay/normal");
+    run.Write("stdin.txt", "read only\n");
     const std::string drawn = "--start normal:normal:1 --input keys.txt ", game = "--no-draw " + drawn;
     const std::string saved = "replay/normal/normal_000005177.rpy";
     const struct {
@@ -303,6 +304,9 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
          "no replay left in " + saved + ": another file took its name during the run", game},
         {"--shot 100:" + saved, 0,
          "no picture of frame 100 left in " + saved + ": another file took its name during the run", drawn},
+        // a descriptor it was started with, open only for reading: the replay is never opened
+        {"--statdump /dev/stdin --record r.rpy <stdin.txt", 0,
+         std::string("cannot write the statistics to /dev/stdin: ") + std::strerror(EBADF)},
         {"--statdump s.txt --record no-folder/r.rpy", 0,
          std::string("cannot write the replay to no-folder/r.rpy: ") + std::strerror(ENOENT)},
     };
@@ -321,38 +325,60 @@ TEST(RunnerOutputs, WhatCannotBeWrittenIsNamed)
     EXPECT_TRUE(fs::is_symlink(run.folder / "loop1"));
     EXPECT_TRUE(fs::is_symlink(run.folder / "nowhere"));
     EXPECT_FALSE(fs::exists(run.folder / "no-folder"));
+    EXPECT_FALSE(fs::exists(run.folder / "r.rpy"));
+    EXPECT_EQ(run.Read("stdin.txt"), "read only\n");
 }
 
-// An output removed while the run writes it is lost with its name: named, and status 1, however the
-// run then ends.
-TEST(RunnerOutputs, AnOutputRemovedDuringTheRunIsNamed)
+// An output removed while the run writes it, or moved away with its folder, is lost with its name:
+// named, and status 1, however the run then ends. A file moved away still holds what was written.
+TEST(RunnerOutputs, AnOutputGoneFromItsNameDuringTheRunIsNamed)
 {
-    HeadlessRun run;
-    // with no keys and no end, the title's demo plays over and over
-    const pid_t pid = StartInShell(run, "--no-draw --statdump stats.txt");
-    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!run.Exists("stats.txt") && std::chrono::steady_clock::now() < patience)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    fs::remove(run.folder / "stats.txt");
-    kill(pid, SIGTERM);
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(OwnLines(run), std::vector<std::string>{"no statistics left in stats.txt: the file was removed during "
-                                                      "the run"});
-    EXPECT_FALSE(run.Exists("stats.txt"));
+    const struct {
+        const char* what;
+        const char* moved;   // where the output's folder is renamed to; null: the file is removed
+    } cases[] = {
+        {"removed", nullptr},
+        {"its folder renamed", "renamed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        fs::create_directories(run.folder / "out");
+        // with no keys and no end, the title's demo plays over and over
+        const pid_t pid = StartInShell(run, "--no-draw --statdump out/stats.txt");
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!run.Exists("out/stats.txt") && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (c.moved)
+            fs::rename(run.folder / "out", run.folder / c.moved);
+        else
+            fs::remove(run.folder / "out/stats.txt");
+        kill(pid, SIGTERM);
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(OwnLines(run), std::vector<std::string>{"no statistics left in out/stats.txt: the file written is "
+                                                          "no longer at that name"});
+        EXPECT_FALSE(run.Exists("out/stats.txt"));
+        if (c.moved) {
+            const std::string kept = run.Read(std::string(c.moved) + "/stats.txt");
+            ASSERT_FALSE(kept.empty());
+            EXPECT_EQ(kept.back(), '\n');
+        }
+    }
 }
 
 // An output's name checked when the run starts, then changed before the output is opened (a link
 // pointed elsewhere while the run waits on its key script's writer): the file it leads to then is
-// checked again, and one of the game's own, or one the run reads, is left as it was, nothing made
-// there; the output is named, and the status is 1.
+// checked again, and one of the game's own, one the run reads, or another output's, is left as it
+// was, nothing made there; the output is named, and the status is 1.
 TEST(RunnerOutputs, ALinkChangedBeforeTheOpenLeadsNoOutputOntoTheGamesFiles)
 {
     const struct {
         const char* output;   // the options naming it, the link `out`
         const char* target;   // where the link leads once the run has checked its names
         const char* line;
+        const char* whole = nullptr;   // another output, which holds what it holds in the run without `out`
     } cases[] = {
         {"--no-draw --statdump out", "Option/score_easy.dat",
          "cannot write the statistics to out: it now leads to a file of the game's Option folder"},
@@ -364,6 +390,9 @@ TEST(RunnerOutputs, ALinkChangedBeforeTheOpenLeadsNoOutputOntoTheGamesFiles)
          "cannot write the picture of frame 2 to out: it now leads to a file of the game's Option folder"},
         {"--no-draw --start replay:normal:1 --replay kept.rpy --statdump out", "kept.rpy",
          "cannot write the statistics to out: it now leads to a file the run reads or writes already"},
+        {"--statdump s.txt --shot 2:out", "s.txt",
+         "cannot write the picture of frame 2 to out: it now leads to a file the run reads or writes already",
+         "s.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.output) + " to " + c.target);
@@ -386,6 +415,13 @@ TEST(RunnerOutputs, ALinkChangedBeforeTheOpenLeadsNoOutputOntoTheGamesFiles)
         EXPECT_EQ(run.Read("Option/score_easy.dat"), "123456\n");
         EXPECT_EQ(run.Read("kept.rpy"), "replay");
         EXPECT_FALSE(run.Exists("Option/new.dat"));
+        if (c.whole) {
+            HeadlessRun alone;
+            alone.Write("keys.txt", "5 z\n");
+            ASSERT_EQ(alone.Run(std::string("--input keys.txt --frames 10 --statdump ") + c.whole), 0);
+            ASSERT_NE(alone.Read(c.whole), "");
+            EXPECT_EQ(run.Read(c.whole), alone.Read(c.whole));
+        }
     }
 }
 

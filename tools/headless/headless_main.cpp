@@ -69,7 +69,8 @@ static void SayNotWritten(const std::string& what, const std::string& path, cons
 }
 
 // An output written whole whose name no longer leads to what was written (the game's own replay
-// save took the name, or it was removed) is lost all the same: named, and false.
+// save took the name, or the file was removed or its folder renamed) is lost all the same: named,
+// and false.
 static bool StillThere(const std::string& what, const std::string& path, const OutputNode& node)
 {
     const std::string why = WhyOutputIsLost(path.c_str(), node);

@@ -195,7 +195,8 @@ std::string WhyOutputIsLost(const char* path, const OutputNode& written)
 {
     if (!written.regular) return "";
     struct stat now;
-    if (stat(path, &now) != 0) return "the file was removed during the run";
+    // Removed, or moved away with its folder: what was written may stand elsewhere, but not here.
+    if (stat(path, &now) != 0) return "the file written is no longer at that name";
     if (now.st_dev != written.device || now.st_ino != written.inode) return "another file took its name during the run";
     return "";
 }

@@ -47,5 +47,6 @@ struct OutputNode {
 OutputNode NodeOfOutput(int fd);
 OutputNode NodeOfOutput(const char* path);
 // Empty while `path` still leads to the file the run wrote; otherwise why what it wrote is lost
-// (another file took the name, the game's own replay save for one; or it was removed).
+// (another file took the name, the game's own replay save for one; or the name leads to no file any
+// more, the file removed or its folder renamed).
 std::string WhyOutputIsLost(const char* path, const OutputNode& written);
