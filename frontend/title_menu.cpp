@@ -372,7 +372,7 @@ void RunReplayList()
             titleState = TITLE_MAIN_MENU;
         } else if (const ReplayNameNode* node = ReplayNameAt(titleRun.cursor)) {
             titleRun.done = 1;
-            LoadReplayFile(ReplayFilePath(difficulty, node->name).c_str());
+            LoadReplayFile(ReplayFilePath(difficulty, node->name).c_str(), REPLAY_CHOSEN);
         }
     }
     if (Pressed(INPUT_WARP, &warpLatch)) BackToMainMenu();

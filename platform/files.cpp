@@ -117,10 +117,15 @@ std::set<std::string> reportedFiles;
 
 }  // namespace
 
+bool FirstTimeNamed(const std::string& name)
+{
+    return reportedFiles.insert(name).second;
+}
+
 void ReportLoadProblem(const char* kind, const char* path, const std::string& reason)
 {
     const std::string name = path ? path : "(no name)";
-    if (!reportedFiles.insert(name).second) return;
+    if (!FirstTimeNamed(name)) return;
     std::fprintf(stderr, "cannot load %s %s: %s\n", kind, EscapedName(name).c_str(), reason.c_str());
 }
 
@@ -137,6 +142,11 @@ void ForgetReportedFiles()
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
 {
     return ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
+}
+
+bool ReadFileInPlace(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
+{
+    return ReadInputFile(path, {INPUT_FILE_IN_PLACE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
 }
 
 bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes, size_t headBytes,

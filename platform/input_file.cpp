@@ -19,22 +19,23 @@ std::string NotAFile(unsigned mode)
     if (S_ISDIR(mode)) return "it is a folder, not a file";
     if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
     if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    if (S_ISLNK(mode)) return "it is a link, not a file";
     return "it is a device, not a file";
 }
 
-// Why `path` could not be opened, from errno as the failed open left it. A socket cannot be opened
-// at all: it is named for what it is rather than by the error.
-std::string WhyNotOpened(const char* path)
+// Why `path` could not be opened, from the error the failed open gave. A socket cannot be opened at
+// all: it is named for what it is rather than by the error.
+std::string WhyNotOpened(const char* path, int error)
 {
-    const int error = errno;
     struct stat info;
     if (error == ENXIO && stat(path, &info) == 0 && S_ISSOCK(info.st_mode)) return NotAFile(info.st_mode);
     return std::strerror(error);
 }
 
-InputRead NotRead(std::string* why, const std::string& reason)
+InputRead NotRead(std::string* why, const std::string& reason, int error)
 {
     if (why) *why = reason;
+    errno = error;
     return INPUT_NOT_READ;
 }
 
@@ -45,24 +46,35 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
 {
     bytes.clear();
     if (size) *size = 0;
-    const bool gameFile = rule.opening == INPUT_GAME_FILE;
+    const bool gameFile = rule.opening != INPUT_AS_SHELL_OPENS;
+    const bool inPlace = rule.opening == INPUT_FILE_IN_PLACE;
     const std::string resolved = ResolvePath(path);
-    if (resolved.empty()) return NotRead(why, std::strerror(ENOENT));
+    if (resolved.empty()) return NotRead(why, std::strerror(ENOENT), ENOENT);
     if (!gameFile && NamesAStandardDescriptorStartedWithout(resolved.c_str()))
-        return NotRead(why, std::strerror(EBADF));
+        return NotRead(why, std::strerror(EBADF), EBADF);
+    // A file a save is to replace is opened only when a regular file stands at the very name: what
+    // else stands there is replaced, never opened (opening a FIFO would wake its writer).
+    struct stat standing;
+    if (inPlace && lstat(resolved.c_str(), &standing) != 0) return NotRead(why, std::strerror(errno), errno);
+    if (inPlace && !S_ISREG(standing.st_mode)) return NotRead(why, NotAFile(standing.st_mode), ENOENT);
     // A game file is opened without waiting and then checked on the open file itself, so a FIFO or a
     // device in its place is refused without ever blocking and cannot be swapped in after a check.
     // An input is opened as "<" opens it: a FIFO is waited on until its writer comes.
     int fd = -1;
-    do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (gameFile ? O_NONBLOCK : 0));
+    do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (gameFile ? O_NONBLOCK : 0) |
+                                       (inPlace ? O_NOFOLLOW : 0));
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return NotRead(why, WhyNotOpened(resolved.c_str()));
+    if (fd < 0) {
+        const int error = errno;
+        return NotRead(why, WhyNotOpened(resolved.c_str(), error), error);
+    }
     struct stat info;
     const bool known = fstat(fd, &info) == 0;
     if (!known || S_ISDIR(info.st_mode) || (gameFile && !S_ISREG(info.st_mode))) {
-        const std::string reason = known ? NotAFile(info.st_mode) : std::strerror(errno);
+        const int error = !known ? errno : inPlace ? ENOENT : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        const std::string reason = known ? NotAFile(info.st_mode) : std::strerror(error);
         close(fd);
-        return NotRead(why, reason);
+        return NotRead(why, reason, error);
     }
     const bool regular = S_ISREG(info.st_mode);
     const size_t fileSize = regular && info.st_size > 0 ? size_t(info.st_size) : 0;
@@ -88,7 +100,7 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
     close(fd);
     if (got < 0) {
         bytes.clear();
-        return NotRead(why, std::strerror(error));
+        return NotRead(why, std::strerror(error), error);
     }
     if (bytes.size() <= rule.limit) return INPUT_READ;
     if (size) *size = bytes.size();

@@ -11,6 +11,11 @@ enum InputOpening {
     // One of the game's own files: a regular file only, opened without waiting, so that a FIFO, a
     // folder or a device in its place is refused at once.
     INPUT_GAME_FILE,
+    // One of the game's own files as a save finds it before it replaces what stands at the name: the
+    // regular file standing there itself. A link there is never followed, and a FIFO, a device, a
+    // socket or a folder never opened; each reads as nothing there (ENOENT), holding nothing a save
+    // would keep.
+    INPUT_FILE_IN_PLACE,
     // A file a user names, opened as the shell's "<" opens it: a FIFO is waited on until its writer
     // comes, and anything but a folder (a pipe, a device, /dev/stdin, /dev/fd/N) is read once.
     INPUT_AS_SHELL_OPENS,
@@ -40,7 +45,9 @@ enum InputRead {
 // Reads the file `path` names once, to its end or to its limit, into `bytes`. INPUT_NOT_READ with
 // the reason in *why when given: the system's, or what stands there instead of a file ("it is a
 // FIFO, not a file"); /dev/stdin for a program started with it closed gives "Bad file descriptor",
-// as for an output. `bytes` is empty unless INPUT_READ. *size, when given, is a regular file's size
-// as it was opened, or the bytes that came when more came than the limit.
+// as for an output. errno is then ENOENT or ENOTDIR when nothing stands at the name (or at its
+// folder's), and another error when something stands there and could not be read. `bytes` is empty
+// unless INPUT_READ. *size, when given, is a regular file's size as it was opened, or the bytes that
+// came when more came than the limit.
 InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uint8_t>& bytes, std::string* why,
                         size_t* size = nullptr);

@@ -78,8 +78,16 @@ int ReadMouseButtons();
 std::string ResolvePath(const char* path);
 // Regular files only, at most their first `limit` bytes: a huge file costs no more than that, and a
 // missing file, a folder, a FIFO or a device gives false, at once. Why it gave false goes into *why
-// when given: the system's reason, or what stands there instead of a file.
+// when given: the system's reason, or what stands there instead of a file; errno is then ENOENT or
+// ENOTDIR when nothing stands at the name (or at its folder's), and another error otherwise.
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why = nullptr);
+// The same for the regular file standing at the name itself, as a save finds it before it replaces
+// what stands there: a link is never followed, and a FIFO, a device or a folder is never opened; each
+// of them gives false with errno ENOENT, as holding nothing a save would keep.
+bool ReadFileInPlace(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why);
+// True the first time in a run (StartPlatform) that `name` is named on standard error by a line
+// that names a file once a run, as the load lines do: a file read again and again is named once.
+bool FirstTimeNamed(const std::string& name);
 // Written whole to a fresh name beside it (created exclusively, so nothing standing at a name is
 // ever opened) and renamed into place once on disk: 0666 less the umask for a new file, the old
 // permissions for a file it replaces. False, with errno set to the system's reason, when it cannot

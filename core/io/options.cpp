@@ -101,19 +101,30 @@ int32_t OptionValue(int32_t file)
     return 0;
 }
 
+// The files that stood there at start-up and could not be read: their values are defaults, not
+// what the files hold, so no save replaces them until the next start reads them.
+static bool notReadAtStartUp[OPTION_FILE_COUNT];
+
 void ReadOptionFiles()
 {
     // Each file on its own: a value is stored only when its file gave a number.
     for (int32_t file = 0; file < OPTION_FILE_COUNT; file++) {
         std::vector<uint8_t> bytes;
+        std::string why;
         int32_t value = 0;
-        if (ReadFileStart(OPTION_FILE_PATHS[file], OPTION_READ_LIMIT, bytes) && ParseOptionNumber(bytes, &value))
-            StoreOptionValue(file, value);
+        const KeptFileRead read = ReadKeptFile(OPTION_FILE_PATHS[file], OPTION_READ_LIMIT, bytes, &why);
+        notReadAtStartUp[file] = read == KEPT_FILE_NOT_READ;
+        if (read == KEPT_FILE_NOT_READ) SayNotRead(OPTION_FILE_PATHS[file], why);
+        if (read == KEPT_FILE_READ && ParseOptionNumber(bytes, &value)) StoreOptionValue(file, value);
     }
 }
 
 static void WriteOptionFile(int32_t file)
 {
+    if (notReadAtStartUp[file]) {
+        SayNotSaved(OPTION_FILE_PATHS[file], "it could not be read when the game started");
+        return;
+    }
     std::string text = FormatOptionNumber(OptionValue(file));
     SaveGameFile(OPTION_FILE_PATHS[file], text.data(), text.size(), MISSING_FOLDER_UNSAID);
 }

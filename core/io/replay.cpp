@@ -38,11 +38,15 @@ void FillReplayBuffer(const std::vector<uint8_t>& bytes)
     if (count > 0) std::memcpy(replayBuffer, bytes.data(), count);
 }
 
-void LoadReplayFile(const char* path)
+void LoadReplayFile(const char* path, ReplayAsked asked)
 {
     std::vector<uint8_t> bytes;
+    std::string why;
     // Only what fits the buffer is read: a huge file costs no more than a replay.
-    if (!ReadFileStart(path, REPLAY_BUFFER_SIZE, bytes)) bytes.clear();
+    const KeptFileRead read = ReadKeptFile(path, REPLAY_BUFFER_SIZE, bytes, &why);
+    const bool named = asked == REPLAY_CHOSEN ? read != KEPT_FILE_READ
+                                              : read == KEPT_FILE_NOT_READ && FirstTimeNamed(ResolvePath(path));
+    if (named) SayNotRead(path, why, "; it plays as fire and warp held");
     FillReplayBuffer(bytes);
 }
 

@@ -27,9 +27,18 @@ std::string SavedReplayPath(int32_t difficulty, int32_t finalScore);
 // The attract demo, played on normal difficulty.
 constexpr const char* DEMO_REPLAY_PATH = "option/mihon.rpy";
 
-// Loads a replay file into replayBuffer. Every byte the file does not hold (short or missing
-// file) becomes 0x30; nothing is reported.
-void LoadReplayFile(const char* path);
+// Who asked for a replay, which decides how one that cannot be read is told.
+enum ReplayAsked {
+    // The title's demo, loaded at every showing: a missing file is said by nothing, and one that
+    // stands there and cannot be read is named once a run.
+    REPLAY_FOR_THE_DEMO,
+    // One the player chose from a list: named each time it is chosen, a missing one too.
+    REPLAY_CHOSEN,
+};
+// Loads a replay file into replayBuffer. Every byte the file does not hold (a short file, or one
+// that is missing or cannot be read) becomes 0x30, fire and warp held; a line that names a file it
+// could not read says so.
+void LoadReplayFile(const char* path, ReplayAsked asked = REPLAY_FOR_THE_DEMO);
 // The same over bytes already read.
 void FillReplayBuffer(const std::vector<uint8_t>& bytes);
 

@@ -64,7 +64,13 @@ protected:
         saved_ = Current();
         Apply(OptionValues{});
     }
-    void TearDown() override { Apply(saved_); }
+    void TearDown() override
+    {
+        // A start-up read of an empty folder: no file stays marked as one that could not be read.
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
+        ReadOptionFiles();
+        Apply(saved_);
+    }
     InputScratchFolder scratch_;
 
 private:
@@ -96,6 +102,8 @@ struct FileCase {
     const char* path;
     const char* text;
     OptionValues (*expected)();
+    std::string said = "";   // at start-up
+    int mode = 0644;         // of the file
 };
 
 OptionValues With(void (*change)(OptionValues&))
@@ -128,19 +136,29 @@ const FileCase FILE_CASES[] = {
     {"Option/usepad.dat", "1\n", [] { return With([](OptionValues& v) { v.keyboardOnly = 1; }); }},
     {"Option/usepad.dat", "-3\n", [] { return With([](OptionValues& v) { v.keyboardOnly = 1; }); }},
     {"Option/usepad.dat", "0\n", [] { return OptionValues{}; }},
+    // one the player may not read is named, and its value stays at its default
+    {"Option/score_normal.dat", "9999\n", [] { return OptionValues{}; },
+     std::string("cannot read Option/score_normal.dat: ") + std::strerror(EACCES) + "\n", 0},
 };
 
+// Each file is read by a user its mode holds back (tests/platform/cut_short.h).
 TEST_F(OptionFiles, EachFileAloneSetsOnlyItsValues)
 {
-    fs::create_directories("Option");
+    fs::permissions(fs::current_path(), fs::perms(0755));
     for (const FileCase& c : FILE_CASES) {
         SCOPED_TRACE(std::string(c.path) + " holding \"" + c.text + "\"");
         Apply(OptionValues{});
         fs::remove_all("Option");
         fs::create_directories("Option");
+        fs::permissions("Option", fs::perms(0755));
         InputScratchFolder::WriteText(c.path, c.text);
-        ReadOptionFiles();
-        EXPECT_TRUE(Current() == c.expected());
+        fs::permissions(c.path, fs::perms(c.mode));
+        const CutShort read = AsAHeldBackUser([&] {
+            ReadOptionFiles();
+            return Current() == c.expected() ? 0 : 1;
+        });
+        EXPECT_EQ(read.status, 0) << "values other than expected";
+        EXPECT_EQ(read.said, c.said);
     }
 }
 
@@ -159,7 +177,7 @@ TEST_F(OptionFiles, DamagedFileLeavesTheOthersAlone)
 }
 
 // An 8 GB option file (sparse) reads its number from its first bytes; a FIFO or a folder in a
-// file's place is taken as missing, without waiting.
+// file's place is named and leaves its value at its default, without waiting.
 TEST_F(OptionFiles, HugeFileFifoOrFolderNeverBlocksTheRead)
 {
     fs::create_directories("Option");
@@ -168,7 +186,11 @@ TEST_F(OptionFiles, HugeFileFifoOrFolderNeverBlocksTheRead)
     ASSERT_EQ(mkfifo("Option/score_easy.dat", 0644), 0);
     fs::create_directories("Option/usepad.dat");
     InputScratchFolder::WriteText("Option/start1.dat", "2\n");
+    testing::internal::CaptureStderr();
     ReadOptionFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot read Option/score_easy.dat: it is a FIFO, not a file\n"
+              "cannot read Option/usepad.dat: it is a folder, not a file\n");
     EXPECT_TRUE(Current() == With([](OptionValues& v) { v.highScore[2] = 4321, v.practiceStageLimit[1] = 2; }));
 }
 
@@ -220,37 +242,92 @@ TEST_F(OptionFiles, WriteCutShortKeepsTheOldFile)
 
 // A file that cannot be saved is named as it stands in the folder, with the system's reason, and
 // the file in its place is left as it was; a game folder without Option/ keeps no options and says
-// nothing.
+// nothing. A file the player may not read is never replaced, nor one that could not be read at
+// start-up, whose value in memory is a default; the same bytes are not written again, so a folder
+// the player may not write says nothing of them. Each save is made by a user the modes hold back
+// (tests/platform/cut_short.h).
 TEST_F(OptionFiles, ASaveThatCannotBeWrittenIsNamed)
 {
+    const std::string cannotSave = "cannot save Option/score_hard.dat: ";
+    const std::string notRead = std::string("cannot read Option/score_hard.dat: ") + std::strerror(EACCES) + "\n";
     const struct {
         const char* what;
         const char* folder;    // made, unless null
         const char* inPlace;   // a folder made at the file's own name, or the folder's when no folder is made
         std::string said;
+        const char* held = nullptr;   // what Option/score_hard.dat holds before the save, unless null
+        int modeAtStartUp = -1;       // its mode when the options are read at start-up (-1: not read)
+        int modeAtSave = 0644;
+        int folderMode = 0777;
+        bool kept = true;             // the very file, untouched
     } cases[] = {
         {"no folder", nullptr, nullptr, ""},
         {"a folder in the file's place", "OPTION", "OPTION/score_hard.dat",
          std::string("cannot save OPTION/score_hard.dat: ") + std::strerror(EISDIR) + "\n"},
-        {"a file in the folder's place", nullptr, "Option", std::string("cannot save Option/score_hard.dat: ") +
-                                                                std::strerror(ENOTDIR) + "\n"},
+        {"a file in the folder's place", nullptr, "Option", cannotSave + std::strerror(ENOTDIR) + "\n"},
+        {"other bytes", "Option", nullptr, "", "1234\n", -1, 0644, 0777, false},
+        {"the same bytes", "Option", nullptr, "", "4321\n"},
+        {"the same bytes in a folder the player may not write", "Option", nullptr, "", "4321\n", -1, 0644, 0555},
+        {"other bytes in a folder the player may not write", "Option", nullptr,
+         cannotSave + std::strerror(EACCES) + "\n", "1234\n", -1, 0644, 0555},
+        {"a file the player may not read", "Option", nullptr, cannotSave + std::strerror(EACCES) + "\n", "9999\n",
+         0644, 0},
+        {"a file read as a default at start-up", "Option", nullptr,
+         notRead + cannotSave + "it could not be read when the game started\n", "9999\n", 0, 0},
+        {"a file read as a default at start-up, readable since", "Option", nullptr,
+         notRead + cannotSave + "it could not be read when the game started\n", "9999\n", 0, 0644},
     };
+    const char* const file = "Option/score_hard.dat";
+    const auto node = [](const char* path) {
+        struct stat info = {};
+        lstat(path, &info);
+        return std::to_string(info.st_ino) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+               std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_mode & 07777);
+    };
+    fs::permissions(fs::current_path(), fs::perms(0755));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
         if (c.folder) fs::create_directories(c.folder);
         if (c.inPlace && c.folder) fs::create_directories(c.inPlace);
         if (c.inPlace && !c.folder) InputScratchFolder::WriteText(c.inPlace, "kept\n");
-        highScore[2] = 4321;
-        testing::internal::CaptureStderr();
-        WriteScoreFile(DIFFICULTY_HARD);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        if (c.held) {
+            InputScratchFolder::WriteText(file, c.held);
+            // the player's own file, which they may make readable again
+            ASSERT_TRUE(geteuid() != 0 || chown(file, HELD_BACK_USER, HELD_BACK_GROUP) == 0);
+        }
+        if (c.folder) fs::permissions(c.folder, fs::perms(c.folderMode));
+        const std::string before = c.held ? node(file) : "";
+        const CutShort save = AsAHeldBackUser([&] {
+            if (c.modeAtStartUp >= 0 && chmod(file, c.modeAtStartUp) != 0) return 1;
+            if (c.modeAtStartUp >= 0) ReadOptionFiles();
+            if (c.held && chmod(file, c.modeAtSave) != 0) return 1;
+            highScore[2] = 4321;
+            WriteScoreFile(DIFFICULTY_HARD);
+            return 0;
+        });
+        if (c.folder) fs::permissions(c.folder, fs::perms(0755));
+        EXPECT_EQ(save.status, 0);
+        EXPECT_EQ(save.said, c.said);
         if (c.inPlace && c.folder) {
             EXPECT_TRUE(fs::is_empty(c.inPlace));
             EXPECT_EQ(std::distance(fs::directory_iterator(c.folder), fs::directory_iterator()), 1);
         }
         if (c.inPlace && !c.folder) {
             EXPECT_EQ(InputScratchFolder::ReadText(c.inPlace), "kept\n");
+        }
+        if (c.held) {
+            const std::string after = node(file);
+            if (c.kept) {
+                // the mode it was given for the save, and nothing more
+                EXPECT_EQ(after.substr(0, after.rfind(' ')), before.substr(0, before.rfind(' ')));
+                EXPECT_EQ(after.substr(after.rfind(' ') + 1), std::to_string(c.modeAtSave));
+            } else {
+                EXPECT_NE(after.substr(0, after.find(' ')), before.substr(0, before.find(' ')));
+            }
+            fs::permissions(file, fs::perms(0644));
+            EXPECT_EQ(InputScratchFolder::ReadText(file), c.kept ? c.held : "4321\n");
+            EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), 1);
         }
     }
 }

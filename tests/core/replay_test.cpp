@@ -14,6 +14,7 @@
 #include "core/world/globals.h"
 #include "core/world/objects.h"
 #include "input_test_support.h"
+#include "platform/files.h"
 #include "tests/platform/cut_short.h"
 
 namespace {
@@ -82,11 +83,54 @@ TEST_F(ReplayFiles, ShortFilePlaysItsBytesThenFireAndWarp)
     EXPECT_EQ(ReadReplayInput() & 0x3F, INPUT_FIRE | INPUT_WARP);
 }
 
-TEST_F(ReplayFiles, MissingFileLoadsAsFireAndWarpEverywhere)
+// A replay that cannot be read plays as a missing one: fire and warp held in every byte. The
+// title's demo is loaded at every showing: a missing one is said by nothing, and one that stands
+// there is named once a run. One the player chose is named each time it is chosen. Each is loaded
+// twice, by a user the modes hold back (tests/platform/cut_short.h).
+TEST_F(ReplayFiles, AReplayThatCannotBeReadLoadsAsFireAndWarpEverywhere)
 {
-    std::memset(replayBuffer, 0, sizeof replayBuffer);
-    LoadReplayFile("replay/easy/none.rpy");
-    for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x30) << i;
+    const std::string plays = "; it plays as fire and warp held\n";
+    const std::string missing = std::string(": ") + std::strerror(ENOENT) + plays;
+    const std::string refused = std::string(": ") + std::strerror(EACCES) + plays;
+    const struct {
+        const char* what;
+        const char* path;   // as the game names it
+        const char* file;   // made there with no permissions, unless null
+        ReplayAsked asked;
+        std::string said;
+    } cases[] = {
+        {"a missing demo", DEMO_REPLAY_PATH, nullptr, REPLAY_FOR_THE_DEMO, ""},
+        {"a demo the player may not read", DEMO_REPLAY_PATH, "Option/mihon.rpy", REPLAY_FOR_THE_DEMO,
+         "cannot read Option/mihon.rpy" + refused},
+        {"a missing replay chosen", "replay/easy/none.rpy", nullptr, REPLAY_CHOSEN,
+         "cannot read replay/easy/none.rpy" + missing + "cannot read replay/easy/none.rpy" + missing},
+        {"a replay the player may not read, chosen", "replay/easy/easy_000000010.rpy",
+         "replay/easy/easy_000000010.rpy", REPLAY_CHOSEN,
+         "cannot read replay/easy/easy_000000010.rpy" + refused + "cannot read replay/easy/easy_000000010.rpy" +
+             refused},
+    };
+    fs::permissions(fs::current_path(), fs::perms(0755));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
+        if (c.file) {
+            fs::create_directories(fs::path(c.file).parent_path());
+            InputScratchFolder::WriteText(c.file, std::string(100, '\x11'));
+            fs::permissions(c.file, fs::perms::none);
+        }
+        const CutShort load = AsAHeldBackUser([&] {
+            ForgetReportedFiles();
+            for (int shown = 0; shown < 2; shown++) {
+                std::memset(replayBuffer, 0, sizeof replayBuffer);
+                LoadReplayFile(c.path, c.asked);
+                for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++)
+                    if (replayBuffer[i] != 0x30) return 1;
+            }
+            return 0;
+        });
+        EXPECT_EQ(load.status, 0) << "a byte other than fire and warp";
+        EXPECT_EQ(load.said, c.said);
+    }
 }
 
 TEST_F(ReplayFiles, LongerFileFillsOnlyTheBuffer)
@@ -98,8 +142,8 @@ TEST_F(ReplayFiles, LongerFileFillsOnlyTheBuffer)
     EXPECT_EQ(replayBuffer[REPLAY_BUFFER_SIZE - 1], 0x09);
 }
 
-// An 8 GB file (sparse) is read only as far as the buffer goes; a FIFO in its place loads as a
-// missing file, without waiting for a writer.
+// An 8 GB file (sparse) is read only as far as the buffer goes; a FIFO in its place is named and
+// loads as a missing file, without waiting for a writer.
 TEST_F(ReplayFiles, HugeFileOrFifoLoadsOnlyWhatTheBufferHolds)
 {
     fs::create_directories("replay/hard");
@@ -111,7 +155,10 @@ TEST_F(ReplayFiles, HugeFileOrFifoLoadsOnlyWhatTheBufferHolds)
     for (int32_t i = 2; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0) << i;
 
     ASSERT_EQ(mkfifo("replay/hard/pipe.rpy", 0644), 0);
-    LoadReplayFile("replay/hard/pipe.rpy");
+    testing::internal::CaptureStderr();
+    LoadReplayFile("replay/hard/pipe.rpy", REPLAY_CHOSEN);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cannot read replay/hard/pipe.rpy: it is a FIFO, not a file; it plays as fire and warp held\n");
     for (int32_t i = 0; i < REPLAY_BUFFER_SIZE; i++) ASSERT_EQ(replayBuffer[i], 0x30) << i;
 }
 
@@ -153,14 +200,49 @@ TEST_F(ReplayFiles, SaveCutShortKeepsTheOlderReplay)
     EXPECT_EQ(ListReplayFiles(DIFFICULTY_EASY), 1);
 }
 
-// The player asked for the replay: without its folder it is not saved, and that is said.
-TEST_F(ReplayFiles, SavingWithoutTheFolderCreatesNothing)
+// The player asked for the replay: one that cannot be saved is said. Without its folder nothing is
+// made; a replay at its name that the player may not read is left as it was, its mode included (its
+// bytes may be a game the player keeps). Each is saved by a user the modes hold back
+// (tests/platform/cut_short.h).
+TEST_F(ReplayFiles, ASaveThatCannotBeMadeIsNamed)
 {
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(SaveReplayFile(SavedReplayPath(DIFFICULTY_EASY, 10).c_str()));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("cannot save replay/easy/easy_000000010.rpy: ") + std::strerror(ENOENT) + "\n");
-    EXPECT_FALSE(fs::exists("replay"));
+    const std::string path = SavedReplayPath(DIFFICULTY_EASY, 10);
+    const struct {
+        const char* what;
+        bool held;   // an older replay at the name, with no permissions
+        std::string said;
+    } cases[] = {
+        {"no folder", false, "cannot save " + path + ": " + std::strerror(ENOENT) + "\n"},
+        {"a replay the player may not read", true, "cannot save " + path + ": " + std::strerror(EACCES) + "\n"},
+    };
+    std::memset(replayBuffer, 0x22, sizeof replayBuffer);
+    fs::permissions(fs::current_path(), fs::perms(0755));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(fs::current_path())) fs::remove_all(entry.path());
+        struct stat before = {};
+        if (c.held) {
+            fs::create_directories("replay/easy");
+            fs::permissions("replay/easy", fs::perms::all);
+            InputScratchFolder::WriteText(path, "an older replay with the same score");
+            fs::permissions(path, fs::perms::none);
+            ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        }
+        const CutShort save = AsAHeldBackUser([&] { return SaveReplayFile(path.c_str()) ? 0 : 1; });
+        EXPECT_EQ(save.status, 1);
+        EXPECT_EQ(save.said, c.said);
+        if (!c.held) {
+            EXPECT_FALSE(fs::exists("replay"));
+            continue;
+        }
+        struct stat after = {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        fs::permissions(path, fs::perms(0644));
+        EXPECT_EQ(InputScratchFolder::ReadText(path), "an older replay with the same score");
+        EXPECT_EQ(std::distance(fs::directory_iterator("replay/easy"), fs::directory_iterator()), 1);
+    }
 }
 
 TEST_F(ReplayFiles, NameLengthAndSuffixDecideWhatIsListed)

@@ -25,10 +25,11 @@ namespace fs = std::filesystem;
 const std::string KEYS = "2400 right z\n2460 left z\n2580 up z\n2640 z\n4224 up\n4234\n4244 z\n";
 const std::string PLAYED = "stage=0 result=1 frames=1735 score=5177 lives=0 rank=0 miss=4 shields=0 "
                            "replayIndex=1330 rng=4032683047 state=95116ca9ffaa6190";
-// What the end of that game saves, in order.
+// What the end of that game saves, in order, over the files the runs below start with: the
+// progress it leaves in avaget.dat is the 0 that file already holds, which is not written again.
 const char* const SAVED[] = {
-    "Option/score_normal.dat", "Option/avable1.dat", "Option/avable2.dat", "Option/avable3.dat",
-    "Option/avable4.dat",      "Option/avaget.dat",  "replay/normal/normal_000005177.rpy",
+    "Option/score_normal.dat", "Option/avable1.dat", "Option/avable2.dat",
+    "Option/avable3.dat",      "Option/avable4.dat", "replay/normal/normal_000005177.rpy",
 };
 
 // Every name in the folders the game saves into, and what each file holds.
