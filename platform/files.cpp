@@ -144,11 +144,6 @@ bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, 
     return ReadInputFile(path, {INPUT_GAME_FILE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
 }
 
-bool ReadFileInPlace(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
-{
-    return ReadInputFile(path, {INPUT_FILE_IN_PLACE, limit, INPUT_KEEPS_ITS_START}, bytes, why) == INPUT_READ;
-}
-
 bool ReadDataFile(const char* kind, const char* path, size_t limit, std::vector<uint8_t>& bytes, size_t headBytes,
                   size_t* fileSize)
 {

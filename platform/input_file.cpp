@@ -19,8 +19,13 @@ std::string NotAFile(unsigned mode)
     if (S_ISDIR(mode)) return "it is a folder, not a file";
     if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
     if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    if (S_ISLNK(mode)) return "it is a link, not a file";
     return "it is a device, not a file";
+}
+
+// The error that goes with it: something stands at the name, so never ENOENT.
+int NotAFileError(unsigned mode)
+{
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
 // Why `path` could not be opened, from the error the failed open gave. A socket cannot be opened at
@@ -46,23 +51,20 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
 {
     bytes.clear();
     if (size) *size = 0;
-    const bool gameFile = rule.opening != INPUT_AS_SHELL_OPENS;
-    const bool inPlace = rule.opening == INPUT_FILE_IN_PLACE;
+    const bool gameFile = rule.opening == INPUT_GAME_FILE;
     const std::string resolved = ResolvePath(path);
     if (resolved.empty()) return NotRead(why, std::strerror(ENOENT), ENOENT);
     if (!gameFile && NamesAStandardDescriptorStartedWithout(resolved.c_str()))
         return NotRead(why, std::strerror(EBADF), EBADF);
-    // A file a save is to replace is opened only when a regular file stands at the very name: what
-    // else stands there is replaced, never opened (opening a FIFO would wake its writer).
+    // A game file is opened only where a regular file stands, and then without waiting and checked
+    // again on the open file itself, so that one swapped for a FIFO or a device after the look is
+    // refused too, never waited on. An input is opened as "<" opens it: a FIFO is waited on until its
+    // writer comes.
     struct stat standing;
-    if (inPlace && lstat(resolved.c_str(), &standing) != 0) return NotRead(why, std::strerror(errno), errno);
-    if (inPlace && !S_ISREG(standing.st_mode)) return NotRead(why, NotAFile(standing.st_mode), ENOENT);
-    // A game file is opened without waiting and then checked on the open file itself, so a FIFO or a
-    // device in its place is refused without ever blocking and cannot be swapped in after a check.
-    // An input is opened as "<" opens it: a FIFO is waited on until its writer comes.
+    if (gameFile && stat(resolved.c_str(), &standing) != 0) return NotRead(why, std::strerror(errno), errno);
+    if (gameFile && !S_ISREG(standing.st_mode)) return NotRead(why, NotAFile(standing.st_mode), NotAFileError(standing.st_mode));
     int fd = -1;
-    do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (gameFile ? O_NONBLOCK : 0) |
-                                       (inPlace ? O_NOFOLLOW : 0));
+    do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (gameFile ? O_NONBLOCK : 0));
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int error = errno;
@@ -71,7 +73,7 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
     struct stat info;
     const bool known = fstat(fd, &info) == 0;
     if (!known || S_ISDIR(info.st_mode) || (gameFile && !S_ISREG(info.st_mode))) {
-        const int error = !known ? errno : inPlace ? ENOENT : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        const int error = known ? NotAFileError(info.st_mode) : errno;
         const std::string reason = known ? NotAFile(info.st_mode) : std::strerror(error);
         close(fd);
         return NotRead(why, reason, error);

@@ -8,14 +8,10 @@
 #include <vector>
 
 enum InputOpening {
-    // One of the game's own files: a regular file only, opened without waiting, so that a FIFO, a
-    // folder or a device in its place is refused at once.
+    // One of the game's own files: a regular file only, reached through links. Anything else in its
+    // place (a FIFO, a device, a folder) is refused at once and never opened: a writer waiting on a
+    // FIFO would be woken by a reader come and gone.
     INPUT_GAME_FILE,
-    // One of the game's own files as a save finds it before it replaces what stands at the name: the
-    // regular file standing there itself. A link there is never followed, and a FIFO, a device, a
-    // socket or a folder never opened; each reads as nothing there (ENOENT), holding nothing a save
-    // would keep.
-    INPUT_FILE_IN_PLACE,
     // A file a user names, opened as the shell's "<" opens it: a FIFO is waited on until its writer
     // comes, and anything but a folder (a pipe, a device, /dev/stdin, /dev/fd/N) is read once.
     INPUT_AS_SHELL_OPENS,

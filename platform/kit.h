@@ -76,15 +76,11 @@ int ReadMouseButtons();
 // files. Paths are game paths ("Option/score_easy.dat"), resolved case-insensitively
 // one component at a time when the exact name does not exist.
 std::string ResolvePath(const char* path);
-// Regular files only, at most their first `limit` bytes: a huge file costs no more than that, and a
-// missing file, a folder, a FIFO or a device gives false, at once. Why it gave false goes into *why
+// Regular files only (through links), at most their first `limit` bytes: a huge file costs no more
+// than that, and a missing file, a folder, a FIFO or a device gives false, at once, never opened. Why it gave false goes into *why
 // when given: the system's reason, or what stands there instead of a file; errno is then ENOENT or
 // ENOTDIR when nothing stands at the name (or at its folder's), and another error otherwise.
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why = nullptr);
-// The same for the regular file standing at the name itself, as a save finds it before it replaces
-// what stands there: a link is never followed, and a FIFO, a device or a folder is never opened; each
-// of them gives false with errno ENOENT, as holding nothing a save would keep.
-bool ReadFileInPlace(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why);
 // True the first time in a run (StartPlatform) that `name` is named on standard error by a line
 // that names a file once a run, as the load lines do: a file read again and again is named once.
 bool FirstTimeNamed(const std::string& name);

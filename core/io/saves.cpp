@@ -12,12 +12,12 @@ static bool NothingStandsThere(int error) { return error == ENOENT || error == E
 
 bool SaveGameFile(const char* path, const void* data, size_t size, MissingFolder missingFolder)
 {
-    // What stands at the name is read first. Its own bytes are not written again. A file there that
-    // cannot be read is never replaced: the game read a default in its place, and a save made from
-    // that would lose what the file holds.
+    // What stands at the name is read first, as the game reads its files. Its own bytes are not
+    // written again. Something there that cannot be read is never replaced: the game read a default
+    // in its place, and a save made from that would lose what it holds.
     std::vector<uint8_t> standing;
     std::string why;
-    if (ReadFileInPlace(path, size + 1, standing, &why)) {
+    if (ReadFileStart(path, size + 1, standing, &why)) {
         if (standing.size() == size && (size == 0 || std::memcmp(standing.data(), data, size) == 0)) return true;
     } else if (!NothingStandsThere(errno)) {
         SayNotSaved(path, why);

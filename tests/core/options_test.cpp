@@ -260,13 +260,15 @@ TEST_F(OptionFiles, ASaveThatCannotBeWrittenIsNamed)
         int modeAtSave = 0644;
         int folderMode = 0777;
         bool kept = true;             // the very file, untouched
+        bool throughALink = false;    // Option/score_hard.dat a link to the file that holds `held`
     } cases[] = {
         {"no folder", nullptr, nullptr, ""},
         {"a folder in the file's place", "OPTION", "OPTION/score_hard.dat",
-         std::string("cannot save OPTION/score_hard.dat: ") + std::strerror(EISDIR) + "\n"},
+         "cannot save OPTION/score_hard.dat: it is a folder, not a file\n"},
         {"a file in the folder's place", nullptr, "Option", cannotSave + std::strerror(ENOTDIR) + "\n"},
         {"other bytes", "Option", nullptr, "", "1234\n", -1, 0644, 0777, false},
         {"the same bytes", "Option", nullptr, "", "4321\n"},
+        {"the same bytes through a link", "Option", nullptr, "", "4321\n", -1, 0644, 0777, true, true},
         {"the same bytes in a folder the player may not write", "Option", nullptr, "", "4321\n", -1, 0644, 0555},
         {"other bytes in a folder the player may not write", "Option", nullptr,
          cannotSave + std::strerror(EACCES) + "\n", "1234\n", -1, 0644, 0555},
@@ -278,11 +280,13 @@ TEST_F(OptionFiles, ASaveThatCannotBeWrittenIsNamed)
          notRead + cannotSave + "it could not be read when the game started\n", "9999\n", 0, 0644},
     };
     const char* const file = "Option/score_hard.dat";
+    // The name's own node (a link itself, where it is one), and the mode of the file it leads to.
     const auto node = [](const char* path) {
-        struct stat info = {};
+        struct stat info = {}, file = {};
         lstat(path, &info);
+        stat(path, &file);
         return std::to_string(info.st_ino) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
-               std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_mode & 07777);
+               std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(file.st_mode & 07777);
     };
     fs::permissions(fs::current_path(), fs::perms(0755));
     for (const auto& c : cases) {
@@ -291,8 +295,9 @@ TEST_F(OptionFiles, ASaveThatCannotBeWrittenIsNamed)
         if (c.folder) fs::create_directories(c.folder);
         if (c.inPlace && c.folder) fs::create_directories(c.inPlace);
         if (c.inPlace && !c.folder) InputScratchFolder::WriteText(c.inPlace, "kept\n");
+        if (c.throughALink) fs::create_symlink("held.dat", file);
         if (c.held) {
-            InputScratchFolder::WriteText(file, c.held);
+            InputScratchFolder::WriteText(c.throughALink ? "Option/held.dat" : file, c.held);
             // the player's own file, which they may make readable again
             ASSERT_TRUE(geteuid() != 0 || chown(file, HELD_BACK_USER, HELD_BACK_GROUP) == 0);
         }
@@ -327,7 +332,7 @@ TEST_F(OptionFiles, ASaveThatCannotBeWrittenIsNamed)
             }
             fs::permissions(file, fs::perms(0644));
             EXPECT_EQ(InputScratchFolder::ReadText(file), c.kept ? c.held : "4321\n");
-            EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), 1);
+            EXPECT_EQ(std::distance(fs::directory_iterator("Option"), fs::directory_iterator()), c.throughALink ? 2 : 1);
         }
     }
 }

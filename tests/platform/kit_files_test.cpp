@@ -281,9 +281,9 @@ TEST_F(KitFiles, OutputsNamingADescriptorWriteThroughTheOneTheProgramWasStartedW
 
 // What stands where a file should: an 8 GB file (sparse) gives its first bytes only, and a folder,
 // a FIFO or a device is refused at once (a blocking open of the FIFO would hang this test), named
-// for what it is, with an error that tells it from a name where nothing stands. Read in place, as a
-// save reads what it is to replace, a link is never followed and a FIFO never opened (a writer
-// waiting on it would be woken): each reads as nothing there.
+// for what it is, with an error that tells it from a name where nothing stands. A FIFO is never
+// opened at all: a writer waiting on it would be woken by a reader come and gone. A link is read
+// through.
 TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
 {
     Put("Option/score_easy.dat", "4321\n");
@@ -293,26 +293,25 @@ TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
     EXPECT_EQ(bytes.size(), 512u);
     EXPECT_LE(bytes.capacity(), 512u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "4321\n");
-    ASSERT_TRUE(ReadFileInPlace((folder / "Option/score_easy.dat").c_str(), 512, bytes, nullptr));
-    EXPECT_EQ(bytes.size(), 512u);
 
     ASSERT_EQ(mkfifo((folder / "Option/score_hard.dat").c_str(), 0644), 0);
     fs::create_symlink("/dev/zero", folder / "Option/score_insane.dat");
     fs::create_directories(folder / "Option/start0.dat");
     Put("Option/start1.dat", "2\n");
     fs::create_symlink("start1.dat", folder / "Option/start2.dat");
+    fs::create_symlink("gone.dat", folder / "Option/start3.dat");
     const struct {
         const char* name;
-        std::string read;      // why ReadFileStart gives false; empty: it reads the file
-        std::string inPlace;   // why ReadFileInPlace does
-        int error;             // ReadFileStart's errno
+        std::string why;   // empty: it reads the file
+        int error;
     } cases[] = {
-        {"Option/score_hard.dat", "it is a FIFO, not a file", "it is a FIFO, not a file", EINVAL},
-        {"Option/score_insane.dat", "it is a device, not a file", "it is a link, not a file", EINVAL},
-        {"Option/start0.dat", "it is a folder, not a file", "it is a folder, not a file", EISDIR},
-        {"Option/start2.dat", "", "it is a link, not a file", 0},
-        {"Option/none.dat", std::strerror(ENOENT), std::strerror(ENOENT), ENOENT},
-        {"Option/score_easy.dat/x", std::strerror(ENOTDIR), std::strerror(ENOTDIR), ENOTDIR},
+        {"Option/score_hard.dat", "it is a FIFO, not a file", EINVAL},
+        {"Option/score_insane.dat", "it is a device, not a file", EINVAL},
+        {"Option/start0.dat", "it is a folder, not a file", EISDIR},
+        {"Option/start2.dat", "", 0},
+        {"Option/start3.dat", std::strerror(ENOENT), ENOENT},
+        {"Option/none.dat", std::strerror(ENOENT), ENOENT},
+        {"Option/score_easy.dat/x", std::strerror(ENOTDIR), ENOTDIR},
     };
     const int opens = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(opens, 0);
@@ -323,28 +322,16 @@ TEST_F(KitFiles, ReadsAreBoundedAndNeverBlock)
         std::string why;
         bytes = {1};
         errno = 0;
-        EXPECT_FALSE(ReadFileInPlace(path.c_str(), 512, bytes, &why));
-        const int inPlaceError = errno;
-        EXPECT_EQ(inPlaceError, c.error == ENOTDIR ? ENOTDIR : ENOENT);
-        EXPECT_EQ(why, c.inPlace);
-        EXPECT_TRUE(bytes.empty());
-        alignas(inotify_event) char event[4096];
-        EXPECT_LT(read(opens, event, sizeof event), 0) << "opened";
-
-        why.clear();
-        bytes = {1};
-        errno = 0;
         const bool wasRead = ReadFileStart(path.c_str(), 512, bytes, &why);
         const int error = errno;
-        EXPECT_EQ(wasRead, c.read.empty());
-        EXPECT_EQ(why, c.read);
+        EXPECT_EQ(wasRead, c.why.empty());
+        EXPECT_EQ(why, c.why);
         if (!wasRead) {
             EXPECT_EQ(error, c.error);
         }
-        EXPECT_EQ(bytes.empty(), !c.read.empty());
-        // the read opens the FIFO without waiting, as the watch sees
-        const bool opened = read(opens, event, sizeof event) > 0;
-        EXPECT_EQ(opened, std::string(c.name) == "Option/score_hard.dat");
+        EXPECT_EQ(bytes.empty(), !c.why.empty());
+        alignas(inotify_event) char event[4096];
+        EXPECT_LT(read(opens, event, sizeof event), 0) << "opened";
     }
     close(opens);
 }
