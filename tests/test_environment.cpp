@@ -1,7 +1,7 @@
 // Every program a test starts (through the shell, a pipe or an exec of its own) inherits the test
 // process's environment. It is made one and the same for every caller before any test runs, so a
-// verdict never hangs on the caller's display, session bus or language. A test that needs a display
-// starts an X server of its own and names it to what it starts.
+// verdict never hangs on the caller's display, session bus, SDL drivers or language. A test that
+// needs a display starts an X server of its own and names it to what it starts.
 #include <stdlib.h>
 
 namespace {
@@ -16,6 +16,10 @@ struct TestEnvironment {
         for (const char* name : unset) unsetenv(name);
         // The system's and the shell's messages as the tests read them, whatever the caller's language.
         setenv("LC_ALL", "C", 1);
+        // No test opens the caller's window or sound device, whatever drivers the caller's desktop
+        // names: with no display left to open, any other would only fail.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 };
 
