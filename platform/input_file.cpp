@@ -62,7 +62,8 @@ InputRead ReadInputFile(const char* path, const InputRule& rule, std::vector<uin
     // writer comes.
     struct stat standing;
     if (gameFile && stat(resolved.c_str(), &standing) != 0) return NotRead(why, std::strerror(errno), errno);
-    if (gameFile && !S_ISREG(standing.st_mode)) return NotRead(why, NotAFile(standing.st_mode), NotAFileError(standing.st_mode));
+    if (gameFile && !S_ISREG(standing.st_mode))
+        return NotRead(why, NotAFile(standing.st_mode), NotAFileError(standing.st_mode));
     int fd = -1;
     do fd = open(resolved.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC | (gameFile ? O_NONBLOCK : 0));
     while (fd < 0 && errno == EINTR);

@@ -77,9 +77,10 @@ int ReadMouseButtons();
 // one component at a time when the exact name does not exist.
 std::string ResolvePath(const char* path);
 // Regular files only (through links), at most their first `limit` bytes: a huge file costs no more
-// than that, and a missing file, a folder, a FIFO or a device gives false, at once, never opened. Why it gave false goes into *why
-// when given: the system's reason, or what stands there instead of a file; errno is then ENOENT or
-// ENOTDIR when nothing stands at the name (or at its folder's), and another error otherwise.
+// than that, and a missing file, a folder, a FIFO or a device gives false, at once, never opened.
+// Why it gave false goes into *why when given: the system's reason, or what stands there instead of
+// a file; errno is then ENOENT or ENOTDIR when nothing stands at the name (or at its folder's), and
+// another error otherwise.
 bool ReadFileStart(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why = nullptr);
 // True the first time in a run (StartPlatform) that `name` is named on standard error by a line
 // that names a file once a run, as the load lines do: a file read again and again is named once.

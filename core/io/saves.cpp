@@ -8,8 +8,6 @@
 #include "platform/kit.h"
 #include "platform/one_line.h"
 
-static bool NothingStandsThere(int error) { return error == ENOENT || error == ENOTDIR; }
-
 bool SaveGameFile(const char* path, const void* data, size_t size, MissingFolder missingFolder)
 {
     // What stands at the name is read first, as the game reads its files. Its own bytes are not
@@ -17,11 +15,12 @@ bool SaveGameFile(const char* path, const void* data, size_t size, MissingFolder
     // in its place, and a save made from that would lose what it holds.
     std::vector<uint8_t> standing;
     std::string why;
-    if (ReadFileStart(path, size + 1, standing, &why)) {
+    switch (ReadKeptFile(path, size + 1, standing, &why)) {
+    case KEPT_FILE_READ:
         if (standing.size() == size && (size == 0 || std::memcmp(standing.data(), data, size) == 0)) return true;
-    } else if (!NothingStandsThere(errno)) {
-        SayNotSaved(path, why);
-        return false;
+        break;
+    case KEPT_FILE_MISSING: break;
+    case KEPT_FILE_NOT_READ: SayNotSaved(path, why); return false;
     }
     if (WriteWholeFile(path, data, size)) return true;
     const int error = errno;
@@ -38,7 +37,7 @@ void SayNotSaved(const char* path, const std::string& why)
 KeptFileRead ReadKeptFile(const char* path, size_t limit, std::vector<uint8_t>& bytes, std::string* why)
 {
     if (ReadFileStart(path, limit, bytes, why)) return KEPT_FILE_READ;
-    return NothingStandsThere(errno) ? KEPT_FILE_MISSING : KEPT_FILE_NOT_READ;
+    return errno == ENOENT || errno == ENOTDIR ? KEPT_FILE_MISSING : KEPT_FILE_NOT_READ;
 }
 
 void SayNotRead(const char* path, const std::string& why, const std::string& instead)
