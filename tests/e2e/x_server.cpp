@@ -78,8 +78,11 @@ XServer::XServer()
         // The server's built-in fonts only, whatever fonts the machine has: SDL shows the start-up
         // question on X with fonts it then cannot find, and falls back on zenity, which the tests
         // stand in for. With the X fonts a desktop has, the box would be X's own and wait for a click.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-fp", "built-ins", "-screen", "0",
-               "1024x768x24", static_cast<char*>(nullptr));
+        // Kept as a desktop's server is, never reset: left by its last client, as by the game's probe
+        // before the box connects, Xvfb resets, and a connection made meanwhile is never answered
+        // (the game would wait for good on its question).
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-fp", "built-ins", "-screen",
+               "0", "1024x768x24", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ends[1]);
