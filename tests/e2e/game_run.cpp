@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -83,19 +84,69 @@ void TestDisplay::Refuse(int connection)
 
 namespace {
 
+// What the kernel says of a process, or as much as it said before the process went: empty for one
+// that has gone. Read without iostreams, whose buffer throws when a read fails, as one fails for a
+// process that ends between the open and the read.
 std::string ProcFile(pid_t pid, const std::string& name)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    std::string text;
+    const int fd = open(("/proc/" + std::to_string(pid) + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(got));
+    close(fd);
+    return text;
+}
+
+// The names in a folder of /proc, which may go while it is read: as many as were read by then.
+std::vector<std::string> ProcNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    return names;
 }
 
 // One of the process's threads is SDL's sound thread, which runs the mixer.
 bool MixerThreadRuns(pid_t pid)
 {
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
-        if (ProcFile(pid, "task/" + task.path().filename().string() + "/comm").rfind("SDLAudioP", 0) == 0) return true;
+    for (const std::string& task : ProcNames("/proc/" + std::to_string(pid) + "/task"))
+        if (ProcFile(pid, "task/" + task + "/comm").rfind("SDLAudioP", 0) == 0) return true;
     return false;
+}
+
+// Every process below `root` (the watcher, which adopts what the game's children leave) and each
+// of their threads as the kernel sees them: what it runs, its state, where it waits and in which
+// call. Said when a moment does not come, so that a run which stuck tells where.
+std::string ProcessesBelow(pid_t root)
+{
+    std::map<pid_t, std::vector<pid_t>> children;
+    for (const std::string& name : ProcNames("/proc")) {
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = ProcFile(std::stoi(name), "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        pid_t parent = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) == 1) children[parent].push_back(std::stoi(name));
+    }
+    auto line = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    std::string said;
+    std::vector<pid_t> left = children[root];
+    while (!left.empty()) {
+        const pid_t pid = left.back();
+        left.pop_back();
+        for (pid_t child : children[pid]) left.push_back(child);
+        for (const std::string& task : ProcNames("/proc/" + std::to_string(pid) + "/task")) {
+            const std::string at = "task/" + task + "/";
+            const std::string status = ProcFile(pid, at + "status");
+            const size_t state = status.find("State:");
+            said += "  " + std::to_string(pid) + "/" + task + " " + line(ProcFile(pid, at + "comm")) +
+                    " " + (state == std::string::npos ? "?" : line(status.substr(state + 7))) + " wchan=" +
+                    ProcFile(pid, at + "wchan") + " syscall=" + line(ProcFile(pid, at + "syscall")) + "\n";
+        }
+    }
+    return said;
 }
 
 uint64_t IgnoredSignals(pid_t pid)
@@ -109,8 +160,7 @@ uint64_t IgnoredSignals(pid_t pid)
 
 bool ProcessGone(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text = ProcFile(pid, "stat");
     const size_t close = text.rfind(')');
     return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
 }
@@ -137,6 +187,8 @@ namespace {
 // without steps waits out the probe's patience in it.
 constexpr int STEP_WATCH_MS = 500;
 constexpr int END_WAIT_MS = 20000;
+// A moment a step waits for comes in seconds; one that does not come within this never will.
+constexpr int MOMENT_WAIT_MS = 60000;
 
 // What another program does to the game's window, for a step that acts on it.
 WindowAction WindowActionOf(Target target)
@@ -254,8 +306,15 @@ void WatchGame(const HeadlessRun& run, const Scenario& scenario, const std::vect
     for (size_t i = 0; i < scenario.steps.size(); ++i) {
         const Step& step = scenario.steps[i];
         if (step.moment >= IN_PLAY) std::ofstream(run.folder / "answer").put('\n');
-        seen.came[i] = waitUntil(after(60000), [&] { return reaped || came(step.moment); }) && !reaped;
-        if (!seen.came[i]) break;
+        seen.came[i] = waitUntil(after(MOMENT_WAIT_MS), [&] { return reaped || came(step.moment); }) && !reaped;
+        if (!seen.came[i]) {
+            if (!reaped)
+                std::fprintf(stderr, "step %zu: its moment did not come within %d s; question-open %s; running:\n%s", i,
+                             MOMENT_WAIT_MS / 1000,
+                             fs::exists(run.folder / "question-open") ? "written" : "not written",
+                             ProcessesBelow(getpid()).c_str());
+            break;
+        }
         if (step.moment == AT_PROBE) seen.probeIgnores = IgnoredSignals(prober);
         if (step.moment == AT_QUESTION)
             for (int fd = 0; fd < 3; ++fd) {
