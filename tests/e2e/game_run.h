@@ -93,6 +93,7 @@ struct GameRun {
     char standardFds[3][64] = {}; // what the game's descriptors 0, 1 and 2 held at the question
 };
 
+// Ended, or ended and not yet reaped by whoever adopted it.
 bool ProcessGone(pid_t pid);
 uint64_t Bit(int signal);
 uint64_t Bits(const std::vector<int>& signals);

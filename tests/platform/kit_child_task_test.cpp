@@ -11,28 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "platform/child_task.h"
 #include "platform/process.h"
+#include "tests/e2e/game_run.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int ENDING[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-
-// Ended, or ended and not yet reaped by whoever adopted it.
-bool ProcessGone(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    const size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
-}
 
 bool GoneWithinASecond(pid_t pid)
 {
